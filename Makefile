@@ -1,0 +1,36 @@
+# Entry points for people: `make demo` and `make test` do all the set-up on a fresh Debian 12 machine.
+PRESET_DIR := build
+CMAKE_ARGS ?=
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all deps build demo test test-default test-asan bench clean
+
+all: build
+
+deps:
+	@bash scripts/setup-deps.sh
+
+build: deps
+	cmake --preset default $(CMAKE_ARGS)
+	cmake --build --preset default -j $(JOBS)
+
+demo: build
+	@bash scripts/demo.sh $(PRESET_DIR)/default
+
+test: deps test-default test-asan
+
+test-default:
+	cmake --preset default $(CMAKE_ARGS)
+	cmake --build --preset default -j $(JOBS)
+	ctest --preset default -j $(JOBS)
+
+test-asan:
+	cmake --preset asan $(CMAKE_ARGS)
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: build
+	$(PRESET_DIR)/default/bench/tqs_bench
+
+clean:
+	rm -rf $(PRESET_DIR)

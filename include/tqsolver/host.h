@@ -1,0 +1,54 @@
+// What a host sets up before constructing a solver: the process-wide paths and default epsilon,
+// and optional observers for diagnostics, progress and the transition-check trace.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "tqsolver/export.h"
+
+// Process-wide paths of one analysis. A file left empty is derived from the analysis directory
+// with its default name ("bbox.txt", "bbox_simplified.txt", "summary.log", "FailedParts.txt",
+// "solver.log"); the parameters file has no default: left empty, no parameters file is used.
+struct TQS_ProcessSettings {
+  std::string analysisDir = ".";
+  std::string bboxFile;
+  std::string simplifiedBBoxFile;
+  std::string summaryLog;
+  std::string failedPartsFile;
+  std::string parametersFile;
+  std::string logFile;
+  double solverEpsilon = 0.0001;
+};
+
+// Set these before constructing a TQSSolverConfig or a TQS_Solver2. No environment variable is read.
+TQS_API void TQS_SetProcessSettings(const TQS_ProcessSettings& settings);
+// The settings in force, with every derived path filled in.
+TQS_API TQS_ProcessSettings TQS_GetProcessSettings();
+
+// A finding about an input file that the library worked around (a skipped or unreadable line,
+// a missing per-mode file). The verdicts' log entries are unaffected.
+struct TQS_Diagnostic {
+  enum Level { Warning, Error };
+  Level level = Warning;
+  std::string file;
+  long line = 0;  // 0 when the finding concerns the whole file
+  std::string message;
+};
+using TQS_DiagnosticHandler = std::function<void(const TQS_Diagnostic&)>;
+// Replaces the handler; an empty handler drops diagnostics.
+TQS_API void TQS_SetDiagnosticHandler(TQS_DiagnosticHandler handler);
+
+// Where a run is: a stage name and, where it counts, how far (done of total; total 0 when unknown).
+struct TQS_Progress {
+  std::string stage;
+  long long done = 0;
+  long long total = 0;
+};
+using TQS_ProgressObserver = std::function<void(const TQS_Progress&)>;
+// Replaces the observer; with none set, progress costs nothing but a test.
+TQS_API void TQS_SetProgressObserver(TQS_ProgressObserver observer);
+
+// Traces the transition checks of the part `refdes` into the file `path`; empty refdes turns the
+// trace off (the default).
+TQS_API void TQS_SetTransitionTrace(const std::string& refdes, const std::string& path);

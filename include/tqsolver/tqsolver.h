@@ -1,0 +1,14 @@
+// Umbrella header of the tqsolver library.
+#pragma once
+
+#include "tqsolver/analysis_config.h"
+#include "tqsolver/collections.h"
+#include "tqsolver/export.h"
+#include "tqsolver/failed_part.h"
+#include "tqsolver/frequency.h"
+#include "tqsolver/host.h"
+#include "tqsolver/rttb.h"
+#include "tqsolver/solver.h"
+#include "tqsolver/solver_config.h"
+#include "tqsolver/static_solver.h"
+#include "tqsolver/types.h"

@@ -1,0 +1,48 @@
+// TQS_DMA: the transition analysis, which fails parts that tilt against the board.
+#pragma once
+
+#include <iosfwd>
+
+#include "tqsolver/collections.h"
+#include "tqsolver/types.h"
+
+class TQS_Component;
+class TQS_Config;
+class TQS_Frequency;
+class TQS_ModeReader;
+class TQS_Vertex;
+
+class TQS_DMA {
+ public:
+  TQS_DMA(ZNS_Ordered* components, TQS_Frequency* freq, TQS_Config* config,
+          TQS_ModeReader* reader);
+  virtual ~TQS_DMA();
+  TQS_DMA(const TQS_DMA&) = delete;
+  TQS_DMA& operator=(const TQS_DMA&) = delete;
+
+  // The object that receives the mesh nodes; one per process.
+  static TQS_DMA* instance;
+
+  static void ActOnNode(TQS_Vertex& node);
+  void DoActOnNode(const TQS_Vertex& node, TQS_Vertex& recheck);
+  int CheckBoardNode(TQS_Component* c, const TQS_Vertex& node, TQS_Vertex& recheck);
+  int CheckComponentNode(TQS_Component* c, const TQS_Vertex& node);
+  void Init();
+  void PrintParameters(std::ostream& out) const;
+  ETQS_RetVal Run(ZNS_List& failedParts);
+  TQS_Component* FindComponent(const TQS_Vertex* v) const;
+  double GetScaleFactor(int sfid) const;
+  void GetPartDataLogName(char* out) const;
+  // The designator is made safe for a file name: it can never lead outside the analysis directory.
+  void GetTransLogName(char* out, TQS_Component* c) const;
+
+ private:
+  TQS_Config* mConfig;
+  TQS_ModeReader* mModeReader;
+  char mFEADir[512];
+  TQS_Frequency* mFrequency;
+  ZNS_Ordered* mComponents;
+  ZNS_Dictionary mVertComp;
+  ZNS_Set mKeys;
+  bool mHasRun = false;
+};

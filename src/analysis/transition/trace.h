@@ -1,0 +1,8 @@
+// The process-wide trace of the transition checks of one chosen part.
+#pragma once
+
+#include "platform/files.h"
+
+extern kvf_oefstream theTrace;
+extern char theTracedRefdes[52];
+extern bool theTraceOn;

@@ -1,0 +1,69 @@
+// TQS_Transition: what one component does in one vibration mode (its tilt against the board).
+#pragma once
+
+#include <iosfwd>
+
+#include "geometry/plane.h"
+#include "geometry/point.h"
+
+class TQS_Component;
+class TQS_DMA;
+class TQS_FailedPart;
+class TQS_RTTB;
+
+class TQS_Transition {
+ public:
+  TQS_Transition(TQS_Component* comp, int sfid);
+  ~TQS_Transition();
+  TQS_Transition(const TQS_Transition&) = delete;
+  TQS_Transition& operator=(const TQS_Transition&) = delete;
+
+  int GetSFID() const { return mSFID; }
+  TQS_Transition* GetNext() const { return mNext; }
+  void SetNext(TQS_Transition* t) { mNext = t; }
+
+  void SetDisplacement(int i, const TQS_Vertex* d);
+  void Evaluate(TQS_DMA* dma, TQS_RTTB* rttb);
+  // Sets the threat weight and failure value of the mode, writes its line to log, returns mTHW.
+  double CalcTHW(double cbal, double mol, double mow, std::ostream& log);
+  void AddFailureDetails(TQS_FailedPart* fp);
+
+  double GetCBA() const { return mCBA; }
+  double GetCos() const { return mCos; }
+  double GetRadian() const { return mRadian; }
+  double GetTHW() const { return mTHW; }
+  int GetFailed() const { return mFailed; }
+  const TQS_Vector& GetT(int i) const { return mT[i]; }
+  const TQS_Vertex& GetG(int i) const { return mG[i]; }
+  TQS_Plane_Vector* GetCBVt() const { return mCBVt; }
+  TQS_Plane_Vector* GetCTVt1() const { return mCTVt1; }
+  TQS_Plane_Vector* GetCTVt2() const { return mCTVt2; }
+  TQS_Vector* GetCTVt3() const { return mCTVt3; }
+
+ private:
+  void CalcFinalLocations(TQS_DMA* dma);
+  void BuildPlanes();
+  void BuildMovedPlane();
+  void RotateNormal(TQS_RTTB* rttb);
+  void CalcCBA();
+
+  int mSFID;
+  TQS_Vector mT[7];
+  TQS_Vertex mG[7];
+  TQS_Plane_Vector* mCBVt;
+  TQS_Plane_Vector* mCTVt1;
+  TQS_Plane_Vector* mCTVt2;
+  TQS_Vector* mCTVt3;
+  double mCos;
+  double mRadian;
+  double mCBA;
+  double mTHW;
+  int mFailed;
+  TQS_Transition* mNext;
+  TQS_Component* mComp;
+
+  friend std::ostream& operator<<(std::ostream& out, const TQS_Transition* t);
+};
+
+// The element's dump for the transition log.
+std::ostream& operator<<(std::ostream& out, const TQS_Transition* t);

@@ -1,0 +1,37 @@
+// TQS_PreRead: the preflight of the analysis directory, the results file, the bounding-box
+// readers and the traversal of the mesh nodes.
+#pragma once
+
+#include "tqsolver/collections.h"
+#include "tqsolver/types.h"
+
+class TQS_Config;
+class TQS_Frequency;
+class TQS_Vertex;
+class ZNConfig;
+
+class TQS_PreRead {
+ public:
+  TQS_PreRead(TQS_Frequency* freq, TQS_Config* config);
+  virtual ~TQS_PreRead();
+  TQS_PreRead(const TQS_PreRead&) = delete;
+  TQS_PreRead& operator=(const TQS_PreRead&) = delete;
+
+  ETQS_RetVal Verify(int& numEquations);
+  ETQS_RetVal CheckBBoxFiles();
+  ETQS_RetVal CheckResults(int& numEquations);
+  ETQS_RetVal ReadResults(const char* path, int& numEquations);
+  ETQS_RetVal CheckModeFiles(const char* dir, int kind);
+
+  ETQS_RetVal ReadBBoxData(ZNS_Ordered& components);
+  ETQS_RetVal ReadSimplifiedBBoxData(ZNS_Ordered& components);
+  ETQS_RetVal ForEachNode(void (*action)(TQS_Vertex& node));
+
+  const char* GetModelFile() const { return mModelFile; }
+
+ private:
+  TQS_Config* mConfig;
+  ZNConfig* mPathProvider;
+  TQS_Frequency* mFrequency;
+  char mModelFile[1024];
+};

@@ -1,0 +1,38 @@
+// The diagnostics channel and its process-wide handler.
+#include "platform/diagnostics.h"
+
+#include <utility>
+
+namespace {
+
+TQS_DiagnosticHandler& Handler() {
+  static TQS_DiagnosticHandler handler;
+  return handler;
+}
+
+void Report(TQS_Diagnostic::Level level, std::string_view file, long line, std::string message) {
+  auto& handler = Handler();
+  if (!handler) return;
+  TQS_Diagnostic d;
+  d.level = level;
+  d.file = std::string(file);
+  d.line = line;
+  d.message = std::move(message);
+  handler(d);
+}
+
+}  // namespace
+
+void TQS_SetDiagnosticHandler(TQS_DiagnosticHandler handler) { Handler() = std::move(handler); }
+
+namespace tqs {
+
+void ReportWarning(std::string_view file, long line, std::string message) {
+  Report(TQS_Diagnostic::Warning, file, line, std::move(message));
+}
+
+void ReportError(std::string_view file, long line, std::string message) {
+  Report(TQS_Diagnostic::Error, file, line, std::move(message));
+}
+
+}  // namespace tqs

@@ -1,0 +1,15 @@
+// The diagnostics channel: findings about input files that the library worked around.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tqsolver/host.h"
+
+namespace tqs {
+
+// Hands the finding to the host's handler, if one is set. `line` 0 means the whole file.
+void ReportWarning(std::string_view file, long line, std::string message);
+void ReportError(std::string_view file, long line, std::string message);
+
+}  // namespace tqs

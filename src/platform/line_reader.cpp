@@ -1,0 +1,82 @@
+// Buffered line reading with the 511-character line limit.
+#include "platform/line_reader.h"
+
+#include <cstring>
+
+#include "platform/diagnostics.h"
+
+namespace tqs {
+namespace {
+constexpr std::size_t kChunk = 1 << 20;
+}
+
+LineReader::~LineReader() { Close(); }
+
+bool LineReader::Open(const std::string& path) {
+  Close();
+  path_ = path;
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) return false;
+  buffer_.resize(kChunk);
+  begin_ = end_ = 0;
+  eof_ = finished_ = false;
+  lineNumber_ = 0;
+  return true;
+}
+
+void LineReader::Close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+}
+
+bool LineReader::Fill() {
+  if (eof_ || file_ == nullptr) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+  end_ += got;
+  if (got == 0) eof_ = true;
+  return got > 0;
+}
+
+LineReader::Status LineReader::Next(std::string_view& line) {
+  if (finished_ || file_ == nullptr) return Status::End;
+  std::size_t searched = 0;  // bytes of the current line already searched for its end
+  for (;;) {
+    std::size_t from = begin_ + searched;
+    const void* nl = std::memchr(buffer_.data() + from, '\n', end_ - from);
+    std::size_t stop = end_;
+    std::size_t next = end_;
+    if (nl != nullptr) {
+      stop = static_cast<std::size_t>(static_cast<const char*>(nl) - buffer_.data());
+      next = stop + 1;
+    } else if (end_ - begin_ <= kMaxLine + 1) {
+      // Not yet sure how long the line is: read on (Fill moves the line to the buffer's front).
+      searched = end_ - begin_;
+      if (Fill()) continue;
+      if (end_ == begin_) {
+        finished_ = true;
+        return Status::End;
+      }
+      stop = next = end_;  // the last line, without an end of line
+    }
+    std::size_t length = stop - begin_;
+    if (length > 0 && buffer_[begin_ + length - 1] == '\r') --length;
+    ++lineNumber_;
+    if (length > kMaxLine) {
+      finished_ = true;
+      ReportWarning(path_, lineNumber_,
+                    "line longer than 511 characters; the rest of the file is not read");
+      return Status::TooLong;
+    }
+    line = std::string_view(buffer_.data() + begin_, length);
+    begin_ = next;
+    return Status::Line;
+  }
+}
+
+}  // namespace tqs

@@ -1,0 +1,50 @@
+// The one way text files are read: line by line, at most 511 characters a line.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tqs {
+
+// Streams a file through a large buffer, so that a million-line file costs little more than its
+// bytes. A line longer than the limit ends the reading as the end of the file does (and is
+// reported on the diagnostics channel). A trailing carriage return is dropped, so files written
+// with either line ending read alike.
+class LineReader {
+ public:
+  static constexpr std::size_t kMaxLine = 511;
+
+  enum class Status { Line, End, TooLong };
+
+  LineReader() = default;
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  bool Open(const std::string& path);
+  bool IsOpen() const { return file_ != nullptr; }
+  void Close();
+
+  // The next line, valid until the next call. After End or TooLong every call returns End.
+  Status Next(std::string_view& line);
+  // Number of the line last returned, from 1.
+  long LineNumber() const { return lineNumber_; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  bool Fill();
+
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool eof_ = false;
+  bool finished_ = false;
+  long lineNumber_ = 0;
+};
+
+}  // namespace tqs

@@ -1,0 +1,45 @@
+// Process-wide settings with their derived default paths, and the path provider over them.
+#include "platform/process_settings.h"
+
+
+#include "platform/files.h"
+
+namespace {
+
+TQS_ProcessSettings& Stored() {
+  static TQS_ProcessSettings settings;
+  return settings;
+}
+
+void FillDefault(std::string& path, const std::string& dir, const char* name) {
+  if (path.empty()) path = tqs::JoinPath(dir, name);
+}
+
+}  // namespace
+
+void TQS_SetProcessSettings(const TQS_ProcessSettings& settings) { Stored() = settings; }
+
+TQS_ProcessSettings TQS_GetProcessSettings() {
+  TQS_ProcessSettings s = Stored();
+  if (s.analysisDir.empty()) s.analysisDir.assign(1, '.');
+  FillDefault(s.bboxFile, s.analysisDir, "bbox.txt");
+  FillDefault(s.simplifiedBBoxFile, s.analysisDir, "bbox_simplified.txt");
+  FillDefault(s.summaryLog, s.analysisDir, "summary.log");
+  FillDefault(s.failedPartsFile, s.analysisDir, "FailedParts.txt");
+  FillDefault(s.logFile, s.analysisDir, "solver.log");
+  return s;
+}
+
+ZNConfig::ZNConfig(ZNLibraryManagerConfig* /*manager*/) : settings_(TQS_GetProcessSettings()) {}
+
+ZNConfig::~ZNConfig() = default;
+
+double ZNConfig::GetSolverEpsilon() const { return settings_.solverEpsilon; }
+const char* ZNConfig::GetFEADirPath() const { return settings_.analysisDir.c_str(); }
+const char* ZNConfig::GetBoundaryBoxFile(bool simplified) const {
+  return simplified ? settings_.simplifiedBBoxFile.c_str() : settings_.bboxFile.c_str();
+}
+const char* ZNConfig::GetSummaryLogFile() const { return settings_.summaryLog.c_str(); }
+const char* ZNConfig::GetFailedPartsFilePath() const { return settings_.failedPartsFile.c_str(); }
+const char* ZNConfig::GetParametersFilePath() const { return settings_.parametersFile.c_str(); }
+const char* ZNConfig::GetLogFilePath() const { return settings_.logFile.c_str(); }

@@ -1,0 +1,28 @@
+// The process-wide settings a host sets before constructing anything, and the path provider
+// ZNConfig that every stage asks for the paths of its files.
+#pragma once
+
+#include "tqsolver/host.h"
+
+class ZNLibraryManagerConfig;
+
+// Answers from a snapshot of the process settings taken when it is constructed.
+class ZNConfig {
+ public:
+  explicit ZNConfig(ZNLibraryManagerConfig* manager);
+  virtual ~ZNConfig();
+  ZNConfig(const ZNConfig&) = delete;
+  ZNConfig& operator=(const ZNConfig&) = delete;
+
+  double GetSolverEpsilon() const;
+  const char* GetFEADirPath() const;
+  const char* GetBoundaryBoxFile(bool simplified) const;
+  const char* GetSummaryLogFile() const;
+  const char* GetFailedPartsFilePath() const;
+  // Empty when the host named no parameters file.
+  const char* GetParametersFilePath() const;
+  const char* GetLogFilePath() const;
+
+ private:
+  TQS_ProcessSettings settings_;
+};

@@ -1,0 +1,33 @@
+// Test helpers: a fresh temporary directory per test, and whole-file reading and writing.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tqs_test {
+
+// A directory of its own for one test, removed when the test ends.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+  // Path of `name` inside the directory.
+  std::string file(std::string_view name) const;
+  // Writes `content` to `name` inside the directory and returns the full path.
+  std::string write(std::string_view name, std::string_view content) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, std::string_view content);
+bool FileExists(const std::filesystem::path& path);
+
+}  // namespace tqs_test
