@@ -1,0 +1,29 @@
+// The subcommands of tqs. Each registers itself on the application; once the command line is
+// parsed, the callback of the chosen subcommand runs it and stores its exit status.
+#pragma once
+
+#include <iosfwd>
+
+namespace CLI {
+class App;
+}
+
+namespace tqs::cli {
+
+// Where a subcommand prints, and where it leaves its exit status.
+struct Context {
+  std::ostream& out;
+  std::ostream& err;
+  int status = 0;
+};
+
+void AddRunCommand(CLI::App& app, Context& ctx);
+void AddShowCommand(CLI::App& app, Context& ctx);
+void AddStaticCommand(CLI::App& app, Context& ctx);
+void AddImportCcxCommand(CLI::App& app, Context& ctx);
+void AddMapCommand(CLI::App& app, Context& ctx);
+
+// Exit status of a usage error.
+inline constexpr int kUsageError = 64;
+
+}  // namespace tqs::cli
