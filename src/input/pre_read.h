@@ -2,6 +2,8 @@
 // readers and the traversal of the mesh nodes.
 #pragma once
 
+#include <memory>
+
 #include "tqsolver/collections.h"
 #include "tqsolver/types.h"
 
@@ -31,7 +33,7 @@ class TQS_PreRead {
 
  private:
   TQS_Config* mConfig;
-  ZNConfig* mPathProvider;
+  std::unique_ptr<ZNConfig> mPathProvider;
   TQS_Frequency* mFrequency;
   char mModelFile[1024];
 };
