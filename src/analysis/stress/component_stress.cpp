@@ -1,0 +1,75 @@
+// The stress analysis's members of TQS_Component: per-mode peak stresses, their classes and grade.
+#include "geometry/component.h"
+#include "tqsolver/frequency.h"
+
+void TQS_Component::AddStress(int sfid, int nodeId, double stress) {
+  // A mode number the per-mode array cannot hold is dropped rather than written past its end.
+  if (sfid < 0 || sfid >= TQS_MaxModes) return;
+  if (sfid > mLastSFID) mLastSFID = sfid;
+  TQS_SFStress& record = mSFStress[sfid];
+  if (record.MaxAST < stress) {
+    record.MaxAST = stress;
+    record.NodeID = nodeId;
+  }
+}
+
+void TQS_Component::Normalize(TQS_Frequency* freq) {
+  for (int s = 0; s <= mLastSFID; ++s) {
+    TQS_SFStress& record = mSFStress[s];
+    if (record.MaxAST != 0) record.NormMaxAST = record.MaxAST / freq->get_NOF(s);
+  }
+}
+
+void TQS_Component::SetSTHSFlags(double t1, double t2, double t3) {
+  for (int s = 0; s <= mLastSFID; ++s) {
+    TQS_SFStress& record = mSFStress[s];
+    if (record.MaxAST == 0) continue;
+    const double n = record.NormMaxAST;
+    if (n >= t1) {
+      record.STHS1cu = 1.0;
+    } else if (n >= t2) {
+      record.STHS2cu = 1.0;
+    } else if (n >= t3) {
+      record.STHS3cu = 1.0;
+    }
+  }
+}
+
+void TQS_Component::SumSTHS(double mol) {
+  for (int s = 0; s <= mLastSFID; ++s) {
+    const TQS_SFStress& record = mSFStress[s];
+    if (record.MaxAST == 0) continue;
+    // Low modes, up to and including MOL, count twice.
+    const double w = static_cast<double>(s) <= mol ? 2.0 : 1.0;
+    STHS1 += w * record.STHS1cu;
+    STHS2 += w * record.STHS2cu;
+    STHS3 += w * record.STHS3cu;
+  }
+}
+
+void TQS_Component::SetStressFailure(double l1, double l2, double l3) {
+  const double s1 = STHS1;
+  const double s2 = STHS2;
+  const double s3 = STHS3;
+  if (mITHS == 1) {
+    if (s1 >= l1) {
+      mFP = ETQS_Failure;
+    } else if (s1 >= l1 - 1 || s2 >= l2) {
+      mFP = ETQS_HS_Failure;
+    } else if (s2 >= l2 - 1 || s3 >= l3) {
+      mFP = ETQS_LS_Failure;
+    } else {
+      mFP = ETQS_No_Failure;
+    }
+  } else if (mITHS == 0) {
+    // The relaxed rule grades one step lower and ignores the third class.
+    if (s1 >= l1) {
+      mFP = ETQS_HS_Failure;
+    } else if (s1 >= l1 - 1 || s2 >= l2 - 1) {
+      mFP = ETQS_LS_Failure;
+    } else {
+      mFP = ETQS_No_Failure;
+    }
+  }
+  // Any other flag leaves the part ungraded.
+}
