@@ -1,19 +1,167 @@
-// TQS_ModeReader: the per-mode stress and displacement files.
+// TQS_ModeReader: the per-mode stress files of the stress analysis and displacement files of the
+// transition analysis.
 #include "input/mode_reader.h"
 
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "analysis/stress/sma.h"
+#include "analysis/transition/dma.h"
+#include "geometry/component.h"
+#include "geometry/point.h"
+#include "platform/diagnostics.h"
+#include "platform/files.h"
+#include "platform/line_reader.h"
 #include "platform/logger.h"
+#include "platform/process_settings.h"
+#include "platform/progress.h"
+#include "platform/strings.h"
+#include "platform/text_scanner.h"
+#include "tqsolver/frequency.h"
+
+namespace {
+
+constexpr std::string_view kDisplacementHeader = "Displacements";
+
+std::string ModeNumber(int sfid) {
+  char number[16];
+  ZN_itoa(sfid, number, sizeof number);
+  return number;
+}
+
+// "result-" n ".qstr".
+std::string StressFileName(int sfid) { return "result-" + ModeNumber(sfid) + ".qstr"; }
+
+// ".d" and the mode number with at least two digits: .d01, .d09, .d10, .d123.
+std::string DisplacementFileName(int sfid) {
+  return std::string(sfid < 10 ? ".d0" : ".d") + ModeNumber(sfid);
+}
+
+// A header reads as three words, three integers, the factor and a word; only the factor is used.
+std::optional<double> ReadHeaderFactor(std::string_view line) {
+  tqs::TextScanner in(line);
+  in.SkipWords(3);
+  in.Int();
+  in.Int();
+  in.Int();
+  const auto factor = in.Double();
+  if (!in.Word()) return std::nullopt;
+  return factor;
+}
+
+}  // namespace
 
 TQS_ModeReader::TQS_ModeReader(TQS_Frequency* freq, TQS_Config* config)
-    : mConfig(config), mFrequency(freq), mLogger(ZNLogger::Init(nullptr)), mFEADir{} {}
+    : mConfig(config), mFrequency(freq), mLogger(ZNLogger::Init(nullptr)) {
+  const ZNConfig provider(nullptr);
+  mFEADir = provider.GetFEADirPath();
+}
 
 TQS_ModeReader::~TQS_ModeReader() = default;
 
-void TQS_ModeReader::ReadStresses(TQS_SMA* /*sma*/) {}
-ETQS_RetVal TQS_ModeReader::ReadStressFile(int /*sfid*/, const char* /*path*/, TQS_SMA* /*sma*/) {
+void TQS_ModeReader::ReadStresses(TQS_SMA* sma) {
+  const int modes = mFrequency->get_NumSF();
+  for (int sfid = 1; sfid <= modes; ++sfid) {
+    tqs::ReportProgress(tqs::stage::kReadingMode, sfid, modes);
+    const std::string path = tqs::JoinPath(mFEADir, StressFileName(sfid));
+    mLogger->Log("Read stress data from :", EZN_Log_Level1);
+    mLogger->Log(path.c_str(), EZN_Log_Level1);
+    if (ReadStressFile(sfid, path.c_str(), sma) != ETQS_No_Error) {
+      tqs::ReportWarning(path, 0,
+                         "the stress file cannot be opened; mode " + std::to_string(sfid) +
+                             " has no stress data");
+    }
+  }
+}
+
+ETQS_RetVal TQS_ModeReader::ReadStressFile(int sfid, const char* path, TQS_SMA* sma) {
+  tqs::LineReader reader;
+  if (path == nullptr || !reader.Open(path)) return ETQS_Mode_File_Error;
+
+  std::string_view line;
+  reader.Next(line);  // the header
+  double max = 0.0;
+  int maxNode = 0;
+  while (reader.Next(line) == tqs::LineReader::Status::Line) {
+    if (line.empty()) continue;
+    tqs::TextScanner in(line);
+    const auto nodeId = in.Int();
+    const auto stress = in.Double();
+    if (!stress) {
+      tqs::ReportWarning(reader.Path(), reader.LineNumber(),
+                         "the line holds no node id and stress; line skipped");
+      continue;
+    }
+    TQS_Component* part = sma->FindComponent(*nodeId);
+    if (part == nullptr) continue;
+    if (*stress > max) {
+      max = *stress;
+      maxNode = *nodeId;
+    }
+    part->AddStress(sfid, *nodeId, *stress);
+  }
+  mFrequency->set_NOF(sfid, max, maxNode);
+  reader.Close();
+  sma->NormalizeAll();
   return ETQS_No_Error;
 }
-void TQS_ModeReader::ReadDisplacements(TQS_DMA* /*dma*/) {}
-ETQS_RetVal TQS_ModeReader::ReadDisplacementFile(int /*sfid*/, const char* /*path*/,
-                                                 TQS_DMA* /*dma*/) {
+
+void TQS_ModeReader::ReadDisplacements(TQS_DMA* dma) {
+  const int modes = mFrequency->get_NumSF();
+  for (int sfid = 1; sfid <= modes; ++sfid) {
+    tqs::ReportProgress(tqs::stage::kReadingMode, sfid, modes);
+    const std::string path = tqs::JoinPath(mFEADir, DisplacementFileName(sfid));
+    if (ReadDisplacementFile(sfid, path.c_str(), dma) != ETQS_No_Error) {
+      tqs::ReportWarning(path, 0,
+                         "the displacement file cannot be opened; mode " + std::to_string(sfid) +
+                             " has no displacement data");
+    }
+  }
+}
+
+ETQS_RetVal TQS_ModeReader::ReadDisplacementFile(int sfid, const char* path, TQS_DMA* dma) {
+  tqs::LineReader reader;
+  if (path == nullptr || !reader.Open(path)) return ETQS_Mode_File_Error;
+
+  // The scale factor is the largest absolute displacement component of the whole file; a file
+  // without node lines has none, and the mode keeps the scale factor it had.
+  std::optional<double> largest;
+  TQS_Vertex displacement;
+  std::string_view line;
+  while (reader.Next(line) == tqs::LineReader::Status::Line) {
+    if (line.empty()) continue;
+    if (line.starts_with(kDisplacementHeader)) {
+      if (const auto factor = ReadHeaderFactor(line)) {
+        mFrequency->set_Factor(sfid, *factor);
+      } else {
+        tqs::ReportWarning(reader.Path(), reader.LineNumber(),
+                           "the header needs three words, three integers, a factor and a word; "
+                           "line skipped");
+      }
+      continue;
+    }
+    tqs::TextScanner in(line);
+    const auto id = in.Int();
+    const auto dx = in.Double();
+    const auto dy = in.Double();
+    const auto dz = in.Double();
+    if (!dz) {
+      tqs::ReportWarning(reader.Path(), reader.LineNumber(),
+                         "the line is neither a header nor a node id with three displacements; "
+                         "line skipped");
+      continue;
+    }
+    for (const double component : {*dx, *dy, *dz}) {
+      const double magnitude = std::fabs(component);
+      if (!largest || magnitude > *largest) largest = magnitude;
+    }
+    displacement.Set(*id, *dx, *dy, *dz);
+    if (TQS_Component* part = dma->FindComponent(&displacement)) {
+      part->AddDisplacement(sfid, &displacement);
+    }
+  }
+  if (largest) mFrequency->set_ScaleFactor(sfid, *largest);
   return ETQS_No_Error;
 }

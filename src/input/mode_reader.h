@@ -1,6 +1,8 @@
 // TQS_ModeReader: reads the per-mode result files (stresses and displacements) of every mode.
 #pragma once
 
+#include <string>
+
 #include "tqsolver/types.h"
 
 class TQS_Config;
@@ -25,5 +27,6 @@ class TQS_ModeReader {
   TQS_Config* mConfig;
   TQS_Frequency* mFrequency;
   ZNLogger* mLogger;
-  char mFEADir[512];
+  // The analysis directory, taken once at construction; held whole, so a long path is never cut.
+  std::string mFEADir;
 };

@@ -1,7 +1,45 @@
-// Preflight of the analysis directory, the results file, the bounding-box readers and the node traversal.
+// Preflight of the analysis directory: the bounding-box files, the results file with the mode
+// frequencies, the model file and the per-mode files of the chosen analysis.
 #include "input/pre_read.h"
 
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "platform/diagnostics.h"
+#include "platform/files.h"
+#include "platform/line_reader.h"
 #include "platform/process_settings.h"
+#include "platform/strings.h"
+#include "platform/text_scanner.h"
+#include "tqsolver/analysis_config.h"
+#include "tqsolver/frequency.h"
+
+namespace {
+
+constexpr char kResultsFileName[] = "results.qslv";
+constexpr char kModelFileName[] = "model.qmod";
+constexpr std::string_view kSeparator = "----------------------";
+constexpr int kPathSize = 1024;
+
+bool CanOpenForReading(const char* path) {
+  std::fstream stream;
+  const bool ok = ZN_OpenFile(path, EZN_Read, stream) == EZN_File_OK;
+  ZN_CloseFile(stream);
+  return ok;
+}
+
+// True when the line's first three words are "Number of equations".
+bool IsEquationsLine(tqs::TextScanner& in) {
+  return in.Word() == "Number" && in.Word() == "of" && in.Word() == "equations";
+}
+
+bool IsSeparatorLine(std::string_view line) {
+  tqs::TextScanner in(line);
+  return in.Word() == kSeparator;
+}
+
+}  // namespace
 
 TQS_PreRead::TQS_PreRead(TQS_Frequency* freq, TQS_Config* config)
     : mConfig(config), mPathProvider(std::make_unique<ZNConfig>(nullptr)), mFrequency(freq),
@@ -9,15 +47,101 @@ TQS_PreRead::TQS_PreRead(TQS_Frequency* freq, TQS_Config* config)
 
 TQS_PreRead::~TQS_PreRead() { mConfig = nullptr; }
 
-ETQS_RetVal TQS_PreRead::Verify(int& /*numEquations*/) { return ETQS_No_Error; }
-ETQS_RetVal TQS_PreRead::CheckBBoxFiles() { return ETQS_No_Error; }
-ETQS_RetVal TQS_PreRead::CheckResults(int& /*numEquations*/) { return ETQS_No_Error; }
-ETQS_RetVal TQS_PreRead::ReadResults(const char* /*path*/, int& /*numEquations*/) {
+ETQS_RetVal TQS_PreRead::Verify(int& numEquations) {
+  const ETQS_RetVal rc = CheckBBoxFiles();
+  if (rc != ETQS_No_Error) return rc;
+  return CheckResults(numEquations);
+}
+
+ETQS_RetVal TQS_PreRead::CheckBBoxFiles() {
+  if (!CanOpenForReading(mPathProvider->GetBoundaryBoxFile(false))) return ETQS_BBox_Error;
+  if (!CanOpenForReading(mPathProvider->GetBoundaryBoxFile(true))) return ETQS_BBox_Error;
   return ETQS_No_Error;
 }
-ETQS_RetVal TQS_PreRead::CheckModeFiles(const char* /*dir*/, int /*kind*/) { return ETQS_No_Error; }
-ETQS_RetVal TQS_PreRead::ReadBBoxData(ZNS_Ordered& /*components*/) { return ETQS_No_Error; }
-ETQS_RetVal TQS_PreRead::ReadSimplifiedBBoxData(ZNS_Ordered& /*components*/) {
+
+ETQS_RetVal TQS_PreRead::CheckResults(int& numEquations) {
+  const char* dir = mPathProvider->GetFEADirPath();
+  char found[kPathSize] = {};
+  if (ZNSearchFile(kResultsFileName, dir, found, kPathSize) != 0) return ETQS_Results_Error;
+  ETQS_RetVal rc = ReadResults(found, numEquations);
+  if (rc != ETQS_No_Error) return rc;
+  if (ZNSearchFile(kModelFileName, dir, mModelFile, kPathSize) != 0) return ETQS_Model_Error;
+  const ETQS_TMA tma = mConfig->get_TMA();
+  if (tma == ETQS_TMA_Transition || tma == ETQS_TMA_Stress) {
+    rc = CheckModeFiles(dir, tma);
+    if (rc != ETQS_No_Error) return rc;
+  }
   return ETQS_No_Error;
 }
-ETQS_RetVal TQS_PreRead::ForEachNode(void (*/*action*/)(TQS_Vertex& node)) { return ETQS_No_Error; }
+
+ETQS_RetVal TQS_PreRead::ReadResults(const char* path, int& numEquations) {
+  tqs::LineReader reader;
+  if (path == nullptr || !reader.Open(path)) return ETQS_Results_Error;
+
+  // The frequencies follow the second separator, and separators count only after the
+  // equations line: text before it may well contain lines of hyphens.
+  enum class Zone { BeforeEquations, BeforeFrequencies, Frequencies };
+  Zone zone = Zone::BeforeEquations;
+  int separators = 0;
+  int lastMode = 0;
+  std::string_view line;
+  while (reader.Next(line) == tqs::LineReader::Status::Line) {
+    if (line.empty()) continue;
+    tqs::TextScanner in(line);
+    switch (zone) {
+      case Zone::BeforeEquations: {
+        if (!IsEquationsLine(in)) break;
+        zone = Zone::BeforeFrequencies;
+        in.SkipWords(1);
+        if (const auto n = in.Int()) {
+          numEquations = *n;
+        } else {
+          tqs::ReportWarning(reader.Path(), reader.LineNumber(),
+                             "the equations line holds no number of equations as its fifth word");
+        }
+        break;
+      }
+      case Zone::BeforeFrequencies:
+        if (IsSeparatorLine(line) && ++separators == 2) zone = Zone::Frequencies;
+        break;
+      case Zone::Frequencies: {
+        in.SkipWords(1);
+        const auto mode = in.Int();
+        in.SkipWords(1);
+        const auto frequency = in.Double();
+        if (!frequency) {
+          tqs::ReportWarning(reader.Path(), reader.LineNumber(),
+                             "a frequency line needs a word, a mode number, a word and a "
+                             "frequency; line skipped");
+          break;
+        }
+        if (*mode < 1 || *mode >= TQS_MaxModes) {
+          tqs::ReportWarning(reader.Path(), reader.LineNumber(),
+                             "mode number " + std::to_string(*mode) + " is outside 1 to " +
+                                 std::to_string(TQS_MaxModes - 1) + "; line skipped");
+          break;
+        }
+        mFrequency->set_SF(*mode, *frequency);
+        lastMode = *mode;
+        break;
+      }
+    }
+  }
+  mFrequency->set_NumSF(lastMode);
+  return ETQS_No_Error;
+}
+
+ETQS_RetVal TQS_PreRead::CheckModeFiles(const char* dir, int kind) {
+  const std::string_view extension = kind == ETQS_TMA_Stress ? ".qstr" : ".qdis";
+  const int modes = mFrequency->get_NumSF();
+  for (int n = 1; n <= modes; ++n) {
+    char number[16];
+    ZN_itoa(n, number, sizeof number);
+    std::string name = "result-";
+    name += number;
+    name += extension;
+    char found[kPathSize];
+    if (ZNSearchFile(name.c_str(), dir, found, kPathSize) != 0) return ETQS_Mode_Results_Error;
+  }
+  return ETQS_No_Error;
+}

@@ -1,0 +1,79 @@
+// The bounding-box readers: one component per part line, then each part's flag from the
+// simplified file.
+#include <memory>
+#include <string_view>
+
+#include "geometry/component.h"
+#include "input/pre_read.h"
+#include "platform/diagnostics.h"
+#include "platform/line_reader.h"
+#include "platform/process_settings.h"
+#include "platform/progress.h"
+#include "platform/text_scanner.h"
+#include "tqsolver/analysis_config.h"
+
+namespace {
+
+bool IsComment(std::string_view line) { return !line.empty() && line.front() == '#'; }
+
+// The flag word of a simplified line: the tenth word, "1" or "0"; anything else leaves the part
+// ungraded by the stress analysis.
+int SimplifiedFlag(tqs::TextScanner& in) {
+  if (!in.SkipWords(8)) return -1;
+  const auto word = in.Word();
+  if (word == "1") return 1;
+  if (word == "0") return 0;
+  return -1;
+}
+
+}  // namespace
+
+ETQS_RetVal TQS_PreRead::ReadBBoxData(ZNS_Ordered& components) {
+  const double com = static_cast<double>(mConfig->get_COM());
+  tqs::LineReader reader;
+  if (!reader.Open(mPathProvider->GetBoundaryBoxFile(false))) return ETQS_BBox_Error;
+
+  long long parts = 0;
+  std::string_view line;
+  while (reader.Next(line) == tqs::LineReader::Status::Line) {
+    if (line.empty() || IsComment(line)) continue;
+    auto component = std::make_unique<TQS_Component>();
+    tqs::TextScanner in(line);
+    // A short line still makes a part: its missing fields keep their initial values.
+    if (!component->Read(in)) {
+      tqs::ReportWarning(reader.Path(), reader.LineNumber(),
+                         "the part line ends before its four corner points; the missing fields "
+                         "keep their initial values");
+    }
+    component->CalculateCOE(com);
+    components.insert(component.release());
+    ++parts;
+  }
+  tqs::ReportProgress(tqs::stage::kReadingParts, parts, parts);
+  return ETQS_No_Error;
+}
+
+ETQS_RetVal TQS_PreRead::ReadSimplifiedBBoxData(ZNS_Ordered& components) {
+  tqs::LineReader reader;
+  if (!reader.Open(mPathProvider->GetBoundaryBoxFile(true))) return ETQS_BBox_Error;
+
+  std::string_view line;
+  while (reader.Next(line) == tqs::LineReader::Status::Line) {
+    if (line.empty() || IsComment(line) || line.starts_with("board")) continue;
+    tqs::TextScanner in(line);
+    const auto refdes = in.Word();
+    if (!refdes) {
+      tqs::ReportWarning(reader.Path(), reader.LineNumber(),
+                         "the line holds no reference designator; line skipped");
+      continue;
+    }
+    const int flag = SimplifiedFlag(in);
+    // Every part of that designator takes the flag, not only the first.
+    for (unsigned i = 0; i < components.entries(); ++i) {
+      auto* part = static_cast<TQS_Component*>(components[i]);
+      if (part == nullptr) break;
+      if (std::string_view(part->GetRefdes()) == *refdes) part->SetITHS(flag);
+    }
+  }
+  return ETQS_No_Error;
+}
