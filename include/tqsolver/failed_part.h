@@ -46,7 +46,8 @@ class TQS_API TQS_FailedPart : public ZNS_Obj {
   // Appends `sf`; the part takes ownership.
   void AddSFPart(TQS_FailedPartSF* sf);
   void AddSFDetails(int sfid, ETQS_PartFailure severity);
-  // Gives every per-mode record frequencies[its SFID]; `frequencies` must cover every SFID held.
+  // Gives every per-mode record frequencies[its SFID] from the 150 entries of a frequency table;
+  // a record whose mode lies outside the table gets 0.
   void SetFrequencies(const double* frequencies);
 
  private:

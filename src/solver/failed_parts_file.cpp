@@ -1,0 +1,147 @@
+// The failed-parts file of TQS_Solver2: reading an earlier run's verdicts, writing this run's,
+// and the queries on the verdicts.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/diagnostics.h"
+#include "platform/files.h"
+#include "platform/line_reader.h"
+#include "platform/process_settings.h"
+#include "platform/strings.h"
+#include "platform/text_scanner.h"
+#include "tqsolver/solver.h"
+
+namespace {
+
+constexpr const char* kFailedPartsName = "FailedParts.txt";
+// What a record keeps of a designator: its bound of 50 with the terminator.
+constexpr std::size_t kRefdesKept = 49;
+
+// The file is read leniently, as it always was: a field that cannot be read counts as 0. Each
+// such line is reported, naming its first unreadable field.
+class LineFields {
+ public:
+  LineFields(std::string_view line, const tqs::LineReader& reader)
+      : scanner_(line), reader_(reader) {}
+
+  std::optional<std::string_view> Word() { return scanner_.Word(); }
+
+  int Int(std::string_view what) { return Checked(scanner_.Int(), what).value_or(0); }
+  double Double(std::string_view what) { return Checked(scanner_.Double(), what).value_or(0.0); }
+
+  ETQS_PartFailure Severity() {
+    auto word = Checked(scanner_.Word(), "severity");
+    if (!word) return ETQS_No_Failure;
+    const std::string text(*word);
+    if (!tqs::TextScanner(text).Int()) Complain("severity '" + text + "' is not a number");
+    return static_cast<ETQS_PartFailure>(ZN_atoi(text.c_str()));
+  }
+
+  void Complain(const std::string& what) {
+    if (complained_) return;
+    complained_ = true;
+    tqs::ReportWarning(reader_.Path(), reader_.LineNumber(), what + "; read as 0");
+  }
+
+ private:
+  template <typename T>
+  std::optional<T> Checked(std::optional<T> value, std::string_view what) {
+    if (!value) Complain("missing or unreadable " + std::string(what));
+    return value;
+  }
+
+  tqs::TextScanner scanner_;
+  const tqs::LineReader& reader_;
+  bool complained_ = false;
+};
+
+}  // namespace
+
+void TQS_Solver2::SearchReadFile() {
+  const std::string dir = mPathProvider->GetFEADirPath();
+  std::string found(tqs::JoinPath(dir, kFailedPartsName).size() + 1, '\0');
+  if (ZNSearchFile(kFailedPartsName, dir.c_str(), found.data(), static_cast<int>(found.size())) !=
+      0) {
+    return;
+  }
+  tqs::LineReader reader;
+  if (!reader.Open(found.c_str())) return;
+
+  TQS_FailedPart* current = nullptr;
+  std::string_view line;
+  while (reader.Next(line) == tqs::LineReader::Status::Line) {
+    LineFields fields(line, reader);
+    auto first = fields.Word();
+    if (!first) continue;
+
+    if (*first == "SF:") {
+      if (current == nullptr) {
+        tqs::ReportWarning(reader.Path(), reader.LineNumber(),
+                           "\"SF:\" line without a part line before it; dropped");
+        continue;
+      }
+      const int sfid = fields.Int("mode number");
+      const double frequency = fields.Double("frequency");
+      const ETQS_PartFailure severity = fields.Severity();
+      auto* sf = new TQS_FailedPartSF(sfid, severity);
+      sf->SetSFrequency(frequency);
+      current->AddSFPart(sf);
+      continue;
+    }
+
+    std::optional<std::string_view> refdes = first;
+    if (*first == "Part:") refdes = fields.Word();
+    if (!refdes) {
+      // Its per-mode lines must not be taken for those of the part before it.
+      current = nullptr;
+      tqs::ReportWarning(reader.Path(), reader.LineNumber(),
+                         "\"Part:\" line without a reference designator; the part and its "
+                         "\"SF:\" lines are dropped");
+      continue;
+    }
+    if (refdes->size() > kRefdesKept) {
+      tqs::ReportWarning(reader.Path(), reader.LineNumber(),
+                         "reference designator longer than 49 characters; shortened");
+    }
+    const ETQS_PartFailure severity = fields.Severity();
+    current = new TQS_FailedPart(std::string(*refdes).c_str(), severity);
+    mFailedParts.insert(current);
+  }
+}
+
+void TQS_Solver2::StoreToFile() {
+  kvf_oefstream out;
+  if (ZN_OpenFile(mPathProvider->GetFailedPartsFilePath(), EZN_Write, out, false) != EZN_File_OK) {
+    return;
+  }
+  for (const ZNS_Obj* o : mFailedParts) out << *static_cast<const TQS_FailedPart*>(o) << '\n';
+  ZN_CloseFile(out);
+}
+
+ETQS_PartFailure TQS_Solver2::GetFailedStatus(const char* refdes) {
+  TQS_FailedPart* ignored = nullptr;
+  return GetFailedStatus(refdes, ignored);
+}
+
+ETQS_PartFailure TQS_Solver2::GetFailedStatus(const char* refdes, TQS_FailedPart*& part) {
+  if (refdes == nullptr) return ETQS_No_Failure;
+  for (ZNS_Obj* o : mFailedParts) {
+    auto* candidate = static_cast<TQS_FailedPart*>(o);
+    char name[52];
+    candidate->GetRefdes(name);
+    if (ZN_strcmp(name, refdes) == 0) {
+      part = candidate;
+      return candidate->GetSevirity();
+    }
+  }
+  return ETQS_No_Failure;
+}
+
+void TQS_Solver2::GetParts(ZNS_List& parts) { parts = mFailedParts; }
+
+void TQS_Solver2::SetFrequenciesToFailedParts() {
+  double frequencies[TQS_MaxModes];
+  mFrequency.get_SFrequencies(frequencies);
+  for (ZNS_Obj* o : mFailedParts) static_cast<TQS_FailedPart*>(o)->SetFrequencies(frequencies);
+}
