@@ -173,6 +173,10 @@ class TQS_Component : public ZNS_Obj {
   double STHS3;
   double mITHS;
 
+  // The one reading logic behind operator>> and Read, over a stream or the scanner.
+  template <typename Source>
+  bool ReadFrom(Source& in);
+
   // Tests set up slot states directly to pin the transition checks' rules.
   friend class TQS_ComponentTestAccess;
 };

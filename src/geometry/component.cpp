@@ -1,0 +1,187 @@
+// TQS_Component's model: reading its bounding-box line, its COB and COE boxes, and its verdicts.
+#include "geometry/component.h"
+
+#include <algorithm>
+#include <istream>
+#include <string_view>
+
+#include "analysis/transition/transition.h"
+#include "geometry/text_source.h"
+#include "platform/strings.h"
+#include "tqsolver/failed_part.h"
+#include "tqsolver/solver.h"
+
+using tqs::geometry_text::ScannerSource;
+using tqs::geometry_text::StreamSource;
+
+TQS_Component::TQS_Component()
+    : Refdes{},
+      FPartNum{},
+      VPartNum{},
+      Side(1),
+      CompHeight(0),
+      a(0),
+      b(0),
+      A(0),
+      B(0),
+      mVertStatus{},
+      mVertDist{},
+      mCBV(nullptr),
+      mCTV(nullptr),
+      mCTVAtVert(nullptr),
+      mRTTB(nullptr),
+      mTransitions(nullptr),
+      mATHW(0),
+      mFP(0),
+      mLastSFID(0),
+      STHS1(0),
+      STHS2(0),
+      STHS3(0),
+      mITHS(0) {}
+
+TQS_Component::~TQS_Component() {
+  delete mCBV;
+  delete mCTV;
+  delete mCTVAtVert;
+  delete mRTTB;
+  while (mTransitions != nullptr) {
+    TQS_Transition* next = mTransitions->GetNext();
+    delete mTransitions;
+    mTransitions = next;
+  }
+}
+
+int TQS_Component::isEqual(const ZNS_Obj* other) const {
+  const auto* c = dynamic_cast<const TQS_Component*>(other);
+  return c != nullptr && ZN_strcmp(Refdes, c->Refdes) == 0;
+}
+
+namespace {
+
+// A word longer than the field keeps its first 49 characters; the rest of it is already consumed.
+void CopyWord(std::string_view word, char (&field)[TQS_Component::kFieldSize]) {
+  const std::size_t n = std::min(word.size(), sizeof field - 1);
+  std::copy_n(word.data(), n, field);
+  field[n] = '\0';
+}
+
+}  // namespace
+
+// Reads the fields of one bounding-box line in order; the first that fails leaves it and every
+// later field at its initial value, as a stream would. The COB is derived whatever was read.
+template <typename Source>
+bool TQS_Component::ReadFrom(Source& in) {
+  auto readAll = [&] {
+    for (char(*field)[kFieldSize] : {&Refdes, &FPartNum, &VPartNum}) {
+      const std::optional<std::string_view> w = in.Word();
+      if (!w) return false;
+      CopyWord(*w, *field);
+    }
+    const std::optional<double> iths = in.Double();
+    if (!iths) return false;
+    mITHS = *iths;
+    const std::optional<std::string_view> sideWord = in.Word();
+    if (!sideWord) return false;
+    Side = *sideWord == "Bottom" ? 2 : 1;
+    const std::optional<double> height = in.Double();
+    if (!height) return false;
+    CompHeight = *height;
+    for (TQS_Point& corner : mCOB) {
+      if (!in.Point(corner)) return false;
+    }
+    return true;
+  };
+  const bool complete = readAll();
+  CalculateCOB();
+  for (int i = 0; i < 4; ++i) mCOE[i] = mCOB[i];
+  return complete;
+}
+
+bool TQS_Component::Read(tqs::TextScanner& in) {
+  ScannerSource source(in);
+  return ReadFrom(source);
+}
+
+std::istream& operator>>(std::istream& in, TQS_Component* c) {
+  StreamSource source(in);
+  c->ReadFrom(source);
+  return in;
+}
+
+namespace {
+
+TQS_BBox BoxOf(const TQS_Point (&corners)[4]) {
+  TQS_BBox box;
+  box.minX = box.maxX = corners[0].GetX();
+  box.minY = box.maxY = corners[0].GetY();
+  for (int i = 1; i < 4; ++i) {
+    box.minX = std::min(box.minX, corners[i].GetX());
+    box.maxX = std::max(box.maxX, corners[i].GetX());
+    box.minY = std::min(box.minY, corners[i].GetY());
+    box.maxY = std::max(box.maxY, corners[i].GetY());
+  }
+  return box;
+}
+
+bool StrictlyInside(const TQS_BBox& box, const TQS_Point* p) {
+  const double px = p->GetX();
+  const double py = p->GetY();
+  return box.minX < px && px < box.maxX && box.minY < py && py < box.maxY;
+}
+
+}  // namespace
+
+void TQS_Component::CalculateCOB() {
+  mCOB_BB = BoxOf(mCOB);
+  a = mCOB_BB.maxX - mCOB_BB.minX;
+  b = mCOB_BB.maxY - mCOB_BB.minY;
+  mBB_mid.Set((mCOB_BB.maxX + mCOB_BB.minX) / 2, (mCOB_BB.maxY + mCOB_BB.minY) / 2,
+              mCOB[0].GetZ());
+}
+
+void TQS_Component::CalculateCOE(double com) {
+  const double grownA = a * com / 100;
+  // Recomputed only when the growth changes: the transition analysis calls this again for every
+  // check of a component. A zero growth on a fresh component therefore leaves the COE box empty.
+  if (TQS_Solver2::IsEqual(A, grownA)) return;
+  A = grownA;
+  B = b + A - a;
+  for (int i = 0; i < 4; ++i) CalculateCOEPoint(i);
+  mCOE_BB = BoxOf(mCOE);
+}
+
+void TQS_Component::CalculateCOEPoint(int i) {
+  double px = mCOB[i].GetX();
+  double py = mCOB[i].GetY();
+  if (TQS_Solver2::IsEqual(px, mCOB_BB.minX)) px -= A / 2;
+  if (TQS_Solver2::IsEqual(px, mCOB_BB.maxX)) px += A / 2;
+  if (TQS_Solver2::IsEqual(py, mCOB_BB.minY)) py -= B / 2;
+  if (TQS_Solver2::IsEqual(py, mCOB_BB.maxY)) py += B / 2;
+  mCOE[i].Set(px, py, mCOB[i].GetZ());
+}
+
+bool TQS_Component::IsInCOB(const TQS_Point* p) const { return StrictlyInside(mCOB_BB, p); }
+
+bool TQS_Component::IsInCOE(const TQS_Point* p) const { return StrictlyInside(mCOE_BB, p); }
+
+void TQS_Component::AddFailureDetails(TQS_FailedPart* fp) {
+  if (mTransitions != nullptr) {
+    for (TQS_Transition* t = mTransitions; t != nullptr; t = t->GetNext()) {
+      if (t->GetFailed() != 0) {
+        fp->AddSFDetails(t->GetSFID(), static_cast<ETQS_PartFailure>(t->GetFailed()));
+      }
+    }
+    return;
+  }
+  for (int sfid = 0; sfid < TQS_MaxModes; ++sfid) {
+    const TQS_SFStress& s = mSFStress[sfid];
+    if (s.MaxAST == 0) continue;
+    if (s.STHS1cu == 1.0) {
+      fp->AddSFDetails(sfid, ETQS_Failure);
+    } else if (s.STHS2cu == 1.0) {
+      fp->AddSFDetails(sfid, ETQS_HS_Failure);
+    } else if (s.STHS3cu == 1.0) {
+      fp->AddSFDetails(sfid, ETQS_LS_Failure);
+    }
+  }
+}

@@ -1,0 +1,65 @@
+// TQS_Plane_Vector: a plane through three vertices, its normal turned away from the board.
+#include "geometry/plane.h"
+
+#include <cmath>
+#include <numbers>
+#include <ostream>
+
+TQS_Plane_Vector::TQS_Plane_Vector(TQS_Vertex* p0, TQS_Vertex* p1, TQS_Vertex* p2, int side)
+    : Side(side) {
+  mN[0].Set(p0);
+  mN[1].Set(p1);
+  mN[2].Set(p2);
+  CalculateOrientation();
+  CalculateUnitVector();
+}
+
+TQS_Plane_Vector::~TQS_Plane_Vector() = default;
+
+void TQS_Plane_Vector::CalculateOrientation() {
+  TQS_Vector e1;
+  TQS_Vector e2;
+  mN[0].GetVectorTo(&mN[1], &e1);
+  mN[0].GetVectorTo(&mN[2], &e2);
+  mOrientation.Cross(&e1, &e2);
+  // A top part's normal never points down, a bottom part's never up; a normal lying in the
+  // board plane keeps the direction the cross product gave it.
+  const double nz = mOrientation.GetZ();
+  if ((Side == 2 && nz > 0) || (Side == 1 && nz < 0)) mOrientation.Negate();
+}
+
+// Three vertices on one line give a zero normal, which normalises to NaN: every angle measured
+// against such a plane is then NaN and exceeds no limit.
+void TQS_Plane_Vector::CalculateUnitVector() {
+  mUnitVector.Set(mOrientation.GetX(), mOrientation.GetY(), mOrientation.GetZ());
+  mUnitVector.Normalize();
+}
+
+TQS_Vector TQS_Plane_Vector::GetUnitVector() const { return mUnitVector; }
+
+// acos is taken without clamping: a cosine pushed past 1 by rounding gives NaN, as it always has.
+double TQS_Plane_Vector::GetAngle(TQS_Vector* v, double* cosine, double* radians) const {
+  const double d = mUnitVector.Dot(v);
+  *cosine = d;
+  *radians = std::acos(d);
+  return *radians * 180 / std::numbers::pi;
+}
+
+TQS_Plane_Vector* TQS_Plane_Vector::MoveTo(TQS_Point* p) const {
+  const double dx = p->GetX() - mN[0].GetX();
+  const double dy = p->GetY() - mN[0].GetY();
+  const double dz = p->GetZ() - mN[0].GetZ();
+  TQS_Vertex moved[3];
+  for (int i = 0; i < 3; ++i) {
+    moved[i].Set(0, mN[i].GetX() + dx, mN[i].GetY() + dy, mN[i].GetZ() + dz);
+  }
+  return new TQS_Plane_Vector(&moved[0], &moved[1], &moved[2], Side);
+}
+
+std::ostream& operator<<(std::ostream& out, const TQS_Plane_Vector& plane) {
+  out << "   Side: " << plane.Side
+      << "   mOrientation: " << static_cast<const TQS_Point&>(plane.mOrientation)
+      << "   mUnitVector : " << static_cast<const TQS_Point&>(plane.mUnitVector) << '\n';
+  for (int i = 0; i < 3; ++i) out << "   mN[" << i << "]: " << plane.mN[i] << '\n';
+  return out;
+}
