@@ -1,7 +1,5 @@
-// TQS_Solver2: construction, the run pipeline and the process-wide tolerance.
+// TQS_Solver2: construction and destruction, the run pipeline and the mesh-node callback.
 #include "tqsolver/solver.h"
-
-#include <cmath>
 
 #include "analysis/stress/sma.h"
 #include "analysis/transition/dma.h"
@@ -13,17 +11,12 @@
 #include "platform/progress.h"
 #include "tqsolver/solver_config.h"
 
-// The tolerance in force before any solver is constructed; each constructor replaces it.
-double TQS_Solver2::epsilon = 0.0001;
-
 namespace {
 
 // The mesh-node callback is a plain function, so it finds its solver through this.
 TQS_Solver2* gCurrentSolver = nullptr;
 
 }  // namespace
-
-bool TQS_Solver2::IsEqual(double a, double b) { return std::fabs(a - b) < epsilon; }
 
 TQS_Solver2::TQS_Solver2(double boardHeight, TQSSolverConfig* settings)
     : mPathProvider(nullptr),
