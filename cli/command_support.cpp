@@ -1,0 +1,58 @@
+// Helpers shared by the subcommands of tqs.
+#include "command_support.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <ostream>
+
+#include "platform/text_scanner.h"
+
+namespace tqs::cli {
+
+void PrintError(std::ostream& err, std::string_view message) {
+  err << "tqs: error: " << message << '\n';
+}
+
+CLI::Validator WholeNumber() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        if (ParseWholeInt(value)) return {};
+        return "'" + value + "' is not a whole number";
+      },
+      "INT");
+}
+
+CLI::Validator PositiveNumber() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        const auto number = ParseWholeDouble(value);
+        if (!number) return "'" + value + "' is not a number";
+        if (!std::isfinite(*number) || *number <= 0.0) {
+          return "'" + value + "' must be a number greater than 0";
+        }
+        return {};
+      },
+      "NUMBER");
+}
+
+OutputFormat OutputFlags::format() const {
+  if (json) return OutputFormat::Json;
+  if (csv) return OutputFormat::Csv;
+  return OutputFormat::Table;
+}
+
+void AddOutputFlags(CLI::App& command, OutputFlags& flags) {
+  auto* json = command.add_flag("--json", flags.json, "Print one JSON object instead of the table");
+  auto* csv = command.add_flag("--csv", flags.csv, "Print the ranked verdicts as CSV");
+  json->excludes(csv);
+}
+
+std::string NullDevice() {
+#if defined(_WIN32)
+  return "NUL";
+#else
+  return "/dev/null";
+#endif
+}
+
+}  // namespace tqs::cli

@@ -1,0 +1,68 @@
+// The verdicts of one solver, copied into plain values, and the ways tqs prints them.
+#pragma once
+
+#include <array>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tqsolver/types.h"
+
+class ZNS_List;
+class TQS_Frequency;
+
+namespace tqs::cli {
+
+struct ModeVerdict {
+  int sfid = 0;
+  double frequency = 0.0;
+  int severity = 0;
+};
+
+struct PartVerdict {
+  std::string refdes;
+  int severity = 0;
+  std::vector<ModeVerdict> modes;  // in the record's order
+};
+
+// The solver's frequency table, every array indexed by mode number.
+struct FrequencyTable {
+  int numSF = 0;
+  std::array<double, TQS_MaxModes> sf{};
+  std::array<double, TQS_MaxModes> factor{};
+  std::array<double, TQS_MaxModes> scaleFactor{};
+  std::array<double, TQS_MaxModes> nof{};
+  std::array<int, TQS_MaxModes> nofid{};
+};
+
+struct Verdicts {
+  int rc = 0;
+  std::vector<PartVerdict> parts;  // in the solver's list order
+  FrequencyTable frequencies;
+};
+
+// Copies the TQS_FailedPart records of `records`; the records themselves are left untouched.
+std::vector<PartVerdict> ReadParts(const ZNS_List& records);
+FrequencyTable ReadFrequencies(const TQS_Frequency& table);
+
+// Highest severity first, then more failing modes, then the lower lowest failing frequency, then
+// the designator; parts equal in all four keep their order.
+std::vector<PartVerdict> Ranked(std::vector<PartVerdict> parts);
+
+// "none", "low", "medium", "high"; any other value as its number.
+std::string SeverityName(int severity);
+
+// A readable table of parts already ranked.
+void WriteTable(std::ostream& out, const std::vector<PartVerdict>& ranked);
+// One row per part and failing mode (one row with empty mode fields for a part without modes).
+void WriteCsv(std::ostream& out, const std::vector<PartVerdict>& ranked);
+// One JSON object: rc, the parts in list order, and the whole frequency table.
+void WriteJson(std::ostream& out, const Verdicts& verdicts);
+
+enum class OutputFormat { Table, Json, Csv };
+
+// Prints what the format asks for: the ranked table or CSV, or the JSON object.
+void PrintVerdicts(std::ostream& out, const Verdicts& verdicts, OutputFormat format);
+
+}  // namespace tqs::cli
