@@ -1,0 +1,49 @@
+// The process settings and the path provider that answers from them.
+#include "platform/process_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/files.h"
+
+TEST(ProcessSettings, DerivesEveryUnnamedFileFromTheAnalysisDirectory) {
+  TQS_ProcessSettings s;
+  s.analysisDir = "/data/run";
+  s.summaryLog = "/logs/summary.txt";
+  TQS_SetProcessSettings(s);
+  ZNConfig paths(nullptr);
+  EXPECT_STREQ(paths.GetFEADirPath(), "/data/run");
+  EXPECT_EQ(std::string(paths.GetBoundaryBoxFile(false)), tqs::JoinPath("/data/run", "bbox.txt"));
+  EXPECT_EQ(std::string(paths.GetBoundaryBoxFile(true)),
+            tqs::JoinPath("/data/run", "bbox_simplified.txt"));
+  EXPECT_STREQ(paths.GetSummaryLogFile(), "/logs/summary.txt");
+  EXPECT_EQ(std::string(paths.GetFailedPartsFilePath()),
+            tqs::JoinPath("/data/run", "FailedParts.txt"));
+  EXPECT_EQ(std::string(paths.GetLogFilePath()), tqs::JoinPath("/data/run", "solver.log"));
+  EXPECT_STREQ(paths.GetParametersFilePath(), "");
+  EXPECT_EQ(paths.GetSolverEpsilon(), 0.0001);
+}
+
+TEST(ProcessSettings, AnEmptyAnalysisDirectoryMeansTheCurrentOne) {
+  TQS_ProcessSettings s;
+  s.analysisDir.clear();
+  TQS_SetProcessSettings(s);
+  EXPECT_EQ(TQS_GetProcessSettings().analysisDir, ".");
+  ZNConfig paths(nullptr);
+  EXPECT_EQ(std::string(paths.GetSummaryLogFile()), tqs::JoinPath(".", "summary.log"));
+}
+
+TEST(ProcessSettings, AProviderKeepsTheSettingsOfItsConstruction) {
+  TQS_ProcessSettings s;
+  s.analysisDir = "/first";
+  s.solverEpsilon = 0.001;
+  TQS_SetProcessSettings(s);
+  ZNConfig paths(nullptr);
+  s.analysisDir = "/second";
+  s.solverEpsilon = 0.5;
+  TQS_SetProcessSettings(s);
+  EXPECT_STREQ(paths.GetFEADirPath(), "/first");
+  EXPECT_EQ(paths.GetSolverEpsilon(), 0.001);
+  EXPECT_STREQ(ZNConfig(nullptr).GetFEADirPath(), "/second");
+}
