@@ -1,0 +1,239 @@
+// The stress analysis object: which parts it examines, where nodes go, and a whole run.
+#include "analysis/stress/sma.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/stress/stress_fixtures.h"
+#include "geometry/point.h"
+#include "input/mode_reader.h"
+#include "support/test_files.h"
+#include "tqsolver/analysis_config.h"
+#include "tqsolver/failed_part.h"
+#include "tqsolver/host.h"
+#include "tqsolver/solver_config.h"
+
+using tqs_test::MakePart;
+using tqs_test::ReadFile;
+using tqs_test::TempDir;
+
+namespace {
+
+// The parts of a test, owned here as the solver's collection owns them in a run.
+struct Board {
+  std::vector<std::unique_ptr<TQS_Component>> parts;
+  ZNS_Ordered components;
+
+  TQS_Component* Add(std::string_view line) {
+    parts.push_back(MakePart(line));
+    components.insert(parts.back().get());
+    return parts.back().get();
+  }
+};
+
+// Analysis parameters of a 1.6 thick board with every default: CHL 1, CIB 0.5, COM 110.
+struct StressSetup {
+  TQSSolverConfig settings;
+  TQS_Config config{1.6, &settings};
+  TQS_Frequency table;
+};
+
+TQS_Vertex Node(int id, double x, double y, double z) { return TQS_Vertex(id, x, y, z); }
+
+}  // namespace
+
+TEST(SMA, ExaminesOnlyPartsAtLeastTheHeightLimitTall) {
+  StressSetup s;
+  Board board;
+  board.Add("LOW FP VP 1 Top 0.5 (0,0,0) (10,0,0) (10,10,0) (0,10,0)");
+  TQS_Component* exact = board.Add("EXACT FP VP 1 Top 1 (20,0,0) (30,0,0) (30,10,0) (20,10,0)");
+  board.Add("JUST FP VP 1 Top 0.999 (40,0,0) (50,0,0) (50,10,0) (40,10,0)");
+  TQS_Component* tall = board.Add("TALL FP VP 1 Bottom 3 (60,0,0) (70,0,0) (70,10,0) (60,10,0)");
+  TQS_SMA sma(&s.table, &s.config, nullptr);
+  sma.Prepare(board.components);
+
+  EXPECT_EQ(sma.NumberOfExaminedParts(), 2u);
+  // A node under the low part is nobody's, since the part takes no part in the analysis.
+  TQS_Vertex underLow = Node(1, 5, 5, 1);
+  TQS_Vertex underExact = Node(2, 25, 5, 1);
+  TQS_Vertex underTall = Node(3, 65, 5, -3);
+  sma.ActOnNode(underLow);
+  sma.ActOnNode(underExact);
+  sma.ActOnNode(underTall);
+  EXPECT_EQ(sma.FindComponent(1), nullptr);
+  EXPECT_EQ(sma.FindComponent(2), exact);
+  EXPECT_EQ(sma.FindComponent(3), tall);
+}
+
+TEST(SMA, AssignsEachNodeOffTheBoardToTheFirstPartOfItsSideAbove) {
+  StressSetup s;
+  Board board;
+  // BOT comes first and shares its outline with TOP1; TOP2's grown box overlaps TOP1's.
+  TQS_Component* bot = board.Add("BOT FP VP 1 Bottom 2 (0,0,-1.6) (10,0,-1.6) (10,10,-1.6) (0,10,-1.6)");
+  TQS_Component* top1 = board.Add("TOP1 FP VP 1 Top 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)");
+  TQS_Component* top2 = board.Add("TOP2 FP VP 1 Top 2 (14,0,0) (24,0,0) (24,10,0) (14,10,0)");
+  TQS_SMA sma(&s.table, &s.config, nullptr);
+  sma.Prepare(board.components);
+
+  struct Case {
+    TQS_Vertex node;
+    TQS_Component* owner;
+    const char* why;
+  };
+  const Case cases[] = {
+      {Node(1, 5, 5, 1), top1, "above the board: the bottom part is skipped"},
+      {Node(2, 5, 5, 0.3), top1, "just above the top face"},
+      {Node(3, 5, 5, -1.7), bot, "below the board"},
+      {Node(4, 12, 5, 1), top1, "in both grown boxes: the first part in order"},
+      {Node(5, 20, 5, 1), top2, "in the second part's box only"},
+      {Node(6, -4, -4, 1), top1, "in the grown box, outside the outline"},
+      {Node(7, -6, 5, 1), nullptr, "outside every grown box"},
+      {Node(8, 5, 5, -0.8), nullptr, "inside the board core"},
+      {Node(9, 5, 5, -0.3), nullptr, "in the upper face band"},
+      {Node(10, 5, 5, -1.3), nullptr, "in the lower face band"},
+      {Node(11, 5, 5, 0), nullptr, "on the top face"},
+      {Node(12, 5, 5, -1.6), nullptr, "on the bottom face"},
+      {Node(13, 5, 5, 0.00005), nullptr, "within epsilon of the top face"},
+      {Node(14, 5, 5, -1.60005), nullptr, "within epsilon of the bottom face"},
+      {Node(15, 10, 5, 1), top1, "on the outline's edge, inside the grown box"},
+  };
+  for (const Case& c : cases) {
+    TQS_Vertex node = c.node;
+    sma.ActOnNode(node);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(sma.FindComponent(c.node.GetID()), c.owner);
+  }
+}
+
+TEST(SMA, NodeSeenTwiceKeepsItsFirstPart) {
+  StressSetup s;
+  Board board;
+  TQS_Component* first = board.Add("A FP VP 1 Top 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)");
+  board.Add("B FP VP 1 Top 2 (40,0,0) (50,0,0) (50,10,0) (40,10,0)");
+  TQS_SMA sma(&s.table, &s.config, nullptr);
+  sma.Prepare(board.components);
+
+  TQS_Vertex node = Node(7, 5, 5, 1);
+  TQS_Vertex again = Node(7, 45, 5, 1);
+  sma.ActOnNode(node);
+  sma.ActOnNode(again);
+  EXPECT_EQ(sma.FindComponent(7), first);
+  EXPECT_EQ(sma.FindComponent(8), nullptr);
+}
+
+TEST(SMA, PrintParametersWritesTheSummaryBlock) {
+  StressSetup s;
+  Board board;
+  board.Add("A FP VP 1 Top 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)");
+  board.Add("B FP VP 1 Top 0.5 (20,0,0) (30,0,0) (30,10,0) (20,10,0)");
+  board.Add("C FP VP 1 Top 1 (40,0,0) (50,0,0) (50,10,0) (40,10,0)");
+  TQS_SMA sma(&s.table, &s.config, nullptr);
+  sma.Prepare(board.components);
+
+  std::ostringstream out;
+  sma.PrintParameters(out);
+  EXPECT_EQ(out.str(), R"(SMA parameters:
+
+)"
+                       "   Component Height Limit: \n"  // the label ends with a blank
+                       R"(     TQS_CHL_Default = 1
+
+   Stress Mode Threat Weight Threshold - STHT:
+     TQS_STHT1 = 0.99
+     TQS_STHT2 = 0.97
+     TQS_STHT3 = 0.95
+
+   Stress Mode Threat Weight Limits - STHL:
+     TQS_STHL1 = 2
+     TQS_STHL2 = 3
+     TQS_STHL3 = 3
+
+   Number of PEA components: 2
+
+)");
+}
+
+TEST(SMA, PartDataLogLiesInTheAnalysisDirectory) {
+  TempDir dir;
+  TQS_ProcessSettings settings;
+  settings.analysisDir = dir.str();
+  TQS_SetProcessSettings(settings);
+  StressSetup s;
+  TQS_SMA sma(&s.table, &s.config, nullptr);
+
+  char path[1024];
+  sma.GetPartDataLogName(path);
+  EXPECT_EQ(std::string(path), dir.file("ZN_SMA_PartData.log"));
+}
+
+TEST(SMA, RunGradesFromTheStressFilesAndReplacesTheFailedParts) {
+  TempDir dir;
+  TQS_ProcessSettings settings;
+  settings.analysisDir = dir.str();
+  TQS_SetProcessSettings(settings);
+  StressSetup s;
+  s.table.set_NumSF(4);
+  // Mode 3 has no file; in mode 4 the assigned nodes carry only 0 and -3.
+  dir.write("result-1.qstr", "Node Stress\n1 10\n2 9.8\n3 100\n4 9.6\n5 50\n");
+  dir.write("result-2.qstr", "Node Stress\n\n1 4 extra fields\n2 8\n4 7.9\n");
+  dir.write("result-4.qstr", "Node Stress\n1 0\n2 -3\n3 7\n4 0\n");
+
+  Board board;
+  board.Add("U1 FP-1 VP-1 1 Top 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)");
+  board.Add("U2 FP-2 VP-2 1 Top 1.5 (30,0,0) (40,0,0) (40,10,0) (30,10,0)");
+  board.Add("L1 FP-3 VP-3 1 Top 0.5 (60,0,0) (70,0,0) (70,10,0) (60,10,0)");
+  board.Add("B1 FP-4 VP-4 0 Bottom 1.2 (0,0,-1.6) (10,0,-1.6) (10,10,-1.6) (0,10,-1.6)");
+  TQS_ModeReader reader(&s.table, &s.config);
+  TQS_SMA sma(&s.table, &s.config, &reader);
+  sma.Prepare(board.components);
+  for (TQS_Vertex node : {Node(1, 5, 5, 1), Node(2, 35, 5, 1), Node(3, 65, 5, 0.3),
+                          Node(4, 5, 5, -2), Node(5, 5, 5, -0.8)}) {
+    sma.ActOnNode(node);
+  }
+
+  ZNS_List failed;
+  failed.insert(new TQS_FailedPart("OLD", ETQS_Failure));  // an earlier verdict, destroyed
+  EXPECT_EQ(sma.Run(failed), ETQS_No_Error);
+
+  // Mode peaks cover assigned nodes only: node 3 (under the low part) and 5 (in the board) don't.
+  EXPECT_EQ(s.table.get_NOF(1), 10.0);
+  EXPECT_EQ(s.table.get_NOFID(1), 1);
+  EXPECT_EQ(s.table.get_NOF(2), 8.0);
+  EXPECT_EQ(s.table.get_NOFID(2), 2);
+  for (int mode : {3, 4}) {
+    EXPECT_EQ(s.table.get_NOF(mode), 0.0);
+    EXPECT_EQ(s.table.get_NOFID(mode), 0);
+  }
+
+  // U1: mode 1 at 1 (first class), mode 2 at 0.5 -> S1 2, grade 3.
+  // U2: mode 1 at 0.98 (second), mode 2 at 1 (first) -> S1 2, S2 2, grade 3.
+  // B1 (relaxed rule): mode 1 at 0.96 (third), mode 2 at 0.9875 (second) -> S2 2, grade 1.
+  std::ostringstream verdicts;
+  for (ZNS_Obj* obj : failed) verdicts << *static_cast<TQS_FailedPart*>(obj);
+  EXPECT_EQ(verdicts.str(), R"(Part: U1 3
+SF: 1 0 3
+
+Part: U2 3
+SF: 1 0 2
+SF: 2 0 3
+
+Part: B1 1
+SF: 1 0 1
+SF: 2 0 2
+
+)");
+  for (ZNS_Obj* obj : failed) delete obj;
+
+  const std::string log = ReadFile(dir.file("ZN_SMA_PartData.log"));
+  for (const char* refdes : {"U1", "U2", "B1"}) {
+    EXPECT_NE(log.find(std::string("Refdes: ") + refdes + "\n"), std::string::npos) << refdes;
+  }
+  EXPECT_EQ(log.find("Refdes: L1"), std::string::npos);
+  EXPECT_FALSE(tqs_test::FileExists(dir.file("ZN_SMA_PartData.log.partial")));
+}
