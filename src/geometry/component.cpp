@@ -135,8 +135,7 @@ void TQS_Component::CalculateCOB() {
   mCOB_BB = BoxOf(mCOB);
   a = mCOB_BB.maxX - mCOB_BB.minX;
   b = mCOB_BB.maxY - mCOB_BB.minY;
-  mBB_mid.Set((mCOB_BB.maxX + mCOB_BB.minX) / 2, (mCOB_BB.maxY + mCOB_BB.minY) / 2,
-              mCOB[0].GetZ());
+  mBB_mid.Set((mCOB_BB.maxX + mCOB_BB.minX) / 2, (mCOB_BB.maxY + mCOB_BB.minY) / 2, mCOB[0].GetZ());
 }
 
 void TQS_Component::CalculateCOE(double com) {

@@ -37,7 +37,8 @@ void TQS_Plane_Vector::CalculateUnitVector() {
 
 TQS_Vector TQS_Plane_Vector::GetUnitVector() const { return mUnitVector; }
 
-// acos is taken without clamping: a cosine pushed past 1 by rounding gives NaN, as it always has.
+// acos is taken without clamping: a cosine that rounding pushes past +-1 gives a NaN angle, which
+// the transition analysis counts as exceeding no limit.
 double TQS_Plane_Vector::GetAngle(TQS_Vector* v, double* cosine, double* radians) const {
   const double d = mUnitVector.Dot(v);
   *cosine = d;

@@ -1,0 +1,279 @@
+// The component model: reading a bounding-box line, the COB and COE boxes, identity, verdicts.
+#include "geometry/component.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/text_scanner.h"
+#include "tqsolver/failed_part.h"
+
+class TQS_ComponentTestAccess {
+ public:
+  static TQS_SFStress& Stress(TQS_Component& c, int sfid) { return c.mSFStress[sfid]; }
+  static void SetPlanesAndRotation(TQS_Component& c) {
+    TQS_Vertex p0(1, 0, 0, 0);
+    TQS_Vertex p1(2, 1, 0, 0);
+    TQS_Vertex p2(3, 0, 1, 0);
+    c.mCBV = new TQS_Plane_Vector(&p0, &p1, &p2, 1);
+    c.mCTV = new TQS_Plane_Vector(&p0, &p1, &p2, 2);
+    c.mCTVAtVert = c.mCTV->MoveTo(&p1);
+    c.mRTTB = new TQS_RTTB(c.mCTVAtVert, c.mCBV);
+  }
+};
+
+namespace {
+
+constexpr const char* kExampleLine = "U7 FN-1 VN-1 0 Bottom 1.2 (0,0,0) (10,0,0) (10,5,0) (0,5,0)";
+
+void ReadInto(TQS_Component& c, std::string_view line, bool* complete = nullptr) {
+  tqs::TextScanner in(line);
+  const bool ok = c.Read(in);
+  if (complete != nullptr) *complete = ok;
+}
+
+void ExpectBox(const TQS_BBox& box, double minX, double maxX, double minY, double maxY) {
+  EXPECT_DOUBLE_EQ(box.minX, minX);
+  EXPECT_DOUBLE_EQ(box.maxX, maxX);
+  EXPECT_DOUBLE_EQ(box.minY, minY);
+  EXPECT_DOUBLE_EQ(box.maxY, maxY);
+}
+
+std::vector<std::pair<int, int>> Details(TQS_FailedPart& fp) {
+  ZNS_List list;
+  fp.GetDetails(list);
+  std::vector<std::pair<int, int>> out;
+  for (ZNS_Obj* o : list) {
+    const auto* sf = static_cast<TQS_FailedPartSF*>(o);
+    out.emplace_back(sf->GetSFID(), sf->GetSevirity());
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(ComponentRead, ExampleLineGivesItsFieldsAndCOB) {
+  TQS_Component c;
+  bool complete = false;
+  ReadInto(c, kExampleLine, &complete);
+  EXPECT_TRUE(complete);
+  EXPECT_STREQ(c.GetRefdes(), "U7");
+  EXPECT_STREQ(c.GetFPartNum(), "FN-1");
+  EXPECT_STREQ(c.GetVPartNum(), "VN-1");
+  EXPECT_EQ(c.GetITHS(), 0);
+  EXPECT_EQ(c.GetSide(), 2);
+  EXPECT_DOUBLE_EQ(c.GetCompHeight(), 1.2);
+  ExpectBox(c.GetCOB_BB(), 0, 10, 0, 5);
+  EXPECT_DOUBLE_EQ(c.Get_a(), 10);
+  EXPECT_DOUBLE_EQ(c.Get_b(), 5);
+  EXPECT_DOUBLE_EQ(c.GetBBMid().GetX(), 5);
+  EXPECT_DOUBLE_EQ(c.GetBBMid().GetY(), 2.5);
+  EXPECT_DOUBLE_EQ(c.GetBBMid().GetZ(), 0);
+  // Until CalculateCOE runs, the COE corners are the COB corners and its box is empty.
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(c.GetCOE(i).IsSame(&c.GetCOB(i)));
+  ExpectBox(c.GetCOE_BB(), 0, 0, 0, 0);
+}
+
+TEST(ComponentRead, SideIsBottomOnlyForTheExactWord) {
+  const std::pair<const char*, int> cases[] = {{"Bottom", 2}, {"bottom", 1},  {"BOTTOM", 1},
+                                               {"Top", 1},    {"Bottoms", 1}, {"2", 1}};
+  for (const auto& [word, side] : cases) {
+    SCOPED_TRACE(word);
+    TQS_Component c;
+    ReadInto(c, std::string("R1 F V 1 ") + word + " 2 (0,0,0) (1,0,0) (1,1,0) (0,1,0)");
+    EXPECT_EQ(c.GetSide(), side);
+  }
+}
+
+TEST(ComponentRead, ShortLineKeepsTheInitialValuesOfMissingFields) {
+  TQS_Component c;
+  bool complete = true;
+  ReadInto(c, "C3 FN", &complete);
+  EXPECT_FALSE(complete);
+  EXPECT_STREQ(c.GetRefdes(), "C3");
+  EXPECT_STREQ(c.GetFPartNum(), "FN");
+  EXPECT_STREQ(c.GetVPartNum(), "");
+  EXPECT_EQ(c.GetSide(), 1);
+  EXPECT_EQ(c.GetCompHeight(), 0);
+  ExpectBox(c.GetCOB_BB(), 0, 0, 0, 0);
+
+  // A number that does not parse stops the reading there, as a stream's failure would.
+  TQS_Component d;
+  ReadInto(d, "C4 F V 1 Bottom tall (0,0,0) (1,0,0) (1,1,0) (0,1,0)", &complete);
+  EXPECT_FALSE(complete);
+  EXPECT_EQ(d.GetSide(), 2);
+  EXPECT_EQ(d.GetCompHeight(), 0);
+  EXPECT_EQ(d.GetCOB(1).GetX(), 0);
+}
+
+TEST(ComponentRead, OverlongWordsAreCutTo49CharactersAndTheLineReadsOn) {
+  const std::string refdes60(60, 'R');
+  const std::string part70 = std::string(49, 'P') + std::string(21, 'q');
+  TQS_Component c;
+  bool complete = false;
+  ReadInto(c, refdes60 + " " + part70 + " V9 1 Bottom 3.5 (0,0,0) (2,0,0) (2,1,0) (0,1,0)",
+           &complete);
+  EXPECT_TRUE(complete);
+  EXPECT_EQ(std::string(c.GetRefdes()), std::string(49, 'R'));
+  EXPECT_EQ(std::string(c.GetFPartNum()), std::string(49, 'P'));
+  EXPECT_STREQ(c.GetVPartNum(), "V9");
+  EXPECT_EQ(c.GetITHS(), 1);
+  EXPECT_EQ(c.GetSide(), 2);
+  EXPECT_DOUBLE_EQ(c.GetCompHeight(), 3.5);
+  ExpectBox(c.GetCOB_BB(), 0, 2, 0, 1);
+
+  const std::string exactly49(49, 'x');
+  TQS_Component d;
+  ReadInto(d, exactly49 + " F V");
+  EXPECT_EQ(std::string(d.GetRefdes()), exactly49);
+}
+
+TEST(ComponentRead, StreamAndScannerReadTheSameFields) {
+  const std::string lines[] = {
+      kExampleLine,
+      "Q1 A B -1 Top 0.25 1 2 3 (4;5;6) 7 8 9 (10 ,11, 12)",
+      std::string(55, 'L') + " F V 0.5 Bottom 2",
+      "J2 F V x Bottom 2",
+      "",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    TQS_Component viaStream;
+    std::istringstream in(line);
+    in >> &viaStream;
+    TQS_Component viaScanner;
+    ReadInto(viaScanner, line);
+    EXPECT_STREQ(viaScanner.GetRefdes(), viaStream.GetRefdes());
+    EXPECT_STREQ(viaScanner.GetFPartNum(), viaStream.GetFPartNum());
+    EXPECT_STREQ(viaScanner.GetVPartNum(), viaStream.GetVPartNum());
+    EXPECT_EQ(viaScanner.GetITHS(), viaStream.GetITHS());
+    EXPECT_EQ(viaScanner.GetSide(), viaStream.GetSide());
+    EXPECT_EQ(viaScanner.GetCompHeight(), viaStream.GetCompHeight());
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(viaScanner.GetCOB(i).GetX(), viaStream.GetCOB(i).GetX());
+      EXPECT_EQ(viaScanner.GetCOB(i).GetY(), viaStream.GetCOB(i).GetY());
+      EXPECT_EQ(viaScanner.GetCOB(i).GetZ(), viaStream.GetCOB(i).GetZ());
+    }
+  }
+}
+
+TEST(ComponentCOE, GrowsTheOutlineByTheCOMShare) {
+  TQS_Component c;
+  ReadInto(c, kExampleLine);
+  c.CalculateCOE(110);
+  EXPECT_DOUBLE_EQ(c.Get_A(), 11);
+  EXPECT_DOUBLE_EQ(c.Get_B(), 6);
+  const double corners[4][2] = {{-5.5, -3}, {15.5, -3}, {15.5, 8}, {-5.5, 8}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(c.GetCOE(i).GetX(), corners[i][0]);
+    EXPECT_DOUBLE_EQ(c.GetCOE(i).GetY(), corners[i][1]);
+    EXPECT_DOUBLE_EQ(c.GetCOE(i).GetZ(), 0);
+  }
+  ExpectBox(c.GetCOE_BB(), -5.5, 15.5, -3, 8);
+}
+
+TEST(ComponentCOE, RecomputesOnlyWhenTheGrowthChanges) {
+  TQS_Component c;
+  ReadInto(c, kExampleLine);
+  c.CalculateCOE(110);
+  c.CalculateCOE(110);
+  ExpectBox(c.GetCOE_BB(), -5.5, 15.5, -3, 8);
+  // A changed COM grows from the COB again, not from the previous COE.
+  c.CalculateCOE(120);
+  EXPECT_DOUBLE_EQ(c.Get_A(), 12);
+  EXPECT_DOUBLE_EQ(c.Get_B(), 7);
+  ExpectBox(c.GetCOE_BB(), -6, 16, -3.5, 8.5);
+}
+
+TEST(ComponentCOE, ZeroGrowthOnAFreshComponentLeavesTheCOEBoxEmpty) {
+  TQS_Component c;
+  ReadInto(c, kExampleLine);
+  c.CalculateCOE(0);
+  ExpectBox(c.GetCOE_BB(), 0, 0, 0, 0);
+  const TQS_Point centre(5, 2.5, 0);
+  EXPECT_TRUE(c.IsInCOB(&centre));
+  EXPECT_FALSE(c.IsInCOE(&centre));
+}
+
+TEST(ComponentCOE, CornersOffTheBoxEdgesKeepTheirCoordinates) {
+  // A slanted outline: only the corners on the box's edges (within epsilon) move outward.
+  TQS_Component c;
+  ReadInto(c, "U1 F V 0 Top 1 (0,0,2) (10,1,2) (9.99995,5,2) (0.00015,4,2)");
+  c.CalculateCOE(100);
+  EXPECT_DOUBLE_EQ(c.Get_A(), 10);
+  EXPECT_DOUBLE_EQ(c.Get_B(), 5);
+  const double expected[4][2] = {{-5, -2.5}, {15, 1}, {14.99995, 7.5}, {0.00015, 4}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(c.GetCOE(i).GetX(), expected[i][0]);
+    EXPECT_DOUBLE_EQ(c.GetCOE(i).GetY(), expected[i][1]);
+    EXPECT_DOUBLE_EQ(c.GetCOE(i).GetZ(), 2);
+  }
+}
+
+TEST(ComponentBoxes, EdgesAreOutsideAndTheCOEReachesBeyondTheCOB) {
+  TQS_Component c;
+  ReadInto(c, kExampleLine);
+  c.CalculateCOE(110);
+  struct Case {
+    double x, y;
+    bool inCOB, inCOE;
+  };
+  const Case cases[] = {
+      {5, 2.5, true, true},      {10, 2.5, false, true},       {0, 2.5, false, true},
+      {5, 5, false, true},       {9.9999, 4.9999, true, true}, {-5, 7, false, true},
+      {15.5, 2.5, false, false}, {5, -3, false, false},        {20, 2.5, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.x << ", " << k.y);
+    const TQS_Point p(k.x, k.y, -100);
+    EXPECT_EQ(c.IsInCOB(&p), k.inCOB);
+    EXPECT_EQ(c.IsInCOE(&p), k.inCOE);
+  }
+}
+
+TEST(ComponentIdentity, EqualByReferenceDesignatorAlone) {
+  TQS_Component a;
+  TQS_Component b;
+  TQS_Component other;
+  ReadInto(a, "U7 FN-1 VN-1 0 Top 1");
+  ReadInto(b, "U7 FN-2 VN-2 1 Bottom 2");
+  ReadInto(other, "U8 FN-1 VN-1 0 Top 1");
+  EXPECT_NE(a.isEqual(&b), 0);
+  EXPECT_EQ(a.isEqual(&other), 0);
+  const TQS_Point notAComponent;
+  EXPECT_EQ(a.isEqual(&notAComponent), 0);
+}
+
+TEST(ComponentFailures, StressRecordsReportTheirHighestFlag) {
+  TQS_Component c;
+  auto set = [&](int sfid, double maxAST, double f1, double f2, double f3) {
+    TQS_SFStress& s = TQS_ComponentTestAccess::Stress(c, sfid);
+    s.MaxAST = maxAST;
+    s.STHS1cu = f1;
+    s.STHS2cu = f2;
+    s.STHS3cu = f3;
+  };
+  set(0, 1, 0, 0, 1);    // index 0 is part of the walk too
+  set(4, 2.5, 0, 1, 1);  // the second threshold outranks the third
+  set(7, 3, 1, 1, 1);
+  set(9, 1, 0.999, 0, 0);  // flags compare exactly with 1.0
+  set(12, 0, 1, 1, 1);     // MaxAST 0 means no record
+  set(149, 0.5, 0, 0, 1);  // the last slot, whatever mLastSFID says
+  TQS_FailedPart fp("U1", ETQS_Failure);
+  c.AddFailureDetails(&fp);
+  const std::vector<std::pair<int, int>> expected = {{0, 1}, {4, 2}, {7, 3}, {149, 1}};
+  EXPECT_EQ(Details(fp), expected);
+}
+
+TEST(ComponentLifetime, DestructorReleasesPlanesAndRotation) {
+  // The sanitizer build turns a missed delete here into a failure.
+  auto* c = new TQS_Component;
+  TQS_ComponentTestAccess::SetPlanesAndRotation(*c);
+  EXPECT_NE(c->GetRTTB(), nullptr);
+  delete c;
+}
