@@ -79,6 +79,7 @@ class TQS_Vector : public TQS_Vertex {
   double Dot(const TQS_Point* p) const;
   // this = b x a: the second argument crossed with the first.
   void Cross(const TQS_Point* a, const TQS_Point* b);
+  // Divides by the length without a test: a zero vector becomes NaN in every coordinate.
   void Normalize();
   void Negate();
 };
