@@ -62,6 +62,9 @@ TQS_ModeReader::TQS_ModeReader(TQS_Frequency* freq, TQS_Config* config)
 TQS_ModeReader::~TQS_ModeReader() = default;
 
 void TQS_ModeReader::ReadStresses(TQS_SMA* sma) {
+  // Taken afresh: a settings record constructed since this reader was may have destroyed the
+  // logger taken at construction.
+  mLogger = ZNLogger::Init(nullptr);
   const int modes = mFrequency->get_NumSF();
   for (int sfid = 1; sfid <= modes; ++sfid) {
     tqs::ReportProgress(tqs::stage::kReadingMode, sfid, modes);

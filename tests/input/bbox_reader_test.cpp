@@ -1,0 +1,164 @@
+// The bounding-box file and the simplified bounding-box file.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/component.h"
+#include "input/input_fixture.h"
+#include "input/pre_read.h"
+#include "tqsolver/analysis_config.h"
+#include "tqsolver/frequency.h"
+#include "tqsolver/solver_config.h"
+
+namespace {
+
+class BBoxReader : public tqs_test::InputFixture {
+ protected:
+  ~BBoxReader() override { components.clearAndDestroy(); }
+
+  ETQS_RetVal ReadBBox(const std::string& content) {
+    dir.write("bbox.txt", content);
+    TQS_PreRead reader(&freq, &config);
+    return reader.ReadBBoxData(components);
+  }
+  ETQS_RetVal ReadSimplified(const std::string& content) {
+    dir.write("bbox_simplified.txt", content);
+    TQS_PreRead reader(&freq, &config);
+    return reader.ReadSimplifiedBBoxData(components);
+  }
+  TQS_Component& Part(unsigned i) { return *static_cast<TQS_Component*>(components[i]); }
+  std::vector<std::string> Refdes() {
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < components.entries(); ++i) out.emplace_back(Part(i).GetRefdes());
+    return out;
+  }
+  std::vector<double> Flags() {
+    std::vector<double> out;
+    for (unsigned i = 0; i < components.entries(); ++i) out.push_back(Part(i).GetITHS());
+    return out;
+  }
+
+  TQSSolverConfig settings;
+  TQS_Config config{1.6, &settings};
+  TQS_Frequency freq;
+  ZNS_Ordered components;
+};
+
+TEST_F(BBoxReader, ReadsOnePartPerLineInFileOrderWithItsCOE) {
+  ASSERT_EQ(ReadBBox(R"(# refdes fpn vpn iths side height corners
+
+U7 FN-1 VN-1 0 Bottom 1.2 (0,0,0) (10,0,0) (10,5,0) (0,5,0)
+C3 FN-2 VN-2 1 Top 0.8 0 0 0 2 0 0 2 1 0 0 1 0
+)"),
+            ETQS_No_Error);
+  ASSERT_EQ(Refdes(), (std::vector<std::string>{"U7", "C3"}));
+  const TQS_Component& u7 = Part(0);
+  EXPECT_STREQ(u7.GetFPartNum(), "FN-1");
+  EXPECT_STREQ(u7.GetVPartNum(), "VN-1");
+  EXPECT_EQ(u7.GetITHS(), 0);
+  EXPECT_EQ(u7.GetSide(), 2);
+  EXPECT_EQ(u7.GetCompHeight(), 1.2);
+  // The default COM of 110 grows the 10 by 5 outline.
+  const TQS_BBox& coe = u7.GetCOE_BB();
+  EXPECT_DOUBLE_EQ(coe.minX, -5.5);
+  EXPECT_DOUBLE_EQ(coe.maxX, 15.5);
+  EXPECT_DOUBLE_EQ(coe.minY, -3);
+  EXPECT_DOUBLE_EQ(coe.maxY, 8);
+  EXPECT_EQ(Part(1).GetSide(), 1);
+  EXPECT_EQ(Part(1).GetITHS(), 1);
+  EXPECT_GT(Part(1).GetCOE_BB().maxX, Part(1).GetCOB_BB().maxX);
+  EXPECT_TRUE(diagnostics.empty());
+}
+
+TEST_F(BBoxReader, AppendsToTheCollectionAndKeepsRepeatedDesignators) {
+  ASSERT_EQ(ReadBBox("U1 F V 1 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"), ETQS_No_Error);
+  ASSERT_EQ(ReadBBox("U1 F V 1 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"
+                     "U1 F V 0 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"),
+            ETQS_No_Error);
+  EXPECT_EQ(Refdes(), (std::vector<std::string>{"U1", "U1", "U1"}));
+}
+
+TEST_F(BBoxReader, ShortLineStillMakesAPartAndIsReported) {
+  ASSERT_EQ(ReadBBox("U1 F V 1 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"
+                     "U2 F V 1 Bottom 3 (0,0,0) (4,0,0)\n"),
+            ETQS_No_Error);
+  ASSERT_EQ(Refdes(), (std::vector<std::string>{"U1", "U2"}));
+  EXPECT_EQ(Part(1).GetSide(), 2);
+  EXPECT_EQ(Part(1).GetCompHeight(), 3);
+  EXPECT_EQ(DiagnosticsFor(dir.file("bbox.txt")),
+            std::vector<std::string>{"2: the part line ends before its four corner points; the "
+                                     "missing fields keep their initial values"});
+}
+
+TEST_F(BBoxReader, TooLongLineEndsTheBoundingBoxFile) {
+  ASSERT_EQ(ReadBBox("U1 F V 1 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n# " +
+                     std::string(510, 'x') + "\nU2 F V 1 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"),
+            ETQS_No_Error);
+  EXPECT_EQ(Refdes(), std::vector<std::string>{"U1"});
+  EXPECT_EQ(DiagnosticsFor(dir.file("bbox.txt")),
+            std::vector<std::string>{
+                "2: line longer than 511 characters; the rest of the file is not read"});
+}
+
+TEST_F(BBoxReader, MissingFilesAreBoundingBoxErrors) {
+  TQS_PreRead reader(&freq, &config);
+  EXPECT_EQ(reader.ReadBBoxData(components), ETQS_BBox_Error);
+  EXPECT_EQ(reader.ReadSimplifiedBBoxData(components), ETQS_BBox_Error);
+  EXPECT_EQ(components.entries(), 0u);
+}
+
+TEST_F(BBoxReader, SimplifiedFlagReachesEveryPartOfItsDesignator) {
+  ASSERT_EQ(ReadBBox("U7 F V 5 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"
+                     "U8 F V 5 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"
+                     "U7 F V 5 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"
+                     "u7 F V 5 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"),
+            ETQS_No_Error);
+  ASSERT_EQ(ReadSimplified("U7 a b c d e f g h 1 trailing words\n"), ETQS_No_Error);
+  EXPECT_EQ(Flags(), (std::vector<double>{1, 5, 1, 5}));
+}
+
+TEST_F(BBoxReader, SimplifiedFlagWordGivesOneZeroOrUngraded) {
+  struct Case {
+    const char* line;
+    double flag;
+  };
+  for (const Case& c : {Case{"U7 a b c d e f g h 1", 1}, Case{"U7 a b c d e f g h 0", 0},
+                        Case{"U7 a b c d e f g h 2", -1}, Case{"U7 a b c d e f g h 01", -1},
+                        Case{"U7 a b c d e f g h", -1}, Case{"U7", -1}}) {
+    SCOPED_TRACE(c.line);
+    components.clearAndDestroy();
+    ASSERT_EQ(ReadBBox("U7 F V 5 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"), ETQS_No_Error);
+    ASSERT_EQ(ReadSimplified(std::string(c.line) + "\n"), ETQS_No_Error);
+    EXPECT_EQ(Flags(), std::vector<double>{c.flag});
+  }
+}
+
+TEST_F(BBoxReader, SimplifiedSkipsCommentsAndBoardLines) {
+  ASSERT_EQ(ReadBBox("board_outline F V 5 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"
+                     "boardX F V 5 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"
+                     "U1 F V 5 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"
+                     "U2 F V 5 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"),
+            ETQS_No_Error);
+  ASSERT_EQ(ReadSimplified(R"(# U1 a b c d e f g h 1
+board_outline a b c d e f g h 1
+boardX a b c d e f g h 0
+
+U2 a b c d e f g h 0
+U9 a b c d e f g h 1
+)"),
+            ETQS_No_Error);
+  EXPECT_EQ(Flags(), (std::vector<double>{5, 5, 5, 0}));
+  EXPECT_TRUE(diagnostics.empty());
+}
+
+TEST_F(BBoxReader, SimplifiedLineWithoutDesignatorIsReported) {
+  ASSERT_EQ(ReadBBox("U1 F V 5 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"), ETQS_No_Error);
+  ASSERT_EQ(ReadSimplified("U1 a b c d e f g h 1\n   \nU1 a b c d e f g h 0\n"), ETQS_No_Error);
+  EXPECT_EQ(Flags(), std::vector<double>{0});
+  EXPECT_EQ(DiagnosticsFor(dir.file("bbox_simplified.txt")),
+            std::vector<std::string>{"2: the line holds no reference designator; line skipped"});
+}
+
+}  // namespace

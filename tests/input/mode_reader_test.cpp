@@ -1,0 +1,251 @@
+// The per-mode stress and displacement files.
+#include "input/mode_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/stress/sma.h"
+#include "analysis/transition/dma.h"
+#include "geometry/component.h"
+#include "geometry/point.h"
+#include "input/input_fixture.h"
+#include "input/pre_read.h"
+#include "tqsolver/analysis_config.h"
+#include "tqsolver/frequency.h"
+#include "tqsolver/solver_config.h"
+
+namespace {
+
+class ModeReader : public tqs_test::InputFixture {
+ protected:
+  ~ModeReader() override { components.clearAndDestroy(); }
+
+  TQSSolverConfig settings;
+  TQS_Config config{1.6, &settings};
+  TQS_Frequency freq;
+  ZNS_Ordered components;
+  TQS_ModeReader reader{&freq, &config};
+};
+
+// Two examined top-side parts, U1 under x, y in (0, 10) and U2 under (100, 110), each grown
+// into its COE; nodes 11 and 12 lie under U1, node 21 under U2 and node 99 under neither.
+class StressFiles : public ModeReader {
+ protected:
+  StressFiles() {
+    dir.write("bbox.txt",
+              "U1 F V 1 Top 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)\n"
+              "U2 F V 1 Top 2 (100,0,0) (110,0,0) (110,10,0) (100,10,0)\n");
+    TQS_PreRead preRead(&freq, &config);
+    EXPECT_EQ(preRead.ReadBBoxData(components), ETQS_No_Error);
+    sma.Prepare(components);
+    for (TQS_Vertex node : {TQS_Vertex(11, 5, 5, 2), TQS_Vertex(12, 6, 6, 2),
+                            TQS_Vertex(21, 105, 5, 2), TQS_Vertex(99, 50, 50, 2)}) {
+      sma.ActOnNode(node);
+    }
+  }
+  const TQS_SFStress& Record(unsigned part, int sfid) const {
+    return static_cast<const TQS_Component*>(components[part])->GetSFStress(sfid);
+  }
+  ETQS_RetVal Read(int sfid, const std::string& content) {
+    const std::string path = dir.write("result-" + std::to_string(sfid) + ".qstr", content);
+    return reader.ReadStressFile(sfid, path.c_str(), &sma);
+  }
+
+  TQS_SMA sma{&freq, &config, &reader};
+};
+
+TEST_F(StressFiles, AssignedNodesCarryTheModeStresses) {
+  ASSERT_EQ(Read(1, R"(12 1000 header looking like data
+11 50
+12 80 further fields
+
+21 40
+99 500
+)"),
+            ETQS_No_Error);
+  EXPECT_EQ(Record(0, 1).MaxAST, 80);
+  EXPECT_EQ(Record(0, 1).NodeID, 12);
+  EXPECT_EQ(Record(0, 1).NormMaxAST, 1);
+  EXPECT_EQ(Record(1, 1).MaxAST, 40);
+  EXPECT_EQ(Record(1, 1).NodeID, 21);
+  EXPECT_EQ(Record(1, 1).NormMaxAST, 0.5);
+  // Node 99 belongs to no part, so its stress counts for nothing.
+  EXPECT_EQ(freq.get_NOF(1), 80);
+  EXPECT_EQ(freq.get_NOFID(1), 12);
+  EXPECT_TRUE(diagnostics.empty());
+}
+
+TEST_F(StressFiles, NoPositiveStressLeavesTheModeWithoutMaximum) {
+  ASSERT_EQ(Read(2, "header\n11 0\n12 -3\n21 -3\n"), ETQS_No_Error);
+  EXPECT_EQ(Record(0, 2).MaxAST, 0);
+  EXPECT_EQ(Record(1, 2).MaxAST, 0);
+  EXPECT_EQ(freq.get_NOF(2), 0);
+  EXPECT_EQ(freq.get_NOFID(2), 0);
+}
+
+TEST_F(StressFiles, UnreadableLinesAreSkippedAndReported) {
+  const std::string path = dir.file("result-1.qstr");
+  ASSERT_EQ(Read(1, "header\n11 50\n21\nnode 12 stress 90\n12 x\n21 7e1\n"), ETQS_No_Error);
+  EXPECT_EQ(Record(0, 1).MaxAST, 50);
+  EXPECT_EQ(Record(1, 1).MaxAST, 70);
+  const std::string skipped = "the line holds no node id and stress; line skipped";
+  EXPECT_EQ(DiagnosticsFor(path),
+            (std::vector<std::string>{"3: " + skipped, "4: " + skipped, "5: " + skipped}));
+}
+
+TEST_F(StressFiles, TooLongLineEndsTheStressFile) {
+  ASSERT_EQ(Read(1, "header\n11 50\n12 60" + std::string(600, ' ') + "\n12 90\n"), ETQS_No_Error);
+  EXPECT_EQ(Record(0, 1).MaxAST, 50);
+  EXPECT_EQ(freq.get_NOF(1), 50);
+  EXPECT_EQ(DiagnosticsFor(dir.file("result-1.qstr")),
+            std::vector<std::string>{
+                "3: line longer than 511 characters; the rest of the file is not read"});
+}
+
+TEST_F(StressFiles, FileThatCannotBeOpenedChangesNothing) {
+  freq.set_NOF(1, 7, 3);
+  EXPECT_EQ(reader.ReadStressFile(1, dir.file("result-1.qstr").c_str(), &sma),
+            ETQS_Mode_File_Error);
+  EXPECT_EQ(freq.get_NOF(1), 7);
+  EXPECT_EQ(freq.get_NOFID(1), 3);
+  EXPECT_EQ(Record(0, 1).MaxAST, 0);
+}
+
+TEST_F(StressFiles, EveryModeIsReadAndLoggedAndAMissingOneIsReported) {
+  freq.set_NumSF(3);
+  const std::string first = dir.write("result-1.qstr", "header\n11 50\n");
+  const std::string third = dir.write("result-3.qstr", "header\n21 30\n");
+  const std::string second = dir.file("result-2.qstr");
+  std::vector<TQS_Progress> reports;
+  TQS_SetProgressObserver([&](const TQS_Progress& p) { reports.push_back(p); });
+  const auto logBefore = tqs_test::ReadFile(dir.file("solver.log"));
+
+  reader.ReadStresses(&sma);
+
+  TQS_SetProgressObserver({});
+  EXPECT_EQ(Record(0, 1).MaxAST, 50);
+  EXPECT_EQ(Record(1, 2).MaxAST, 0);
+  EXPECT_EQ(Record(1, 3).MaxAST, 30);
+  EXPECT_EQ(DiagnosticsFor(second),
+            std::vector<std::string>{
+                "0: the stress file cannot be opened; mode 2 has no stress data"});
+  EXPECT_EQ(tqs_test::ReadFile(dir.file("solver.log")),
+            logBefore + "Read stress data from :\n" + first + "\nRead stress data from :\n" +
+                second + "\nRead stress data from :\n" + third + "\n");
+  ASSERT_EQ(reports.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(reports[k].stage, "reading mode");
+    EXPECT_EQ(reports[k].done, k + 1);
+    EXPECT_EQ(reports[k].total, 3);
+  }
+}
+
+TEST_F(StressFiles, LoggerDestroyedSinceConstructionIsTakenAfresh) {
+  freq.set_NumSF(1);
+  const std::string path = dir.write("result-1.qstr", "header\n11 50\n");
+  const TQSSolverConfig laterSettings;  // destroys the process logger after its entry
+  const auto logBefore = tqs_test::ReadFile(dir.file("solver.log"));
+  reader.ReadStresses(&sma);
+  EXPECT_EQ(tqs_test::ReadFile(dir.file("solver.log")),
+            logBefore + "Read stress data from :\n" + path + "\n");
+  EXPECT_EQ(Record(0, 1).MaxAST, 50);
+}
+
+// Displacement files read for their factors, with no component registered.
+class DisplacementFiles : public ModeReader {
+ protected:
+  ETQS_RetVal Read(int sfid, const std::string& content) {
+    const std::string path = dir.write(".d01", content);
+    return reader.ReadDisplacementFile(sfid, path.c_str(), &dma);
+  }
+  double Factor(int sfid) const {
+    double all[TQS_MaxModes];
+    freq.get_SFNFactor(all);
+    return all[sfid];
+  }
+
+  TQS_DMA dma{&components, &freq, &config, &reader};
+};
+
+TEST_F(DisplacementFiles, ScaleFactorIsTheLargestComponentOfTheFile) {
+  ASSERT_EQ(Read(1, "7 0.1 -0.4 0.2\n8 0.3 0 0\n"), ETQS_No_Error);
+  EXPECT_EQ(freq.get_ScaleFactor(1), 0.4);
+  ASSERT_EQ(Read(2, "\n7 -0.1 0 0\n\n8 0.05 0.02 -0.09\n"), ETQS_No_Error);
+  EXPECT_EQ(freq.get_ScaleFactor(2), 0.1);
+  EXPECT_EQ(freq.get_ScaleFactor(1), 0.4);
+}
+
+TEST_F(DisplacementFiles, HeaderSetsTheFactorAndALaterOneReplacesIt) {
+  ASSERT_EQ(Read(1, "Displacements w w 1 2 3 2.5 w\n7 0.1 0 0\n"), ETQS_No_Error);
+  EXPECT_EQ(Factor(1), 2.5);
+  ASSERT_EQ(Read(1, "Displacements w w 1 2 3 2.5 w\n7 0.1 0 0\nDisplacements_of x y 4 5 6 "
+                    "3.75 z\n"),
+            ETQS_No_Error);
+  EXPECT_EQ(Factor(1), 3.75);
+  EXPECT_EQ(freq.get_ScaleFactor(1), 0.1);
+}
+
+TEST_F(DisplacementFiles, UnreadableLinesAreSkippedAndReported) {
+  ASSERT_EQ(Read(1, R"(Displacements w w 1 2 3 2.5 w
+Displacements w w 1 2 3 9.5
+Displacements of mode 1
+7 0.1 0.2
+node 8 0.9 0.9 0.9
+8 0.3 0 0
+)"),
+            ETQS_No_Error);
+  EXPECT_EQ(Factor(1), 2.5);
+  EXPECT_EQ(freq.get_ScaleFactor(1), 0.3);
+  const std::string header =
+      "the header needs three words, three integers, a factor and a word; line skipped";
+  const std::string node =
+      "the line is neither a header nor a node id with three displacements; line skipped";
+  EXPECT_EQ(DiagnosticsFor(dir.file(".d01")),
+            (std::vector<std::string>{"2: " + header, "3: " + header, "4: " + node,
+                                      "5: " + node}));
+}
+
+TEST_F(DisplacementFiles, FileWithoutNodeLinesKeepsTheScaleFactor) {
+  freq.set_ScaleFactor(1, 9);
+  ASSERT_EQ(Read(1, "Displacements w w 1 2 3 2.5 w\n"), ETQS_No_Error);
+  EXPECT_EQ(freq.get_ScaleFactor(1), 9);
+}
+
+TEST_F(DisplacementFiles, TooLongLineEndsTheDisplacementFile) {
+  ASSERT_EQ(Read(1, "7 0.1 0 0\n" + std::string(512, '0') + "\n8 0.9 0 0\n"), ETQS_No_Error);
+  EXPECT_EQ(freq.get_ScaleFactor(1), 0.1);
+  EXPECT_EQ(DiagnosticsFor(dir.file(".d01")),
+            std::vector<std::string>{
+                "2: line longer than 511 characters; the rest of the file is not read"});
+}
+
+TEST_F(DisplacementFiles, EveryModeReadsItsTwoDigitFileAndAMissingOneIsReported) {
+  freq.set_NumSF(10);
+  freq.set_ScaleFactor(5, 42);
+  for (int n = 1; n <= 10; ++n) {
+    if (n == 5) continue;
+    const std::string name = (n < 10 ? ".d0" : ".d") + std::to_string(n);
+    dir.write(name, "1 " + std::to_string(n) + " 0 0\n");
+  }
+  dir.write(".d1", "1 99 0 0\n");
+
+  reader.ReadDisplacements(&dma);
+
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(freq.get_ScaleFactor(n), n == 5 ? 42 : n);
+  }
+  EXPECT_EQ(DiagnosticsFor(dir.file(".d05")),
+            std::vector<std::string>{
+                "0: the displacement file cannot be opened; mode 5 has no displacement data"});
+}
+
+TEST_F(DisplacementFiles, FileThatCannotBeOpenedIsAModeFileError) {
+  freq.set_ScaleFactor(1, 3);
+  EXPECT_EQ(reader.ReadDisplacementFile(1, dir.file(".d01").c_str(), &dma), ETQS_Mode_File_Error);
+  EXPECT_EQ(freq.get_ScaleFactor(1), 3);
+}
+
+}  // namespace

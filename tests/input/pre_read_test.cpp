@@ -1,0 +1,251 @@
+// Preflight of the analysis directory and the zones of the results file.
+#include "input/pre_read.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "input/input_fixture.h"
+#include "tqsolver/analysis_config.h"
+#include "tqsolver/frequency.h"
+#include "tqsolver/solver_config.h"
+
+namespace {
+
+constexpr const char* kResults = R"(Modal analysis results
+----------------------
+ Number of equations = 1234
+ intermediate text
+----------------------
+ mode 9 freq 999
+----------------------
+ Mode 1 Freq 12.5
+ Mode 2 Freq 30
+
+ Mode 3 Freq 47.25
+)";
+
+class PreRead : public tqs_test::InputFixture {
+ protected:
+  PreRead() { settings.set_SolverValue(ETQ_Stress); }
+
+  void WriteBBoxFiles() const {
+    dir.write("bbox.txt", "");
+    dir.write("bbox_simplified.txt", "");
+  }
+  // Everything the stress analysis needs for the three modes of kResults.
+  void WriteCompleteStressDirectory() const {
+    WriteBBoxFiles();
+    dir.write("results.qslv", kResults);
+    dir.write("model.qmod", "0\nheader\n");
+    for (const char* name : {"result-1.qstr", "result-2.qstr", "result-3.qstr"}) dir.write(name, "");
+  }
+  void Remove(const char* name) const { std::filesystem::remove(dir.file(name)); }
+
+  ETQS_RetVal Verify() {
+    TQS_PreRead reader(&freq, &config);
+    return reader.Verify(numEquations);
+  }
+  ETQS_RetVal ReadResults(const std::string& content) {
+    const std::string path = dir.write("results.qslv", content);
+    TQS_PreRead reader(&freq, &config);
+    return reader.ReadResults(path.c_str(), numEquations);
+  }
+  // Frequencies of modes 1 to n.
+  std::vector<double> Frequencies(int n) const {
+    double all[TQS_MaxModes];
+    freq.get_SFrequencies(all);
+    return std::vector<double>(all + 1, all + 1 + n);
+  }
+
+  TQSSolverConfig settings;
+  TQS_Config config{1.6, &settings};
+  TQS_Frequency freq;
+  int numEquations = -1;
+};
+
+TEST_F(PreRead, CompleteStressDirectoryPasses) {
+  WriteCompleteStressDirectory();
+  EXPECT_EQ(Verify(), ETQS_No_Error);
+  EXPECT_EQ(numEquations, 1234);
+  EXPECT_EQ(freq.get_NumSF(), 3);
+  EXPECT_EQ(Frequencies(3), (std::vector<double>{12.5, 30, 47.25}));
+  TQS_PreRead reader(&freq, &config);
+  ASSERT_EQ(reader.Verify(numEquations), ETQS_No_Error);
+  EXPECT_EQ(std::string(reader.GetModelFile()), dir.file("model.qmod"));
+}
+
+TEST_F(PreRead, MissingBoundingBoxFileFailsBeforeTheResultsAreRead) {
+  for (const char* missing : {"both", "bbox.txt", "bbox_simplified.txt"}) {
+    SCOPED_TRACE(missing);
+    WriteCompleteStressDirectory();
+    if (std::string(missing) == "both") {
+      Remove("bbox.txt");
+      Remove("bbox_simplified.txt");
+    } else {
+      Remove(missing);
+    }
+    EXPECT_EQ(Verify(), ETQS_BBox_Error);
+    EXPECT_EQ(numEquations, -1);
+    EXPECT_EQ(freq.get_NumSF(), 0);
+  }
+}
+
+TEST_F(PreRead, MissingResultsFileLeavesEquationsAndTableUntouched) {
+  WriteCompleteStressDirectory();
+  Remove("results.qslv");
+  freq.set_SF(1, 99);
+  EXPECT_EQ(Verify(), ETQS_Results_Error);
+  EXPECT_EQ(numEquations, -1);
+  EXPECT_EQ(Frequencies(1), std::vector<double>{99});
+}
+
+TEST_F(PreRead, MissingModelFileKeepsTheFrequenciesRead) {
+  WriteCompleteStressDirectory();
+  Remove("model.qmod");
+  EXPECT_EQ(Verify(), ETQS_Model_Error);
+  EXPECT_EQ(numEquations, 1234);
+  EXPECT_EQ(freq.get_NumSF(), 3);
+  EXPECT_EQ(Frequencies(3), (std::vector<double>{12.5, 30, 47.25}));
+}
+
+TEST_F(PreRead, StressAnalysisNeedsEveryStressFileButNoDisplacementFile) {
+  WriteCompleteStressDirectory();
+  EXPECT_EQ(Verify(), ETQS_No_Error);
+  Remove("result-2.qstr");
+  EXPECT_EQ(Verify(), ETQS_Mode_Results_Error);
+}
+
+TEST_F(PreRead, TransitionAnalysisNeedsTheDisplacementResults) {
+  settings.set_SolverValue(ETQ_Transition);
+  WriteCompleteStressDirectory();
+  EXPECT_EQ(Verify(), ETQS_Mode_Results_Error);
+  for (const char* name : {"result-1.qdis", "result-2.qdis", "result-3.qdis"}) dir.write(name, "");
+  EXPECT_EQ(Verify(), ETQS_No_Error);
+}
+
+TEST_F(PreRead, ModeFilesCarryTheModeNumberWithoutLeadingZeros) {
+  freq.set_NumSF(10);
+  for (int n = 1; n <= 9; ++n) {
+    dir.write("result-" + std::to_string(n) + ".qstr", "");
+    dir.write("result-" + std::to_string(n) + ".qdis", "");
+  }
+  dir.write("result-010.qstr", "");
+  dir.write("result-010.qdis", "");
+  TQS_PreRead reader(&freq, &config);
+  const std::string d = dir.str();
+  EXPECT_EQ(reader.CheckModeFiles(d.c_str(), 1), ETQS_Mode_Results_Error);
+  EXPECT_EQ(reader.CheckModeFiles(d.c_str(), 0), ETQS_Mode_Results_Error);
+  dir.write("result-10.qstr", "");
+  EXPECT_EQ(reader.CheckModeFiles(d.c_str(), 1), ETQS_No_Error);
+  EXPECT_EQ(reader.CheckModeFiles(d.c_str(), 0), ETQS_Mode_Results_Error);
+  dir.write("result-10.qdis", "");
+  EXPECT_EQ(reader.CheckModeFiles(d.c_str(), 0), ETQS_No_Error);
+}
+
+TEST_F(PreRead, ResultsWithoutEquationsLineHaveNoModes) {
+  WriteCompleteStressDirectory();
+  dir.write("results.qslv", R"(----------------------
+----------------------
+ Mode 1 Freq 12.5
+ Number of equation = 5
+)");
+  for (const char* name : {"result-1.qstr", "result-2.qstr", "result-3.qstr"}) Remove(name);
+  EXPECT_EQ(Verify(), ETQS_No_Error);
+  EXPECT_EQ(freq.get_NumSF(), 0);
+  EXPECT_EQ(numEquations, -1);
+  EXPECT_EQ(Frequencies(1), std::vector<double>{0});
+  EXPECT_TRUE(diagnostics.empty());
+}
+
+TEST_F(PreRead, EquationsLineSkipsItsFourthWordWhateverItIs) {
+  EXPECT_EQ(ReadResults(" Number of equations 12 34\n"), ETQS_No_Error);
+  EXPECT_EQ(numEquations, 34);
+  EXPECT_EQ(ReadResults("Number of equations\n"), ETQS_No_Error);
+  EXPECT_EQ(numEquations, 34);
+  EXPECT_EQ(DiagnosticsFor(dir.file("results.qslv")),
+            std::vector<std::string>{
+                "1: the equations line holds no number of equations as its fifth word"});
+}
+
+TEST_F(PreRead, OnlyAWordOfExactlyTwentyTwoHyphensSeparates) {
+  const std::string prefix = "Number of equations = 8\n----------------------\n";
+  for (const char* second : {"---------------------", "-----------------------",
+                             "----------------------x", "x ----------------------"}) {
+    SCOPED_TRACE(second);
+    ASSERT_EQ(ReadResults(prefix + second + "\n Mode 1 Freq 5\n"), ETQS_No_Error);
+    EXPECT_EQ(freq.get_NumSF(), 0);
+  }
+  ASSERT_EQ(ReadResults(prefix + "---------------------- trailing words\n Mode 1 Freq 5\n"),
+            ETQS_No_Error);
+  EXPECT_EQ(freq.get_NumSF(), 1);
+  EXPECT_EQ(Frequencies(1), std::vector<double>{5});
+}
+
+TEST_F(PreRead, UnreadableFrequencyLinesAreSkippedAndReported) {
+  ASSERT_EQ(ReadResults(R"(Number of equations = 8
+----------------------
+----------------------
+ Mode 1 Freq 10
+ Mode x Freq 20
+ Mode 2 Freq
+ Mode 150 Freq 30
+ Mode 0 Freq 40
+ Mode 3 Freq 50
+ Mode -2 Freq 60
+)"),
+            ETQS_No_Error);
+  EXPECT_EQ(freq.get_NumSF(), 3);
+  EXPECT_EQ(Frequencies(3), (std::vector<double>{10, 0, 50}));
+  EXPECT_EQ(DiagnosticsFor(dir.file("results.qslv")),
+            (std::vector<std::string>{
+                "5: a frequency line needs a word, a mode number, a word and a frequency; line "
+                "skipped",
+                "6: a frequency line needs a word, a mode number, a word and a frequency; line "
+                "skipped",
+                "7: mode number 150 is outside 1 to 149; line skipped",
+                "8: mode number 0 is outside 1 to 149; line skipped",
+                "10: mode number -2 is outside 1 to 149; line skipped"}));
+}
+
+TEST_F(PreRead, HighestModeNumberThatFitsIsKept) {
+  ASSERT_EQ(ReadResults("Number of equations = 8\n----------------------\n"
+                        "----------------------\n Mode 149 Freq 7.5\n"),
+            ETQS_No_Error);
+  EXPECT_EQ(freq.get_NumSF(), 149);
+  double all[TQS_MaxModes];
+  freq.get_SFrequencies(all);
+  EXPECT_EQ(all[149], 7.5);
+}
+
+TEST_F(PreRead, TooLongLineEndsTheResultsFile) {
+  ASSERT_EQ(ReadResults("Number of equations = 8\n----------------------\n"
+                        "----------------------\n Mode 1 Freq 10\n" +
+                        std::string(512, 'x') + "\n Mode 2 Freq 20\n"),
+            ETQS_No_Error);
+  EXPECT_EQ(freq.get_NumSF(), 1);
+  EXPECT_EQ(Frequencies(2), (std::vector<double>{10, 0}));
+  EXPECT_EQ(DiagnosticsFor(dir.file("results.qslv")),
+            std::vector<std::string>{
+                "5: line longer than 511 characters; the rest of the file is not read"});
+}
+
+TEST_F(PreRead, RereadingOverwritesOnlyTheModesNamed) {
+  ASSERT_EQ(ReadResults(kResults), ETQS_No_Error);
+  ASSERT_EQ(ReadResults("Number of equations = 8\n----------------------\n"
+                        "----------------------\n Mode 1 Freq 1\n Mode 2 Freq 2\n"),
+            ETQS_No_Error);
+  EXPECT_EQ(numEquations, 8);
+  EXPECT_EQ(freq.get_NumSF(), 2);
+  EXPECT_EQ(Frequencies(3), (std::vector<double>{1, 2, 47.25}));
+}
+
+TEST_F(PreRead, ResultsFileThatCannotBeOpenedIsAResultsError) {
+  TQS_PreRead reader(&freq, &config);
+  EXPECT_EQ(reader.ReadResults(dir.file("absent.qslv").c_str(), numEquations), ETQS_Results_Error);
+  EXPECT_EQ(numEquations, -1);
+}
+
+}  // namespace
