@@ -67,8 +67,8 @@ void CopyWord(std::string_view word, char (&field)[TQS_Component::kFieldSize]) {
 
 }  // namespace
 
-// Reads the fields of one bounding-box line in order; the first that fails leaves it and every
-// later field at its initial value, as a stream would. The COB is derived whatever was read.
+// Reads the fields of one bounding-box line in order and stops at the first that fails, as a
+// stream would: the fields after it keep their values. The COB is derived from whatever was read.
 template <typename Source>
 bool TQS_Component::ReadFrom(Source& in) {
   auto readAll = [&] {
