@@ -110,8 +110,8 @@ ETQS_RetVal TQS_SMA::Run(ZNS_List& failedParts) {
   for (ZNS_Obj* obj : mPEAComponents) {
     TQS_Component* part = AsComponent(obj);
     if (part->GetFP() != 0) {
-      auto* record = new TQS_FailedPart(part->GetRefdes(),
-                                        static_cast<ETQS_PartFailure>(part->GetFP()));
+      auto* record =
+          new TQS_FailedPart(part->GetRefdes(), static_cast<ETQS_PartFailure>(part->GetFP()));
       failedParts.insert(record);
       part->AddFailureDetails(record);
     }

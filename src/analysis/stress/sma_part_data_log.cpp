@@ -6,7 +6,8 @@
 
 void TQS_Component::WriteSMAPartData(std::ostream& out) const {
   out << "================================================\n"
-      << "FPartNum: " << FPartNum << "   VPartNum: " << VPartNum << "     Refdes: " << Refdes << "\n"
+      << "FPartNum: " << FPartNum << "   VPartNum: " << VPartNum << "     Refdes: " << Refdes
+      << "\n"
       << "CompHeight: " << CompHeight << "  Side: " << Side << "\n"
       << "==== COB/COE data:  ====\n"
       << "mCOB_BB:  min(" << mCOB_BB.minX << ", " << mCOB_BB.minY << ")  max(" << mCOB_BB.maxX
@@ -25,8 +26,9 @@ void TQS_Component::WriteSMAPartData(std::ostream& out) const {
     const TQS_SFStress& record = mSFStress[s];
     if (record.MaxAST == 0) continue;
     out << std::setw(4) << s << ":  " << std::setw(6) << record.NodeID << "  " << std::setw(11)
-        << record.MaxAST << "  " << std::setw(11) << record.NormMaxAST << "    STHS[1,2,3]cu: "
-        << record.STHS1cu << " " << record.STHS2cu << " " << record.STHS3cu << "\n";
+        << record.MaxAST << "  " << std::setw(11) << record.NormMaxAST
+        << "    STHS[1,2,3]cu: " << record.STHS1cu << " " << record.STHS2cu << " " << record.STHS3cu
+        << "\n";
   }
   out << "\n\n";
 }

@@ -18,8 +18,8 @@ constexpr double kDefaultThresholds[3] = {0.99, 0.97, 0.95};
 // one class, s1 modes of the first, then s2 of the second, then s3 of the third.
 // The flag is given as the text of the bounding-box line, since only that can hold a fraction.
 std::unique_ptr<TQS_Component> PartWithSums(int s1, int s2, int s3, std::string_view iths) {
-  auto part = MakePart("U7 FP-1 VP-1 " + std::string(iths) +
-                       " Top 2 (0,0,0) (10,0,0) (10,5,0) (0,5,0)");
+  auto part =
+      MakePart("U7 FP-1 VP-1 " + std::string(iths) + " Top 2 (0,0,0) (10,0,0) (10,5,0) (0,5,0)");
   TQS_Frequency table;
   int sfid = 1;
   for (int i = 0; i < s1; ++i) GivePeak(*part, table, sfid++, 100, 100);
@@ -88,7 +88,7 @@ TEST(ComponentStress, ThresholdsSetOneFlagPerModeAtOrAboveTheirValue) {
     double f1, f2, f3;
   };
   const Case cases[] = {
-      {100, 1, 0, 0}, {99, 1, 0, 0}, {98.9, 0, 1, 0}, {97, 0, 1, 0},
+      {100, 1, 0, 0},  {99, 1, 0, 0}, {98.9, 0, 1, 0}, {97, 0, 1, 0},
       {96.9, 0, 0, 1}, {95, 0, 0, 1}, {94.9, 0, 0, 0}, {10, 0, 0, 0},
   };
   auto part = MakePart(kTopPart);
@@ -160,8 +160,8 @@ TEST(ComponentStress, GradesByTheStrictRuleWhenTheFlagIsOne) {
   };
   // Default limits 2, 3, 3; the rows are tested in order, so the first that holds decides.
   const Case cases[] = {
-      {2, 0, 0, 3}, {3, 3, 3, 3}, {1, 0, 0, 2}, {1, 5, 5, 2}, {0, 3, 0, 2}, {0, 2, 0, 1},
-      {0, 2, 5, 1}, {0, 0, 3, 1}, {0, 1, 2, 0}, {0, 0, 0, 0},
+      {2, 0, 0, 3}, {3, 3, 3, 3}, {1, 0, 0, 2}, {1, 5, 5, 2}, {0, 3, 0, 2},
+      {0, 2, 0, 1}, {0, 2, 5, 1}, {0, 0, 3, 1}, {0, 1, 2, 0}, {0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.s1 << " " << c.s2 << " " << c.s3);

@@ -48,8 +48,9 @@ SFID:  NodeID  MaxAST       NormMaxAST
 }
 
 TEST(SMAPartDataLog, PartWithoutStressHasTheTableHeadOnly) {
-  auto part = MakePart("C12 FP-12 VP-12 -1 Top 1.25 (1.5,2.25,0) (3.125,2.25,0) (3.125,4,0) "
-                       "(1.5,4,0)");
+  auto part = MakePart(
+      "C12 FP-12 VP-12 -1 Top 1.25 (1.5,2.25,0) (3.125,2.25,0) (3.125,4,0) "
+      "(1.5,4,0)");
   part->SetStressFailure(2, 3, 3);
 
   std::ostringstream out;

@@ -35,8 +35,19 @@ struct Board {
   }
 };
 
+// A temporary directory that is the process's analysis directory, where the process log and the
+// part data log go.
+struct AnalysisDir : TempDir {
+  AnalysisDir() {
+    TQS_ProcessSettings settings;
+    settings.analysisDir = str();
+    TQS_SetProcessSettings(settings);
+  }
+};
+
 // Analysis parameters of a 1.6 thick board with every default: CHL 1, CIB 0.5, COM 110.
 struct StressSetup {
+  AnalysisDir dir;
   TQSSolverConfig settings;
   TQS_Config config{1.6, &settings};
   TQS_Frequency table;
@@ -73,7 +84,8 @@ TEST(SMA, AssignsEachNodeOffTheBoardToTheFirstPartOfItsSideAbove) {
   StressSetup s;
   Board board;
   // BOT comes first and shares its outline with TOP1; TOP2's grown box overlaps TOP1's.
-  TQS_Component* bot = board.Add("BOT FP VP 1 Bottom 2 (0,0,-1.6) (10,0,-1.6) (10,10,-1.6) (0,10,-1.6)");
+  TQS_Component* bot =
+      board.Add("BOT FP VP 1 Bottom 2 (0,0,-1.6) (10,0,-1.6) (10,10,-1.6) (0,10,-1.6)");
   TQS_Component* top1 = board.Add("TOP1 FP VP 1 Top 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)");
   TQS_Component* top2 = board.Add("TOP2 FP VP 1 Top 2 (14,0,0) (24,0,0) (24,10,0) (14,10,0)");
   TQS_SMA sma(&s.table, &s.config, nullptr);
@@ -160,24 +172,17 @@ TEST(SMA, PrintParametersWritesTheSummaryBlock) {
 }
 
 TEST(SMA, PartDataLogLiesInTheAnalysisDirectory) {
-  TempDir dir;
-  TQS_ProcessSettings settings;
-  settings.analysisDir = dir.str();
-  TQS_SetProcessSettings(settings);
   StressSetup s;
   TQS_SMA sma(&s.table, &s.config, nullptr);
 
   char path[1024];
   sma.GetPartDataLogName(path);
-  EXPECT_EQ(std::string(path), dir.file("ZN_SMA_PartData.log"));
+  EXPECT_EQ(std::string(path), s.dir.file("ZN_SMA_PartData.log"));
 }
 
 TEST(SMA, RunGradesFromTheStressFilesAndReplacesTheFailedParts) {
-  TempDir dir;
-  TQS_ProcessSettings settings;
-  settings.analysisDir = dir.str();
-  TQS_SetProcessSettings(settings);
   StressSetup s;
+  const TempDir& dir = s.dir;
   s.table.set_NumSF(4);
   // Mode 3 has no file; in mode 4 the assigned nodes carry only 0 and -3.
   dir.write("result-1.qstr", "Node Stress\n1 10\n2 9.8\n3 100\n4 9.6\n5 50\n");

@@ -74,7 +74,8 @@ SF: 3 410.6 2
 
 )");
 
-  EXPECT_EQ(ReadFile(dir.file("ZN_SMA_PartData.log")), R"(================================================
+  EXPECT_EQ(ReadFile(dir.file("ZN_SMA_PartData.log")),
+            R"(================================================
 FPartNum: FP-1001   VPartNum: VP-2001     Refdes: U1
 CompHeight: 2  Side: 1
 ==== COB/COE data:  ====
@@ -152,9 +153,9 @@ TEST(TinyExample, MalformedStressLinesAreSkippedAndReported) {
   // A bare node id and a line of words, after the header and before node 111's own line.
   const std::string original = ReadFile(dir.file("result-3.qstr"));
   const std::size_t firstLineEnd = original.find('\n') + 1;
-  tqs_test::WriteFile(dir.file("result-3.qstr"), original.substr(0, firstLineEnd) +
-                                                     "111\nnode stress\n" +
-                                                     original.substr(firstLineEnd));
+  tqs_test::WriteFile(
+      dir.file("result-3.qstr"),
+      original.substr(0, firstLineEnd) + "111\nnode stress\n" + original.substr(firstLineEnd));
   std::vector<TQS_Diagnostic> findings;
   TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { findings.push_back(d); });
   TQSSolverConfig settings;
