@@ -11,14 +11,10 @@
 namespace {
 
 std::string EpsilonEntry(double epsilon) {
-  static constexpr const char* kFormat =
-      "TQSSolverConfig :: TQSSolverConfig constructor, solver epsilon = %.5f";
-  // Sized from the formatted length: a huge epsilon has hundreds of digits in fixed notation.
-  const int length = std::snprintf(nullptr, 0, kFormat, epsilon);
-  if (length < 0) return {};
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), kFormat, epsilon);
-  text.resize(static_cast<std::size_t>(length));
+  // The largest finite double has 309 digits before the point; five after it and the text fit.
+  char text[400];
+  std::snprintf(text, sizeof text,
+                "TQSSolverConfig :: TQSSolverConfig constructor, solver epsilon = %.5f", epsilon);
   return text;
 }
 
