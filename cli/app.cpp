@@ -1,13 +1,40 @@
-// The tqs command's subcommands.
+// The tqs command: its subcommands on one command line, and the exit status of the one that ran.
 #include "app.h"
 
+#include <CLI/CLI.hpp>
+#include <exception>
 #include <ostream>
+
+#include "command_support.h"
+#include "commands.h"
 
 namespace tqs::cli {
 
-int Main(int /*argc*/, const char* const* /*argv*/, std::ostream& /*out*/, std::ostream& err) {
-  err << "tqs: not yet available\n";
-  return 64;
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CLI::App app("Decides which parts of a printed circuit board fail under vibration, from the "
+               "results of a modal analysis left in an analysis directory.",
+               "tqs");
+  app.require_subcommand(1);
+  Context ctx{out, err};
+  AddRunCommand(app, ctx);
+  AddShowCommand(app, ctx);
+  AddStaticCommand(app, ctx);
+  AddImportCcxCommand(app, ctx);
+  AddMapCommand(app, ctx);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and its kind end the parse with status 0 and print to `out`.
+    if (e.get_exit_code() == 0) return app.exit(e, out, err);
+    PrintError(err, e.what());
+    err << "Run 'tqs --help' or 'tqs <command> --help' for the usage.\n";
+    return kUsageError;
+  } catch (const std::exception& e) {
+    PrintError(err, e.what());
+    return kInternalError;
+  }
+  return ctx.status;
 }
 
 }  // namespace tqs::cli

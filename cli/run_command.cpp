@@ -1,0 +1,136 @@
+// tqs run: one calculation on an analysis directory, and its verdicts.
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "board_map.h"
+#include "command_support.h"
+#include "commands.h"
+#include "diagnostics_printer.h"
+#include "platform/files.h"
+#include "platform/text_scanner.h"
+#include "progress_display.h"
+#include "run_failure.h"
+#include "solver_session.h"
+#include "tqsolver/host.h"
+
+namespace tqs::cli {
+
+namespace {
+
+struct RunOptions {
+  std::string dir;
+  std::string analysis = "stress";
+  std::string solverValue;
+  std::string thickness = "1.6";
+  std::string epsilon = "0.0001";
+  std::string sensitivity = "2";
+  std::string bbox, simplifiedBBox, summary, failedParts, params, log, map;
+  OutputFlags output;
+  bool quiet = false;
+};
+
+TQS_ProcessSettings SettingsFor(const RunOptions& o, double epsilon) {
+  TQS_ProcessSettings s;
+  s.analysisDir = o.dir;
+  s.bboxFile = o.bbox;
+  s.simplifiedBBoxFile = o.simplifiedBBox;
+  s.summaryLog = o.summary;
+  s.failedPartsFile = o.failedParts;
+  s.logFile = o.log;
+  s.solverEpsilon = epsilon;
+  s.parametersFile = o.params;
+  if (s.parametersFile.empty()) {
+    // Only an existing default parameters file is used: the library would otherwise create one
+    // in every directory it runs on.
+    const std::string standard = JoinPath(o.dir, "parameters.txt");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(standard, ec)) s.parametersFile = standard;
+  }
+  return s;
+}
+
+int Run(const RunOptions& o, Context& ctx) {
+  // The validators have accepted every number already.
+  SolverRequest request;
+  request.boardThickness = *ParseWholeDouble(o.thickness);
+  request.epsilon = *ParseWholeDouble(o.epsilon);
+  request.sensitivity = static_cast<_tq_sensitivity>(*ParseWholeInt(o.sensitivity));
+  request.solverValue = o.solverValue.empty()
+                            ? (o.analysis == "transition" ? ETQ_Transition : ETQ_Stress)
+                            : static_cast<_tq_solver_value>(*ParseWholeInt(o.solverValue));
+  // The library runs the transition analysis for solver value 1 and the stress analysis for
+  // every other value.
+  const bool transition = request.solverValue == ETQ_Transition;
+
+  TQS_SetProcessSettings(SettingsFor(o, request.epsilon));
+  const TQS_ProcessSettings paths = TQS_GetProcessSettings();
+
+  Verdicts verdicts;
+  {
+    ProgressDisplay display(ctx.err, ChooseProgressMode(ctx.err, o.quiet));
+    ScopedReporting reporting(display);
+    try {
+      verdicts = RunSolver(request);
+    } catch (const std::exception& e) {
+      display.Finish();
+      PrintError(ctx.err, std::string("the calculation failed: ") + e.what());
+      return kInternalError;
+    }
+  }
+
+  if (verdicts.rc != ETQS_No_Error) {
+    PrintError(ctx.err, ExplainFailure(verdicts.rc, paths, verdicts.frequencies, transition));
+    if (o.output.json) PrintVerdicts(ctx.out, verdicts, OutputFormat::Json);
+    return verdicts.rc;
+  }
+  PrintVerdicts(ctx.out, verdicts, o.output.format());
+
+  if (!o.map.empty()) {
+    if (!WriteBoardMap(o.dir, transition ? "transition" : "stress", o.map, ctx.err)) {
+      return kCannotCreate;
+    }
+  }
+  return ETQS_No_Error;
+}
+
+}  // namespace
+
+void AddRunCommand(CLI::App& app, Context& ctx) {
+  auto o = std::make_shared<RunOptions>();
+  auto* cmd = app.add_subcommand("run", "Run one calculation on an analysis directory");
+  cmd->add_option("DIR", o->dir, "Analysis directory")->required()->check(CLI::ExistingDirectory);
+  auto* analysis = cmd->add_option("--analysis", o->analysis, "Analysis to run")
+                       ->check(CLI::IsMember({"stress", "transition"}))
+                       ->capture_default_str();
+  cmd->add_option("--solver-value", o->solverValue,
+                  "Solver value passed unchanged to the library (1 transition, 2 stress)")
+      ->check(WholeNumber())
+      ->excludes(analysis);
+  cmd->add_option("--board-thickness", o->thickness, "Board thickness T")
+      ->check(PositiveNumber())
+      ->capture_default_str();
+  cmd->add_option("--epsilon", o->epsilon, "Solver epsilon E, the tolerance of every comparison")
+      ->check(PositiveNumber())
+      ->capture_default_str();
+  cmd->add_option("--sensitivity", o->sensitivity, "Sensitivity: 1 low, 2 mid, 3 high")
+      ->check(CLI::IsMember({"1", "2", "3"}))
+      ->capture_default_str();
+  cmd->add_option("--bbox", o->bbox, "Bounding-box file (default DIR/bbox.txt)");
+  cmd->add_option("--simplified-bbox", o->simplifiedBBox,
+                  "Simplified bounding-box file (default DIR/bbox_simplified.txt)");
+  cmd->add_option("--summary", o->summary, "Run summary log (default DIR/summary.log)");
+  cmd->add_option("--failed-parts", o->failedParts,
+                  "Failed-parts file written by the run (default DIR/FailedParts.txt)");
+  cmd->add_option("--params", o->params,
+                  "Parameters file (default DIR/parameters.txt, used only when it exists)");
+  cmd->add_option("--log", o->log, "Solver log (default DIR/solver.log)");
+  AddOutputFlags(*cmd, o->output);
+  cmd->add_flag("--quiet", o->quiet, "Show no progress");
+  cmd->add_option("--map", o->map, "Also draw the board map into this SVG file");
+  cmd->callback([o, &ctx] { ctx.status = Run(*o, ctx); });
+}
+
+}  // namespace tqs::cli
