@@ -1,0 +1,74 @@
+// Writes the files of an analysis directory that the solver reads: the results file, the model
+// file and the per-mode displacement and stress files, streamed record by record.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace tqs::cli {
+
+struct ModeFrequency {
+  int mode = 0;
+  double hz = 0.0;
+};
+
+// The file names the solver looks for.
+std::string DisplacementFileName(int mode);                       // ".d01", ..., ".d10", ".d123"
+std::string ModeResultFileName(int mode, std::string_view kind);  // "result-" mode "." kind
+
+// One writer per directory, with one file group (model, a mode's displacements, a mode's stresses)
+// open at a time; each file is complete on disk only after its End call succeeded. Every operation
+// returns false after a write failure, and Error() then names the file.
+class AnalysisDirWriter {
+ public:
+  explicit AnalysisDirWriter(std::string dir);
+
+  // "model.qmod": the node count, a header line, then "id x y z" per node.
+  bool BeginModel(long nodeCount, std::string_view header);
+  void AddNode(int id, double x, double y, double z);
+  bool EndModel();
+
+  // ".d" mode and "result-" mode ".qdis", with the same content: the "Displacements" header
+  // carrying `factor`, then "id dx dy dz" per node.
+  bool BeginDisplacements(int mode, long nodeCount, double factor);
+  void AddDisplacement(int id, double dx, double dy, double dz);
+  bool EndDisplacements();
+
+  // "result-" mode ".qstr": a header line, then "id stress" per node.
+  bool BeginStresses(int mode, double hz, long nodeCount);
+  void AddStress(int id, double stress);
+  bool EndStresses();
+
+  // "results.qslv": `title`, the equations line, the frequency table between separator lines.
+  bool WriteResults(std::string_view title, long long equations,
+                    std::span<const ModeFrequency> modes);
+
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool Open(kvf_oefstream& out, const std::string& name);
+  bool Close(kvf_oefstream& out, const std::string& name);
+  void Flush(kvf_oefstream& out);
+
+  std::string dir_;
+  std::string error_;
+  std::string line_;  // the record being formatted, reused to avoid an allocation per line
+  kvf_oefstream model_;
+  kvf_oefstream displacement_;  // ".d" mode
+  kvf_oefstream qdis_;          // "result-" mode ".qdis"
+  kvf_oefstream stress_;
+  std::string displacementName_;
+  std::string qdisName_;
+  std::string stressName_;
+};
+
+// Appends `value` in the shortest text that reads back as the same double.
+void AppendExact(std::string& out, double value);
+// Appends `value` with nine significant digits: for computed values, whose last bits carry no
+// information.
+void AppendRounded(std::string& out, double value);
+
+}  // namespace tqs::cli
