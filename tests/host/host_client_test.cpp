@@ -1,7 +1,37 @@
 // Drives the library the way a host program does: through the exported classes only.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_files.h"
 #include "tqsolver/tqsolver.h"
+
+namespace {
+
+// A host's analysis directory, made the process's before anything is constructed.
+class Host : public ::testing::Test {
+ protected:
+  Host() {
+    TQS_ProcessSettings s;
+    s.analysisDir = dir.str();
+    TQS_SetProcessSettings(s);
+  }
+
+  // Verdict records are the host's to delete once it is done with them, after the solver.
+  static void DeleteAll(ZNS_List& parts) {
+    ZNS_List_Iterator it(parts);
+    it.reset();
+    while (ZNS_Obj* o = it()) delete o;
+    parts.clear();
+  }
+
+  tqs_test::TempDir dir;
+};
+
+}  // namespace
 
 TEST(HostClient, CollectionsWorkWithoutLibrarySymbols) {
   ZNS_List list;
@@ -11,4 +41,133 @@ TEST(HostClient, CollectionsWorkWithoutLibrarySymbols) {
   it.reset();
   EXPECT_EQ(it(), &a);
   EXPECT_EQ(it(), nullptr);
+}
+
+TEST_F(Host, FillsASettingsRecord) {
+  TQSSolverConfig settings;
+  EXPECT_EQ(settings.get_SolverEpsilon(), 0.0001);
+  EXPECT_EQ(settings.get_SolverValue(), ETQ_Stress);
+  EXPECT_EQ(settings.get_Solver_Sens(), ETQ_Sensitivity_Mid);
+  TQSSolverConfig other;
+  other.set_SolverEpsilon(0.001);
+  other.set_SolverValue(ETQ_Transition);
+  other.set_Solver_Sens(ETQ_Sensitivity_High);
+  settings = other;
+  EXPECT_EQ(settings.get_SolverEpsilon(), 0.001);
+  EXPECT_EQ(settings.get_SolverValue(), ETQ_Transition);
+  EXPECT_EQ(settings.get_Solver_Sens(), ETQ_Sensitivity_High);
+  std::ostringstream block;
+  settings.WriteIntostrm(block);
+  EXPECT_NE(block.str().find("SolverEpsilon 0.001\n"), std::string::npos);
+  EXPECT_NE(block.str().find("SolverValue 1\n"), std::string::npos);
+}
+
+TEST_F(Host, QueriesAnEarlierRunsVerdictsWithoutCalculating) {
+  dir.write("FailedParts.txt", "Part: U7 3\nSF: 2 87.5 3\nSF: 5 412 2\n\n\nPart: C1 1\n\n\n");
+  TQSSolverConfig settings;
+  ZNS_List parts;
+  {
+    TQS_Solver2 solver(1.6, &settings);
+    EXPECT_EQ(solver.GetFailedStatus("C1"), ETQS_LS_Failure);
+    EXPECT_EQ(solver.GetFailedStatus("R1"), ETQS_No_Failure);
+    TQS_FailedPart* u7 = nullptr;
+    ASSERT_EQ(solver.GetFailedStatus("U7", u7), ETQS_Failure);
+    ASSERT_NE(u7, nullptr);
+    ZNS_List modes;
+    u7->GetDetails(modes);
+    ZNS_List_Iterator it(modes);
+    it.reset();
+    auto* first = static_cast<TQS_FailedPartSF*>(it());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetSFID(), 2);
+    EXPECT_EQ(first->GetSFrequency(), 87.5);
+    EXPECT_EQ(first->GetSevirity(), ETQS_Failure);
+    solver.GetParts(parts);
+    EXPECT_EQ(solver.GetFrequencyData().get_NumSF(), 0);
+  }
+  // The records outlive the solver.
+  ASSERT_EQ(parts.entries(), 2u);
+  std::ostringstream text;
+  ZNS_List_Iterator it(parts);
+  it.reset();
+  while (ZNS_Obj* o = it()) text << *static_cast<TQS_FailedPart*>(o);
+  EXPECT_EQ(text.str(), "Part: U7 3\nSF: 2 87.5 3\nSF: 5 412 2\n\nPart: C1 1\n\n");
+  DeleteAll(parts);
+}
+
+TEST_F(Host, KeepsCopiesOfRecordsAndTables) {
+  TQS_FailedPart original("U7", ETQS_Failure);
+  original.AddSFDetails(2, ETQS_Failure);
+  auto* copy = new TQS_FailedPart(original);
+  char refdes[52];
+  copy->GetRefdes(refdes);
+  EXPECT_STREQ(refdes, "U7");
+  delete copy;
+
+  TQS_Frequency table;
+  table.set_NumSF(2);
+  table.set_SF(2, 412.0);
+  TQS_Frequency kept = table;
+  table.set_SF(2, 1.0);
+  double sf[TQS_MaxModes];
+  kept.get_SFrequencies(sf);
+  EXPECT_EQ(sf[2], 412.0);
+  EXPECT_EQ(kept.get_NumSF(), 2);
+  EXPECT_EQ(kept.get_NOF(150), 0.0);
+}
+
+TEST_F(Host, CalculatesTheBundledExample) {
+  const auto example = std::filesystem::path(TQS_EXAMPLES_DIR) / "tiny";
+  for (const auto& e : std::filesystem::directory_iterator(example)) {
+    std::filesystem::copy(e.path(), dir.path());
+  }
+  TQSSolverConfig settings;
+  ZNS_List parts;
+  TQS_Frequency table;
+  {
+    TQS_Solver2 solver(1.6, &settings);
+    ASSERT_EQ(solver.Calculate(), ETQS_No_Error);
+    solver.GetParts(parts);
+    table = solver.GetFrequencyData();
+  }
+  EXPECT_EQ(parts.entries(), 3u);
+  EXPECT_EQ(table.get_NumSF(), 3);
+  EXPECT_TRUE(tqs_test::FileExists(dir.file("FailedParts.txt")));
+  EXPECT_TRUE(tqs_test::FileExists(dir.file("summary.log")));
+  DeleteAll(parts);
+}
+
+TEST_F(Host, ReceivesDiagnosticsAboutItsFiles) {
+  std::vector<TQS_Diagnostic> seen;
+  TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { seen.push_back(d); });
+  const std::string path = dir.write("FailedParts.txt", "SF: 1 5 3\n");
+  TQSSolverConfig settings;
+  {
+    TQS_Solver2 solver(1.6, &settings);
+  }
+  TQS_SetDiagnosticHandler({});
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].file, path);
+  EXPECT_EQ(seen[0].line, 1);
+}
+
+TEST_F(Host, UsesTheParameterSetOnItsOwn) {
+  TQSSolverConfig settings;
+  settings.set_SolverValue(ETQ_Transition);
+  TQS_Config config(2.0, &settings);
+  EXPECT_EQ(config.get_BoardHieght(), -2.0);
+  EXPECT_EQ(config.get_TMA(), ETQS_TMA_Transition);
+  TQS_Config copy(config);
+  EXPECT_EQ(copy.get_STHT(2), 0.95);
+}
+
+TEST_F(Host, RunsTheStaticCheck) {
+  dir.write("TQ_PartData.log",
+            "Part name is U1\nmax stress is 7\n---\nPart name is U2\nmax stress is 1\n---\n");
+  {
+    TQStaticSolver check;
+    check.calculate(dir.str() + "/");
+  }
+  // 7 / 7 = 1 is not below 1.0: medium; 7 / 1 passes.
+  EXPECT_EQ(tqs_test::ReadFile(dir.file("FailedParts.txt")), "Part: U1 2\nSP: 1 7 2\n\n\n");
 }

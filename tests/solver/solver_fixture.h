@@ -46,7 +46,8 @@ class SolverFixture : public ::testing::Test {
 
   // Copies the files of examples/<name> into the analysis directory.
   void CopyExample(std::string_view name) const {
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(TQS_EXAMPLES_DIR) / name)) {
+    const auto example = std::filesystem::path(TQS_EXAMPLES_DIR) / name;
+    for (const auto& e : std::filesystem::directory_iterator(example)) {
       if (e.path().filename() != "README.md") std::filesystem::copy(e.path(), dir.path());
     }
   }

@@ -12,4 +12,5 @@ TEST(Tolerance, IsOneTenThousandthUntilASolverSetsItAndIsStrict) {
   TQS_Solver2::epsilon = 2.0;
   EXPECT_TRUE(TQS_Solver2::IsEqual(-0.5, 1.0));
   EXPECT_FALSE(TQS_Solver2::IsEqual(-1.0, 1.0));
+  TQS_Solver2::epsilon = 0.0001;
 }
