@@ -2,6 +2,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 #include "tqsolver/collections.h"
 #include "tqsolver/types.h"
@@ -35,14 +36,17 @@ class TQS_DMA {
   void GetPartDataLogName(char* out) const;
   // The designator is made safe for a file name: it can never lead outside the analysis directory.
   void GetTransLogName(char* out, TQS_Component* c) const;
+  // The same two paths whole; the run writes through these, so a long directory is never cut.
+  std::string PartDataLogPath() const;
+  std::string TransLogPath(const TQS_Component* c) const;
 
  private:
   TQS_Config* mConfig;
   TQS_ModeReader* mModeReader;
-  char mFEADir[512];
+  // The analysis directory, taken once at construction and held whole.
+  std::string mFEADir;
   TQS_Frequency* mFrequency;
   ZNS_Ordered* mComponents;
   ZNS_Dictionary mVertComp;
   ZNS_Set mKeys;
-  bool mHasRun = false;
 };

@@ -1,0 +1,139 @@
+// TQS_Transition: one component's displaced result vertices in one mode, and its tilt angle.
+#include "analysis/transition/transition.h"
+
+#include <iomanip>
+#include <ostream>
+#include <string>
+
+#include "analysis/transition/dma.h"
+#include "geometry/component.h"
+#include "tqsolver/failed_part.h"
+#include "tqsolver/rttb.h"
+
+TQS_Transition::TQS_Transition(TQS_Component* comp, int sfid)
+    : mSFID(sfid),
+      mCBVt(nullptr),
+      mCTVt1(nullptr),
+      mCTVt2(nullptr),
+      mCTVt3(nullptr),
+      mCos(0.0),
+      mRadian(0.0),
+      mCBA(0.0),
+      mTHW(0.0),
+      mFailed(0),
+      mNext(nullptr),
+      mComp(comp) {}
+
+TQS_Transition::~TQS_Transition() {
+  mComp = nullptr;
+  delete mCBVt;
+  delete mCTVt1;
+  delete mCTVt2;
+  delete mCTVt3;
+}
+
+void TQS_Transition::SetDisplacement(int i, const TQS_Vertex* d) { mT[i].Set(d); }
+
+void TQS_Transition::Evaluate(TQS_DMA* dma, TQS_RTTB* rttb) {
+  CalcFinalLocations(dma);
+  BuildPlanes();
+  BuildMovedPlane();
+  RotateNormal(rttb);
+  CalcCBA();
+}
+
+// Each mode shape is normalised to a largest displacement component of 1, whatever the amplitude
+// of its file; a mode whose displacements are all zero keeps them as they are.
+void TQS_Transition::CalcFinalLocations(TQS_DMA* dma) {
+  double s = dma->GetScaleFactor(mSFID);
+  if (s == 0.0) s = 1.0;
+  for (int i = 0; i < TQS_Component::kSlots; ++i) {
+    const TQS_Vertex& v = mComp->GetVert(i);
+    mG[i].Set(v.GetID(), v.GetX() + mT[i].GetX() / s, v.GetY() + mT[i].GetY() / s,
+              v.GetZ() + mT[i].GetZ() / s);
+  }
+}
+
+// An element evaluated again (a second run over the same components) replaces its planes.
+void TQS_Transition::BuildPlanes() {
+  const int side = mComp->GetSide();
+  delete mCBVt;
+  mCBVt = new TQS_Plane_Vector(&mG[0], &mG[1], &mG[2], side);
+  delete mCTVt1;
+  mCTVt1 = new TQS_Plane_Vector(&mG[3], &mG[4], &mG[5], side);
+}
+
+void TQS_Transition::BuildMovedPlane() {
+  delete mCTVt2;
+  mCTVt2 = mCTVt1->MoveTo(&mG[0]);
+}
+
+void TQS_Transition::RotateNormal(TQS_RTTB* rttb) {
+  TQS_Vector normal = mCTVt2->GetUnitVector();
+  delete mCTVt3;
+  mCTVt3 = rttb->operate(&normal);
+}
+
+void TQS_Transition::CalcCBA() { mCBA = mCBVt->GetAngle(mCTVt3, &mCos, &mRadian); }
+
+// A NaN angle (planes through collinear vertices, or a cosine rounded past 1) is not greater
+// than the limit, so such a mode never counts.
+double TQS_Transition::CalcTHW(double cbal, double mol, double mow, std::ostream& log) {
+  if (mCBA > cbal) {
+    if (static_cast<double>(mSFID) <= mol) {
+      mTHW = 1.0 + mow;
+      mFailed = ETQS_HS_Failure;
+    } else {
+      mTHW = 1.0;
+      mFailed = ETQS_LS_Failure;
+    }
+  } else {
+    mTHW = 0.0;
+    mFailed = ETQS_No_Failure;
+  }
+  log << "SFID: " << std::setw(3) << mSFID << "  CBA: " << std::setw(10) << mCBA
+      << "  THW: " << mTHW << '\n';
+  return mTHW;
+}
+
+void TQS_Transition::AddFailureDetails(TQS_FailedPart* fp) {
+  for (const TQS_Transition* t = this; t != nullptr; t = t->mNext) {
+    if (t->mFailed != 0) fp->AddSFDetails(t->mSFID, static_cast<ETQS_PartFailure>(t->mFailed));
+  }
+}
+
+namespace {
+
+void WritePlane(std::ostream& out, const char* title, const TQS_Plane_Vector* plane) {
+  out << title << '\n';
+  if (plane != nullptr) out << *plane;
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const TQS_Transition* t) {
+  out << "   mSFID: " << t->mSFID << '\n' << "--   transitions vertex: --\n";
+  // Entry 6 is the component's scratch slot, never part of a result.
+  for (int i = 0; i < 6; ++i) {
+    out << "   mT[" << i << "]: " << static_cast<const TQS_Point&>(t->mT[i]) << '\n';
+  }
+  out << '\n' << "--   vertex final location: --\n";
+  for (int i = 0; i < 6; ++i) {
+    out << "   mG[" << i << "]: " << t->mG[i] << '\n';
+    if (i == 2) out << '\n';
+  }
+  out << '\n';
+  WritePlane(out, "--   plane vector:  mCBVt --", t->mCBVt);
+  WritePlane(out, "--   plane vector:  mCTVt1 --", t->mCTVt1);
+  WritePlane(out, "--   plane vector:  mCTVt2 --", t->mCTVt2);
+  out << "--   plane vector:  mCTVt3 --\n";
+  if (t->mCTVt3 != nullptr) out << static_cast<const TQS_Point&>(*t->mCTVt3) << '\n';
+  out << "--   Failure status:   --\n"
+      << "mCos   : " << t->mCos << '\n'
+      << "mRadian: " << t->mRadian << '\n'
+      << "mCBA   : " << t->mCBA << '\n'
+      << "mTHW   : " << t->mTHW << '\n'
+      << "mFailed: " << t->mFailed << '\n'
+      << std::string(56, '-') << '\n';
+  return out;
+}

@@ -1,0 +1,14 @@
+// The texts of a component's transition log that the grading steps write.
+#pragma once
+
+#include <iosfwd>
+#include <string_view>
+
+namespace tqs::transition_log {
+
+// "----------- <refdes> -----------": the first line of the log.
+void WriteHeader(std::ostream& log, std::string_view refdes);
+// The component's grade and threat sum, followed by two empty lines.
+void WriteFailureStatus(std::ostream& log, int fp, double athw);
+
+}  // namespace tqs::transition_log
