@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <ostream>
+#include <string>
 
 #include "command_support.h"
 #include "commands.h"
@@ -11,9 +12,10 @@
 namespace tqs::cli {
 
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  CLI::App app("Decides which parts of a printed circuit board fail under vibration, from the "
-               "results of a modal analysis left in an analysis directory.",
-               "tqs");
+  CLI::App app(
+      "Decides which parts of a printed circuit board fail under vibration, from the "
+      "results of a modal analysis left in an analysis directory.",
+      "tqs");
   app.require_subcommand(1);
   Context ctx{out, err};
   AddRunCommand(app, ctx);
@@ -21,6 +23,16 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   AddStaticCommand(app, ctx);
   AddImportCcxCommand(app, ctx);
   AddMapCommand(app, ctx);
+
+  // Left to the parser, a mistyped command would only be reported as a missing one.
+  if (argc > 1 && argv[1][0] != '-') {
+    const auto named = app.get_subcommands([&](CLI::App* sub) { return sub->check_name(argv[1]); });
+    if (named.empty()) {
+      PrintError(err, std::string("unknown command '") + argv[1] + "'");
+      err << "Run 'tqs --help' for the commands.\n";
+      return kUsageError;
+    }
+  }
 
   try {
     app.parse(argc, argv);

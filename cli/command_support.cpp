@@ -13,13 +13,19 @@ void PrintError(std::ostream& err, std::string_view message) {
   err << "tqs: error: " << message << '\n';
 }
 
+CLI::Validator Quiet(const CLI::Validator& check) {
+  CLI::Validator copy = check;
+  copy.description("");
+  return copy;
+}
+
 CLI::Validator WholeNumber() {
   return CLI::Validator(
       [](std::string& value) -> std::string {
         if (ParseWholeInt(value)) return {};
         return "'" + value + "' is not a whole number";
       },
-      "INT");
+      "");
 }
 
 CLI::Validator PositiveNumber() {
@@ -32,7 +38,7 @@ CLI::Validator PositiveNumber() {
         }
         return {};
       },
-      "NUMBER");
+      "");
 }
 
 OutputFormat OutputFlags::format() const {

@@ -25,6 +25,9 @@ inline constexpr int kCannotCreate = 73;
 // "tqs: error: <message>".
 void PrintError(std::ostream& err, std::string_view message);
 
+// `check` without its description, which would otherwise be added to the type shown in --help.
+CLI::Validator Quiet(const CLI::Validator& check);
+
 // The option value is a whole number (ParseWholeInt).
 CLI::Validator WholeNumber();
 // The option value is a finite number greater than 0 (ParseWholeDouble).

@@ -49,8 +49,7 @@ void ProgressDisplay::Update(const TQS_Progress& progress) {
   if (newStage) err_ << "tqs: " << stage_ << '\n';
   const int quarter = percent < 0 ? -1 : percent / 25;
   if (quarter > 0 && quarter > shown_) {
-    err_ << "tqs: " << stage_ << ": " << percent << "% (" << done_ << " of " << total_
-         << ")\n";
+    err_ << "tqs: " << stage_ << ": " << percent << "% (" << done_ << " of " << total_ << ")\n";
   }
   if (quarter > shown_) shown_ = quarter;
 }

@@ -38,7 +38,7 @@ class ProgressDisplay {
   std::string stage_;
   long long done_ = 0;
   long long total_ = 0;
-  int shown_ = -1;  // the percentage (Bar) or quarter (Lines) last shown for the stage
+  int shown_ = -1;         // the percentage (Bar) or quarter (Lines) last shown for the stage
   std::size_t drawn_ = 0;  // width of the bar on screen, 0 when none is
 };
 

@@ -101,35 +101,49 @@ int Run(const RunOptions& o, Context& ctx) {
 void AddRunCommand(CLI::App& app, Context& ctx) {
   auto o = std::make_shared<RunOptions>();
   auto* cmd = app.add_subcommand("run", "Run one calculation on an analysis directory");
-  cmd->add_option("DIR", o->dir, "Analysis directory")->required()->check(CLI::ExistingDirectory);
+  cmd->add_option("DIR", o->dir, "Analysis directory")
+      ->required()
+      ->check(Quiet(CLI::ExistingDirectory))
+      ->type_name("");
   auto* analysis = cmd->add_option("--analysis", o->analysis, "Analysis to run")
-                       ->check(CLI::IsMember({"stress", "transition"}))
+                       ->check(Quiet(CLI::IsMember({"stress", "transition"})))
+                       ->type_name("stress|transition")
                        ->capture_default_str();
   cmd->add_option("--solver-value", o->solverValue,
                   "Solver value passed unchanged to the library (1 transition, 2 stress)")
       ->check(WholeNumber())
+      ->type_name("N")
       ->excludes(analysis);
-  cmd->add_option("--board-thickness", o->thickness, "Board thickness T")
+  cmd->add_option("--board-thickness", o->thickness, "Board thickness")
       ->check(PositiveNumber())
+      ->type_name("T")
       ->capture_default_str();
-  cmd->add_option("--epsilon", o->epsilon, "Solver epsilon E, the tolerance of every comparison")
+  cmd->add_option("--epsilon", o->epsilon, "Solver epsilon, the tolerance of every comparison")
       ->check(PositiveNumber())
+      ->type_name("E")
       ->capture_default_str();
   cmd->add_option("--sensitivity", o->sensitivity, "Sensitivity: 1 low, 2 mid, 3 high")
-      ->check(CLI::IsMember({"1", "2", "3"}))
+      ->check(Quiet(CLI::IsMember({"1", "2", "3"})))
+      ->type_name("1|2|3")
       ->capture_default_str();
-  cmd->add_option("--bbox", o->bbox, "Bounding-box file (default DIR/bbox.txt)");
+  cmd->add_option("--bbox", o->bbox, "Bounding-box file (default DIR/bbox.txt)")->type_name("FILE");
   cmd->add_option("--simplified-bbox", o->simplifiedBBox,
-                  "Simplified bounding-box file (default DIR/bbox_simplified.txt)");
-  cmd->add_option("--summary", o->summary, "Run summary log (default DIR/summary.log)");
+                  "Simplified bounding-box file (default DIR/bbox_simplified.txt)")
+      ->type_name("FILE");
+  cmd->add_option("--summary", o->summary, "Run summary log (default DIR/summary.log)")
+      ->type_name("FILE");
   cmd->add_option("--failed-parts", o->failedParts,
-                  "Failed-parts file written by the run (default DIR/FailedParts.txt)");
+                  "Failed-parts file written by the run (default DIR/FailedParts.txt)")
+      ->type_name("FILE");
   cmd->add_option("--params", o->params,
-                  "Parameters file (default DIR/parameters.txt, used only when it exists)");
-  cmd->add_option("--log", o->log, "Solver log (default DIR/solver.log)");
+                  "Parameters file (default DIR/parameters.txt, used only when it exists)")
+      ->check(Quiet(CLI::ExistingFile))
+      ->type_name("FILE");
+  cmd->add_option("--log", o->log, "Solver log (default DIR/solver.log)")->type_name("FILE");
   AddOutputFlags(*cmd, o->output);
   cmd->add_flag("--quiet", o->quiet, "Show no progress");
-  cmd->add_option("--map", o->map, "Also draw the board map into this SVG file");
+  cmd->add_option("--map", o->map, "Also draw the board map into this SVG file")
+      ->type_name("FILE.svg");
   cmd->callback([o, &ctx] { ctx.status = Run(*o, ctx); });
 }
 

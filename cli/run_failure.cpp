@@ -32,8 +32,7 @@ std::string ModeFileFailure(const TQS_ProcessSettings& paths, const FrequencyTab
                             bool transition) {
   const char* extension = transition ? ".qdis" : ".qstr";
   for (int n = 1; n <= frequencies.numSF; ++n) {
-    const std::string path =
-        JoinPath(paths.analysisDir, "result-" + std::to_string(n) + extension);
+    const std::string path = JoinPath(paths.analysisDir, "result-" + std::to_string(n) + extension);
     if (!IsFile(path)) {
       return path + ": the " + (transition ? "displacement" : "stress") + " result of mode " +
              std::to_string(n) + " is missing";

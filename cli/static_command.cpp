@@ -64,7 +64,8 @@ void AddStaticCommand(CLI::App& app, Context& ctx) {
       "static", "Grade the parts of DIR/TQ_PartData.log by static stress into DIR/FailedParts.txt");
   cmd->add_option("DIR", *dir, "Directory holding TQ_PartData.log")
       ->required()
-      ->check(CLI::ExistingDirectory);
+      ->check(Quiet(CLI::ExistingDirectory))
+      ->type_name("");
   cmd->callback([dir, &ctx] { ctx.status = Static(*dir, ctx); });
 }
 

@@ -31,8 +31,8 @@ void WriteCsv(std::ostream& out, const std::vector<PartVerdict>& ranked) {
   int rank = 0;
   for (const PartVerdict& p : ranked) {
     ++rank;
-    const std::string head = std::to_string(rank) + ',' + CsvField(p.refdes) + ',' +
-                             std::to_string(p.severity) + ',';
+    const std::string head =
+        std::to_string(rank) + ',' + CsvField(p.refdes) + ',' + std::to_string(p.severity) + ',';
     if (p.modes.empty()) out << head << ",,\n";
     for (const ModeVerdict& m : p.modes) {
       std::ostringstream frequency;

@@ -17,8 +17,9 @@ void WriteJson(std::ostream& out, const Verdicts& verdicts) {
     failed.push_back({{"refdes", p.refdes}, {"severity", p.severity}, {"modes", std::move(modes)}});
   }
   const FrequencyTable& f = verdicts.frequencies;
-  Json frequencies = {{"NumSF", f.numSF},         {"SF", f.sf},   {"Factor", f.factor},
-                      {"ScaleFactor", f.scaleFactor}, {"NOF", f.nof}, {"NOFID", f.nofid}};
+  Json frequencies = {{"NumSF", f.numSF},   {"SF", f.sf},
+                      {"Factor", f.factor}, {"ScaleFactor", f.scaleFactor},
+                      {"NOF", f.nof},       {"NOFID", f.nofid}};
   const Json document = {
       {"rc", verdicts.rc}, {"failed", std::move(failed)}, {"frequencies", std::move(frequencies)}};
   // A designator read from a file need not be valid UTF-8; replacing bad bytes keeps the output

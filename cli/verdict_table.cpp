@@ -23,8 +23,8 @@ std::string Summary(const std::vector<PartVerdict>& ranked) {
   // Highest severity first, as the table below.
   std::map<int, int, std::greater<>> counts;
   for (const PartVerdict& p : ranked) ++counts[p.severity];
-  std::string text = std::to_string(ranked.size()) +
-                     (ranked.size() == 1 ? " failed part: " : " failed parts: ");
+  std::string text =
+      std::to_string(ranked.size()) + (ranked.size() == 1 ? " failed part: " : " failed parts: ");
   bool first = true;
   for (const auto& [severity, count] : counts) {
     if (!first) text += ", ";

@@ -26,7 +26,8 @@ PartVerdict ReadPart(TQS_FailedPart& part) {
   verdict.severity = static_cast<int>(part.GetSevirity());
   ZNS_List details;
   part.GetDetails(details);
-  for (const ZNS_Obj* o : details) verdict.modes.push_back(ReadMode(*static_cast<const TQS_FailedPartSF*>(o)));
+  for (const ZNS_Obj* o : details)
+    verdict.modes.push_back(ReadMode(*static_cast<const TQS_FailedPartSF*>(o)));
   return verdict;
 }
 
