@@ -76,9 +76,10 @@ class Parser {
     return false;
   }
 
-  bool Accept(FrdHandler::Status status) {
+  // `line` is where a stop without a line of its own is reported; 0 for the line being read.
+  bool Accept(FrdHandler::Status status, long line = 0) {
     if (!status) return true;
-    return Fail(std::move(status->message), status->line);
+    return Fail(std::move(status->message), status->line != 0 ? status->line : line);
   }
 
   // False at the end of the file (with `atEnd` set) or on an unreadable line.
@@ -345,7 +346,8 @@ class Parser {
       if (flag != 1) ++block.valuesPerNode;
     }
     if (block.valuesPerNode == 0) return Fail(record + ": no component is stored");
-    if (!Accept(handler_.OnResultBegin(block))) return false;
+    // A refused block is reported at its first line, the 100CL record.
+    if (!Accept(handler_.OnResultBegin(block), block.firstLine)) return false;
     return ReadResultRecords(block, record, count);
   }
 

@@ -41,7 +41,7 @@ class FrdHandler {
   virtual Status OnNodeBlock(long count) = 0;
   virtual Status OnNode(int id, double x, double y, double z) = 0;
   virtual Status OnNodesEnd() = 0;
-  // Results are handed over only for blocks whose header is accepted here.
+  // Called once the block's header lines are read; a stop here is reported at the 100CL line.
   virtual Status OnResultBegin(const FrdResultBlock& block) = 0;
   virtual Status OnResultValues(int nodeId, std::span<const double> values) = 0;
   virtual Status OnResultEnd(const FrdResultBlock& block) = 0;
