@@ -1,0 +1,44 @@
+// Fuzzes a stress file read against two examined parts with assigned nodes.
+#include <cstddef>
+#include <cstdint>
+
+#include "analysis/stress/sma.h"
+#include "fuzz_directory.h"
+#include "geometry/point.h"
+#include "input/mode_reader.h"
+#include "input/pre_read.h"
+#include "tqsolver/analysis_config.h"
+#include "tqsolver/frequency.h"
+#include "tqsolver/solver_config.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto& directory = tqs_fuzz::FuzzDirectory::Get();
+  static const bool prepared = [&] {
+    directory.Write("bbox.txt",
+                    "U1 F V 1 Top 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)\n"
+                    "U2 F V 0 Bottom 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)\n");
+    return true;
+  }();
+  static_cast<void>(prepared);
+  // The first byte chooses the mode, the rest is the file.
+  const int sfid = size > 0 ? 1 + data[0] % (TQS_MaxModes - 1) : 1;
+  const std::string path =
+      directory.Write("result-1.qstr", size > 0 ? data + 1 : data, size > 0 ? size - 1 : 0);
+
+  TQSSolverConfig settings;
+  TQS_Config config(1.6, &settings);
+  TQS_Frequency freq;
+  TQS_PreRead preRead(&freq, &config);
+  TQS_ModeReader reader(&freq, &config);
+  TQS_SMA sma(&freq, &config, &reader);
+  ZNS_Ordered components;
+  preRead.ReadBBoxData(components);
+  sma.Prepare(components);
+  for (int id = 1; id <= 8; ++id) {
+    TQS_Vertex node(id, id, id, id % 2 == 0 ? 2.0 : -4.0);
+    sma.ActOnNode(node);
+  }
+  reader.ReadStressFile(sfid, path.c_str(), &sma);
+  components.clearAndDestroy();
+  return 0;
+}
