@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/transition/transition.h"
 #include "platform/text_scanner.h"
 #include "tqsolver/failed_part.h"
 
@@ -270,10 +271,30 @@ TEST(ComponentFailures, StressRecordsReportTheirHighestFlag) {
   EXPECT_EQ(Details(fp), expected);
 }
 
-TEST(ComponentLifetime, DestructorReleasesPlanesAndRotation) {
+TEST(ComponentFailures, TransitionElementsReportInsteadOfStressRecords) {
+  TQS_Component c;
+  TQS_SFStress& stress = TQS_ComponentTestAccess::Stress(c, 3);
+  stress.MaxAST = 1;
+  stress.STHS1cu = 1;
+  std::ostringstream log;
+  // An angle of 0 exceeds a limit of -1: modes up to 4 fail with 2, later ones with 1.
+  const std::pair<int, double> modes[] = {{1, 1.0}, {2, -1.0}, {5, -1.0}};
+  for (const auto& [sfid, limit] : modes) {
+    auto* t = new TQS_Transition(&c, sfid);
+    t->CalcTHW(limit, 4, 0.5, log);
+    c.AppendTransition(t);
+  }
+  TQS_FailedPart fp("U1", ETQS_Failure);
+  c.AddFailureDetails(&fp);
+  const std::vector<std::pair<int, int>> expected = {{2, 2}, {5, 1}};
+  EXPECT_EQ(Details(fp), expected);
+}
+
+TEST(ComponentLifetime, DestructorReleasesPlanesRotationAndTransitions) {
   // The sanitizer build turns a missed delete here into a failure.
   auto* c = new TQS_Component;
   TQS_ComponentTestAccess::SetPlanesAndRotation(*c);
   EXPECT_NE(c->GetRTTB(), nullptr);
+  for (int sfid = 1; sfid <= 3; ++sfid) c->AppendTransition(new TQS_Transition(c, sfid));
   delete c;
 }
