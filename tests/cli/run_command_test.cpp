@@ -193,3 +193,63 @@ TEST(RunCommand, AParametersFileNamedOnTheCommandLineMustExist) {
   EXPECT_EQ(r.status, 64);
   EXPECT_NE(r.err.find("--params"), std::string::npos) << r.err;
 }
+
+namespace {
+
+// A fresh copy of a bundled example: a run writes its logs into the analysis directory.
+void CopyExample(const char* name, const TempDir& into) {
+  std::filesystem::copy(std::filesystem::path(TQS_EXAMPLES_DIR) / name, into.path(),
+                        std::filesystem::copy_options::recursive);
+}
+
+// The verdicts of examples/tiny under the stress analysis, as its README derives them: U1 carries
+// the peak of every mode (class 1, grade 3 each), U2 is at 0.98 in modes 1 and 2 (class 2), U3 at
+// 0.96 and 0.975 in modes 2 and 3 (classes 3 and 2).
+constexpr const char* kTinyStressTable = R"(3 failed parts: 1 high, 1 medium, 1 low
+
+Refdes  Severity  Mode  Frequency  Mode severity
+U1      high         1      152.3  high
+                     2      287.9  high
+                     3      410.6  high
+U2      medium       1      152.3  medium
+                     2      287.9  medium
+U3      low          2      287.9  low
+                     3      410.6  medium
+)";
+
+}  // namespace
+
+TEST(RunCommand, StressRunOnTheTinyExample) {
+  TempDir dir;
+  CopyExample("tiny", dir);
+  auto r = RunTqs({"run", dir.str(), "--quiet"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kTinyStressTable);
+  EXPECT_EQ(r.err, "");
+
+  // The run left its verdicts in the failed-parts file, and show reads them back.
+  r = RunTqs({"show", dir.str()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kTinyStressTable);
+}
+
+TEST(RunCommand, JsonOfTheTinyExampleCarriesThePeakStresses) {
+  TempDir dir;
+  CopyExample("tiny", dir);
+  const auto r = RunTqs({"run", dir.str(), "--quiet", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["rc"], 0);
+  ASSERT_EQ(doc["failed"].size(), 3u);
+  EXPECT_EQ(doc["failed"][0]["refdes"], "U1");
+  EXPECT_EQ(doc["failed"][0]["modes"].size(), 3u);
+  const auto& f = doc["frequencies"];
+  EXPECT_EQ(f["NumSF"], 3);
+  EXPECT_EQ(f["SF"][1], 152.3);
+  EXPECT_EQ(f["SF"][3], 410.6);
+  EXPECT_EQ(f["NOF"][1], 100.0);
+  EXPECT_EQ(f["NOFID"][1], 113);
+  EXPECT_EQ(f["NOF"][2], 200.0);
+  EXPECT_EQ(f["NOFID"][2], 114);
+  EXPECT_EQ(f["NOFID"][3], 111);
+}
