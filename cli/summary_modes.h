@@ -1,0 +1,24 @@
+// Reading back, from the run summary log, the mode table and the analysis of its last run.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tqs::cli {
+
+struct SummaryModes {
+  // "# Frequencies: " of the last run.
+  int numModes = 0;
+  // The frequency column of that run's mode table, in row order; empty when the run stopped
+  // before the table was written.
+  std::vector<double> frequencies;
+  // "stress" or "transition" by the run's parameter block; empty when it has none.
+  std::string analysis;
+};
+
+// The log is appended to by every run, so only the section after its last "# Frequencies: "
+// line counts. Empty when the file cannot be opened or holds no such line.
+std::optional<SummaryModes> ReadSummaryModes(const std::string& path);
+
+}  // namespace tqs::cli
