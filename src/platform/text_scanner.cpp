@@ -2,6 +2,7 @@
 #include "platform/text_scanner.h"
 
 #include <charconv>
+#include <cmath>
 
 #include <fast_float/fast_float.h>
 
@@ -82,6 +83,10 @@ std::optional<double> TextScanner::Double() {
   double value = 0.0;
   auto result = fast_float::from_chars(first, last, value);
   if (result.ec != std::errc()) return Fail<double>();
+  // A stream takes an exponent marker as part of the number and then fails on "1e" or "1e+";
+  // it also fails on a value beyond the range of a double.
+  if (result.ptr < last && (*result.ptr == 'e' || *result.ptr == 'E')) return Fail<double>();
+  if (std::isinf(value)) return Fail<double>();
   pos_ = static_cast<std::size_t>(result.ptr - text_.data());
   return value;
 }

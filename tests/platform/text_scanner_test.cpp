@@ -17,6 +17,8 @@ TEST(TextScanner, TakesTheLongestNumericBeginning) {
       {"", std::nullopt, std::nullopt}, {"inf", std::nullopt, std::nullopt},
       {"nan", std::nullopt, std::nullopt}, {"+-1", std::nullopt, std::nullopt},
       {".5", std::nullopt, 0.5}, {"1e3", 1, 1000.0},  {"99999999999", std::nullopt, 99999999999.0},
+      {"1e", 1, std::nullopt},  {"1e+", 1, std::nullopt}, {"2.5Ex", 2, std::nullopt},
+      {"1e400", 1, std::nullopt}, {"-1e400", -1, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
