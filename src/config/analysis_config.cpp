@@ -18,7 +18,9 @@
 namespace {
 
 // A key names a parameter when it begins with the parameter's name ("Solver_MOLX" is MOL).
-bool Names(std::string_view key, std::string_view name) { return key.substr(0, name.size()) == name; }
+bool Names(std::string_view key, std::string_view name) {
+  return key.substr(0, name.size()) == name;
+}
 
 // The key of a parameters line and its value text, or nothing when the line sets nothing.
 struct Setting {
@@ -200,6 +202,7 @@ double TQS_Config::get_STHT(int i) const { return i >= 0 && i < 3 ? STHT[i] : 0.
 
 ETQS_TMA TQS_Config::get_TMA() const {
   // Without a settings record the default solver value (stress) applies.
-  if (mSettings == nullptr || mSettings->get_SolverValue() != ETQ_Transition) return ETQS_TMA_Stress;
+  if (mSettings == nullptr || mSettings->get_SolverValue() != ETQ_Transition)
+    return ETQS_TMA_Stress;
   return ETQS_TMA_Transition;
 }

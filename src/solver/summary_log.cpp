@@ -22,8 +22,8 @@ void WriteModeTable(std::ostream& out, const TQS_Frequency& table) {
     // Modes beyond the table's capacity were never stored; they show as 0, as the getters say.
     const bool stored = i < TQS_MaxModes;
     out << std::setw(4) << i << ":  " << std::setw(9) << (stored ? frequencies[i] : 0.0) << "  "
-        << std::setw(9) << table.get_NOF(i) << "  " << std::setw(9) << table.get_NOFID(i)
-        << "   " << std::setw(9) << (stored ? factors[i] : 0.0) << "  " << std::setw(8)
+        << std::setw(9) << table.get_NOF(i) << "  " << std::setw(9) << table.get_NOFID(i) << "   "
+        << std::setw(9) << (stored ? factors[i] : 0.0) << "  " << std::setw(8)
         << table.get_ScaleFactor(i) << '\n';
   }
 }

@@ -162,12 +162,23 @@ TEST_F(ParametersFile, ReadsKeysAndValuesByTheWordAndPrefixRules) {
     double mol;
   };
   const Case cases[] = {
-      {"Solver_MOL=3", 3.0},      {"Solver_MOL 3", 3.0},     {"Solver_MOL= 3", 3.0},
-      {"Solver_MOL = 3", 4.0},    {"#Solver_MOL=9", 4.0},    {" Solver_MOL=9", 9.0},
-      {"\tSolver_MOL=9", 9.0},    {"Solver_MOLX=5", 5.0},    {"Solver_MO=5", 4.0},
-      {"Solver_MOL=3=7", 3.0},    {"Solver_MOL=4x", 4.0},    {"Solver_MOL=x4", 4.0},
-      {"===", 4.0},               {"Solver_MOL", 4.0},       {"solver_mol=3", 4.0},
-      {"Solver_MOL=3\r", 3.0},    {"Solver_MOL=2\nSolver_MOL=7", 7.0},
+      {"Solver_MOL=3", 3.0},
+      {"Solver_MOL 3", 3.0},
+      {"Solver_MOL= 3", 3.0},
+      {"Solver_MOL = 3", 4.0},
+      {"#Solver_MOL=9", 4.0},
+      {" Solver_MOL=9", 9.0},
+      {"\tSolver_MOL=9", 9.0},
+      {"Solver_MOLX=5", 5.0},
+      {"Solver_MO=5", 4.0},
+      {"Solver_MOL=3=7", 3.0},
+      {"Solver_MOL=4x", 4.0},
+      {"Solver_MOL=x4", 4.0},
+      {"===", 4.0},
+      {"Solver_MOL", 4.0},
+      {"solver_mol=3", 4.0},
+      {"Solver_MOL=3\r", 3.0},
+      {"Solver_MOL=2\nSolver_MOL=7", 7.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -250,7 +261,7 @@ TEST(AnalysisChoice, OnlySolverValueOneChoosesTheTransitionAnalysis) {
   TQSSolverConfig settings;
   TQS_Config config(1.0, &settings);
   const std::pair<int, ETQS_TMA> cases[] = {
-      {1, ETQS_TMA_Transition}, {2, ETQS_TMA_Stress}, {3, ETQS_TMA_Stress},
+      {1, ETQS_TMA_Transition}, {2, ETQS_TMA_Stress},  {3, ETQS_TMA_Stress},
       {0, ETQS_TMA_Stress},     {-1, ETQS_TMA_Stress},
   };
   for (const auto& [value, tma] : cases) {

@@ -59,7 +59,8 @@ TEST(SolverSettings, LogsAnEpsilonOfAnyLengthWhole) {
   UseDirectory(dir, 1e300);
   TQSSolverConfig settings;
   const std::string log = tqs_test::ReadFile(dir.file("solver.log"));
-  const std::string prefix = "TQSSolverConfig :: TQSSolverConfig constructor, solver epsilon = 1000";
+  const std::string prefix =
+      "TQSSolverConfig :: TQSSolverConfig constructor, solver epsilon = 1000";
   ASSERT_EQ(log.compare(0, prefix.size(), prefix), 0) << log;
   // 301 digits before the point, five after it, and the end of line.
   EXPECT_EQ(log.size(), prefix.size() - 4 + 301 + 1 + 5 + 1);

@@ -142,9 +142,7 @@ TEST_F(Host, ReceivesDiagnosticsAboutItsFiles) {
   TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { seen.push_back(d); });
   const std::string path = dir.write("FailedParts.txt", "SF: 1 5 3\n");
   TQSSolverConfig settings;
-  {
-    TQS_Solver2 solver(1.6, &settings);
-  }
+  { TQS_Solver2 solver(1.6, &settings); }
   TQS_SetDiagnosticHandler({});
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].file, path);

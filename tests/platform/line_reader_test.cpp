@@ -87,7 +87,8 @@ TEST(LineReader, ReadsFilesLargerThanItsBufferWithoutLosingALine) {
   std::vector<std::string> expected;
   // Lines of varying lengths, so that lines straddle every buffer boundary of a 3 MiB file.
   for (int i = 0; content.size() < 3u * 1024 * 1024; ++i) {
-    std::string line = std::to_string(i) + ":" + std::string(static_cast<std::size_t>(i % 500), 'x');
+    std::string line =
+        std::to_string(i) + ":" + std::string(static_cast<std::size_t>(i % 500), 'x');
     content += line + (i % 3 == 0 ? "\r\n" : "\n");
     expected.push_back(std::move(line));
   }

@@ -33,8 +33,11 @@ TEST(BoundedStrings, CopyCutsAtTheBoundAndTerminates) {
     const char* src;
     const char* expected;
   };
-  const Case cases[] = {{"", ""}, {"abc", "abc"}, {"abcdefg", "abcdefg"},
-                        {"abcdefgh", "abcdefg"}, {"a much longer text than fits", "a much "}};
+  const Case cases[] = {{"", ""},
+                        {"abc", "abc"},
+                        {"abcdefg", "abcdefg"},
+                        {"abcdefgh", "abcdefg"},
+                        {"a much longer text than fits", "a much "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.src);
     Guarded g;

@@ -57,9 +57,9 @@ TEST(FailedPartRecord, AppendsPerModeRecordsWithoutMerging) {
   auto* sf = new TQS_FailedPartSF(2, ETQS_Failure);
   sf->SetSFrequency(87.5);
   part.AddSFPart(sf);
-  EXPECT_EQ(Modes(part), (std::vector<Mode>{{5, ETQS_HS_Failure, 0.0},
-                                            {5, ETQS_HS_Failure, 0.0},
-                                            {2, ETQS_Failure, 87.5}}));
+  EXPECT_EQ(Modes(part),
+            (std::vector<Mode>{
+                {5, ETQS_HS_Failure, 0.0}, {5, ETQS_HS_Failure, 0.0}, {2, ETQS_Failure, 87.5}}));
   // The overall severity is never derived from the per-mode records.
   EXPECT_EQ(part.GetSevirity(), ETQS_Failure);
 }
@@ -99,14 +99,13 @@ TEST(FailedPartRecord, CopiesOwnTheirRecordsAndOutliveTheSource) {
   delete source;
   EXPECT_EQ(Refdes(copy), "U7");
   EXPECT_EQ(copy.GetSevirity(), ETQS_Failure);
-  EXPECT_EQ(Modes(copy),
-            (std::vector<Mode>{{2, ETQS_Failure, 0.0}, {5, ETQS_HS_Failure, 0.0}}));
+  EXPECT_EQ(Modes(copy), (std::vector<Mode>{{2, ETQS_Failure, 0.0}, {5, ETQS_HS_Failure, 0.0}}));
   // Assignment appends the source's records after the ones already held.
   EXPECT_EQ(Refdes(assigned), "U7");
   EXPECT_EQ(assigned.GetSevirity(), ETQS_Failure);
-  EXPECT_EQ(Modes(assigned), (std::vector<Mode>{{9, ETQS_LS_Failure, 0.0},
-                                                {2, ETQS_Failure, 0.0},
-                                                {5, ETQS_HS_Failure, 0.0}}));
+  EXPECT_EQ(Modes(assigned),
+            (std::vector<Mode>{
+                {9, ETQS_LS_Failure, 0.0}, {2, ETQS_Failure, 0.0}, {5, ETQS_HS_Failure, 0.0}}));
 }
 
 TEST(FailedPartRecord, AssignmentFromAPartWithoutRecordsKeepsTheDestinations) {

@@ -80,15 +80,15 @@ TEST_F(FailedPartsFile, ReadsLinesLeniently) {
 
 TEST_F(FailedPartsFile, ReportsEachLineItCouldNotReadWhole) {
   const std::vector<Part> parts = ReadBack(
-      "SF: 1 5 3\n"        // 1: no part yet
-      "Part: U1\n"         // 2: no severity
-      "SF: 2 x 3\n"        // 3: frequency unreadable
-      "SF: 3 7.5\n"        // 4: no severity
-      "SF: 4 8 high\n"     // 5: severity no number
-      "Part:\n"            // 6: no designator
-      "SF: 5 9 1\n"        // 7: belongs to the dropped part
-      "U2 3x\n"            // 8: numeric beginning: read as 3 without complaint
-      "SF:\n");            // 9: nothing at all
+      "SF: 1 5 3\n"     // 1: no part yet
+      "Part: U1\n"      // 2: no severity
+      "SF: 2 x 3\n"     // 3: frequency unreadable
+      "SF: 3 7.5\n"     // 4: no severity
+      "SF: 4 8 high\n"  // 5: severity no number
+      "Part:\n"         // 6: no designator
+      "SF: 5 9 1\n"     // 7: belongs to the dropped part
+      "U2 3x\n"         // 8: numeric beginning: read as 3 without complaint
+      "SF:\n");         // 9: nothing at all
   EXPECT_EQ(parts, (std::vector<Part>{{"U1", 0, {{2, 0.0, 0}, {3, 7.5, 0}, {4, 8.0, 0}}},
                                       {"U2", 3, {{0, 0.0, 0}}}}));
   EXPECT_EQ(DiagnosticsFor(path),
@@ -113,8 +113,9 @@ TEST_F(FailedPartsFile, AFileOfOnlyPerModeLinesGivesNoParts) {
 TEST_F(FailedPartsFile, ALongDesignatorIsShortenedToItsBound) {
   const std::string name(70, 'Q');
   EXPECT_EQ(ReadBack("Part: " + name + " 2\n"), (std::vector<Part>{{std::string(49, 'Q'), 2, {}}}));
-  EXPECT_EQ(DiagnosticsFor(path),
-            std::vector<std::string>{"1: reference designator longer than 49 characters; shortened"});
+  EXPECT_EQ(
+      DiagnosticsFor(path),
+      std::vector<std::string>{"1: reference designator longer than 49 characters; shortened"});
 }
 
 TEST_F(FailedPartsFile, ALineTooLongEndsTheReadingKeepingWhatCameBefore) {

@@ -27,7 +27,8 @@ Mode 2 Freq 287.9
 Mode 3 Freq 410.6
 )";
 
-constexpr const char* kStartAndVerify = "TQS_Solver2::Calculate -- Start\nTQSolver2 :: befor Verify\n";
+constexpr const char* kStartAndVerify =
+    "TQS_Solver2::Calculate -- Start\nTQSolver2 :: befor Verify\n";
 
 constexpr const char* kThroughSummary1 = R"(TQS_Solver2::Calculate -- Start
 TQSolver2 :: befor Verify
@@ -84,8 +85,10 @@ TEST_F(SolverRun, APreflightFailureEndsTheRunWithItsCode) {
       {"no results file", {true, true, false, true, {}}, ETQ_Stress, ETQS_Results_Error},
       {"no model file", {true, true, true, false, {}}, ETQ_Stress, ETQS_Model_Error},
       {"no stress files", {true, true, true, true, {}}, ETQ_Stress, ETQS_Mode_Results_Error},
-      {"no third stress file", {true, true, true, true, {"result-1.qstr", "result-2.qstr"}},
-       ETQ_Stress, ETQS_Mode_Results_Error},
+      {"no third stress file",
+       {true, true, true, true, {"result-1.qstr", "result-2.qstr"}},
+       ETQ_Stress,
+       ETQS_Mode_Results_Error},
       {"no displacement files", {}, ETQ_Transition, ETQS_Mode_Results_Error},
   };
   for (const Case& c : cases) {
