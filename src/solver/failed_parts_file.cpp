@@ -18,8 +18,8 @@ constexpr const char* kFailedPartsName = "FailedParts.txt";
 // What a record keeps of a designator: its bound of 50 with the terminator.
 constexpr std::size_t kRefdesKept = 49;
 
-// The file is read leniently, as it always was: a field that cannot be read counts as 0. Each
-// such line is reported, naming its first unreadable field.
+// The file is read leniently, so that a hand-edited file still yields what it can: a field that
+// cannot be read counts as 0. Each such line is reported once, naming its first unreadable field.
 class LineFields {
  public:
   LineFields(std::string_view line, const tqs::LineReader& reader)

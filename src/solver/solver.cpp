@@ -131,8 +131,8 @@ ETQS_RetVal TQS_Solver2::Calculate() {
 
 void TQS_Solver2::CleanResources() {
   mLogger = ZNLogger::Init(nullptr);
-  // The files named here are opened and closed by the operations that use them; the entries
-  // remain because the log's readers expect them.
+  // The files named here are opened and closed by the operations that use them, so there is
+  // nothing left to close; the entries keep the log's account of a solver's end.
   mLogger->Log("TQSolver2 :: close mSummaryFile", EZN_Log_Level1);
   mLogger->Log("TQSolver2 :: close mFailedPartFileIn", EZN_Log_Level1);
   mLogger->Log("TQSolver2 :: close mFailedPartFileOut", EZN_Log_Level1);
