@@ -139,6 +139,7 @@ std::string SafeFileNamePart(std::string_view text) {
     out[p] = '_';
     out[p + 1] = '_';
   }
+  if (out == ".") out = "_";
   return out;
 }
 

@@ -173,9 +173,17 @@ TEST(SafeFileNamePart, NeverLeadsOutOfItsDirectory) {
     const char* expected;
   };
   const Case cases[] = {
-      {"U7", "U7"},   {"R1.5", "R1.5"},     {"../etc", "___etc"},     {"a/b\\c", "a_b_c"},
-      {"..", "__"},   {"x:y*z?", "x_y_z_"}, {"tab\tnl\n", "tab_nl_"}, {"<|>\"", "____"},
+      {"U7", "U7"},
+      {"R1.5", "R1.5"},
+      {"../etc", "___etc"},
+      {"a/b\\c", "a_b_c"},
+      {"..", "__"},
+      {"x:y*z?", "x_y_z_"},
+      {"tab\tnl\n", "tab_nl_"},
+      {"<|>\"", "____"},
       {"...", "__."},
+      {".", "_"},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(tqs::SafeFileNamePart(c.text), c.expected) << c.text;
 }
