@@ -253,3 +253,14 @@ TEST(RunCommand, JsonOfTheTinyExampleCarriesThePeakStresses) {
   EXPECT_EQ(f["NOFID"][2], 114);
   EXPECT_EQ(f["NOFID"][3], 111);
 }
+
+TEST(RunCommand, AMapThatCannotBeWrittenFailsTheCommandButKeepsTheVerdicts) {
+  TempDir dir;
+  CopyExample("tiny", dir);
+  const std::string map = dir.file("no-such-dir/board.svg");
+  const auto r = RunTqs({"run", dir.str(), "--quiet", "--map", map});
+  EXPECT_EQ(r.status, 73);
+  EXPECT_EQ(r.out, kTinyStressTable);
+  EXPECT_NE(r.err.find(map), std::string::npos) << r.err;
+  EXPECT_FALSE(tqs_test::FileExists(map));
+}
