@@ -18,8 +18,8 @@ struct SolverRequest {
 // Builds the settings record and the solver, calculates when asked, and copies out the verdicts
 // and the frequency table. After a failed calculation the parts are empty: the solver's list then
 // still holds the previous run's records, which are no verdict of this one. Every record handed
-// out is deleted once the solver is gone.
-// What the library throws reaches the caller as a std::exception thrown by value.
+// out is deleted once the solver is gone. What the library throws reaches the caller as a
+// std::exception thrown by value.
 Verdicts RunSolver(const SolverRequest& request);
 
 }  // namespace tqs::cli
