@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "analysis/stress/sma.h"
 #include "analysis/transition/dma.h"
+#include "analysis/transition/transition.h"
 #include "geometry/component.h"
 #include "geometry/point.h"
 #include "input/input_fixture.h"
@@ -246,6 +249,54 @@ TEST_F(DisplacementFiles, FileThatCannotBeOpenedIsAModeFileError) {
   freq.set_ScaleFactor(1, 3);
   EXPECT_EQ(reader.ReadDisplacementFile(1, dir.file(".d01").c_str(), &dma), ETQS_Mode_File_Error);
   EXPECT_EQ(freq.get_ScaleFactor(1), 3);
+}
+
+// The whole transition path: the traversal picks U1's six result vertices, and the run's
+// displacement reading hands each of their lines, and only theirs, to U1.
+TEST_F(ModeReader, DisplacementsReachTheResultVerticesOfTheirPart) {
+  // The part sits round the origin, where the empty slots of the selection lie, so that the
+  // three board nodes are all taken.
+  dir.write("bbox.txt", "U1 F V 1 Top 2 (-5,-5,0) (5,-5,0) (5,5,0) (-5,5,0)\n");
+  dir.write("bbox_simplified.txt", "");
+  dir.write("results.qslv", "");
+  dir.write("model.qmod",
+            "6\nID X Y Z\n101 -3 -3 0\n102 3 -3 0\n103 0 3 0\n"
+            "111 -2 -2 0.8\n112 2 -1 1.4\n113 0 2 2\n");
+  dir.write(".d01",
+            "Displacements mode shape 1 6 3 1 mm\n101 0 0 0.5\n102 0 0 0.5\n103 0 0 0.5\n"
+            "999 0 0 -4\n111 0 0 0.25\n112 0 0 0.5\n113 0 0 1\n");
+  const std::map<int, double> dz = {{101, 0.5}, {102, 0.5}, {103, 0.5},
+                                    {111, 0.25}, {112, 0.5}, {113, 1}};
+  TQS_PreRead preRead(&freq, &config);
+  int numEquations = 0;
+  ASSERT_EQ(preRead.Verify(numEquations), ETQS_No_Error);
+  ASSERT_EQ(preRead.ReadBBoxData(components), ETQS_No_Error);
+  TQS_DMA dma(&components, &freq, &config, &reader);
+  ASSERT_EQ(preRead.ForEachNode(&TQS_DMA::ActOnNode), ETQS_No_Error);
+  freq.set_NumSF(2);
+  dma.Init();
+  ZNS_List failedParts;
+  ASSERT_EQ(dma.Run(failedParts), ETQS_No_Error);
+  failedParts.clearAndDestroy();
+
+  auto* u1 = static_cast<TQS_Component*>(components[0]);
+  const TQS_Transition* mode1 = u1->FindTransition(1);
+  ASSERT_NE(mode1, nullptr);
+  EXPECT_EQ(u1->FindTransition(2), nullptr);
+  std::set<int> slots;
+  for (int i = 0; i < 6; ++i) {
+    const int id = u1->GetVert(i).GetID();
+    SCOPED_TRACE(id);
+    slots.insert(id);
+    EXPECT_EQ(mode1->GetT(i).GetID(), id);
+    ASSERT_TRUE(dz.count(id));
+    EXPECT_EQ(mode1->GetT(i).GetZ(), dz.at(id));
+  }
+  EXPECT_EQ(slots.size(), 6u);
+  EXPECT_EQ(freq.get_ScaleFactor(1), 4);
+  EXPECT_EQ(DiagnosticsFor(dir.file(".d02")),
+            std::vector<std::string>{
+                "0: the displacement file cannot be opened; mode 2 has no displacement data"});
 }
 
 }  // namespace
