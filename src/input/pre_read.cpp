@@ -34,10 +34,8 @@ bool IsEquationsLine(tqs::TextScanner& in) {
   return in.Word() == "Number" && in.Word() == "of" && in.Word() == "equations";
 }
 
-bool IsSeparatorLine(std::string_view line) {
-  tqs::TextScanner in(line);
-  return in.Word() == kSeparator;
-}
+// True when the line's first word is exactly 22 hyphens.
+bool IsSeparatorLine(tqs::TextScanner& in) { return in.Word() == kSeparator; }
 
 }  // namespace
 
@@ -63,15 +61,10 @@ ETQS_RetVal TQS_PreRead::CheckResults(int& numEquations) {
   const char* dir = mPathProvider->GetFEADirPath();
   char found[kPathSize] = {};
   if (ZNSearchFile(kResultsFileName, dir, found, kPathSize) != 0) return ETQS_Results_Error;
-  ETQS_RetVal rc = ReadResults(found, numEquations);
+  const ETQS_RetVal rc = ReadResults(found, numEquations);
   if (rc != ETQS_No_Error) return rc;
   if (ZNSearchFile(kModelFileName, dir, mModelFile, kPathSize) != 0) return ETQS_Model_Error;
-  const ETQS_TMA tma = mConfig->get_TMA();
-  if (tma == ETQS_TMA_Transition || tma == ETQS_TMA_Stress) {
-    rc = CheckModeFiles(dir, tma);
-    if (rc != ETQS_No_Error) return rc;
-  }
-  return ETQS_No_Error;
+  return CheckModeFiles(dir, mConfig->get_TMA());
 }
 
 ETQS_RetVal TQS_PreRead::ReadResults(const char* path, int& numEquations) {
@@ -102,7 +95,7 @@ ETQS_RetVal TQS_PreRead::ReadResults(const char* path, int& numEquations) {
         break;
       }
       case Zone::BeforeFrequencies:
-        if (IsSeparatorLine(line) && ++separators == 2) zone = Zone::Frequencies;
+        if (IsSeparatorLine(in) && ++separators == 2) zone = Zone::Frequencies;
         break;
       case Zone::Frequencies: {
         in.SkipWords(1);
