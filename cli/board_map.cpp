@@ -34,8 +34,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 // The map must never take the place of one of its own inputs.
 bool OverwritesAnInput(const MapSources& s) {
-  for (const std::string* input : {&s.bboxFile, &s.simplifiedBBoxFile, &s.failedPartsFile,
-                                   &s.summaryLog, &s.modelFile}) {
+  for (const std::string* input :
+       {&s.bboxFile, &s.simplifiedBBoxFile, &s.failedPartsFile, &s.summaryLog, &s.modelFile}) {
     if (SameFile(s.svgPath, *input)) return true;
   }
   return false;
@@ -143,15 +143,20 @@ MapSources DefaultMapSources(const std::string& dir) {
   return s;
 }
 
-int DrawBoardMap(const MapSources& sources, std::ostream& err) {
+int ReadBoardPicture(const MapSources& sources, BoardPicture& picture, std::ostream& err) {
   // Prepared before the reporting starts, so that findings about a copy name the original.
   const ReadableFailedParts readable(sources.failedPartsFile);
   ProgressDisplay display(err, ProgressDisplay::Mode::Off);
   const ScopedReporting reporting(display, readable.file(), sources.failedPartsFile);
 
-  BoardPicture picture;
+  picture = BoardPicture{};
   picture.dir = sources.dir;
-  if (const int status = Gather(sources, picture, readable, err); status != 0) return status;
+  return Gather(sources, picture, readable, err);
+}
+
+int DrawBoardMap(const MapSources& sources, std::ostream& err) {
+  BoardPicture picture;
+  if (const int status = ReadBoardPicture(sources, picture, err); status != 0) return status;
   return Write(sources, picture, err);
 }
 

@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "board_picture.h"
+
 namespace tqs::cli {
 
 // The files a board map is drawn from, and the file it is written to.
@@ -21,6 +23,10 @@ struct MapSources {
 
 // The default names inside `dir`, and DIR/board_map.svg.
 MapSources DefaultMapSources(const std::string& dir);
+
+// Reads what the map of `sources` shows into `picture`. Returns 0, or the status of a failure
+// already reported on `err` (kNoInput, kInternalError, as below).
+int ReadBoardPicture(const MapSources& sources, BoardPicture& picture, std::ostream& err);
 
 // Reads the sources and writes the map, complete or not at all. Returns 0, kNoInput when the
 // bounding-box file cannot be read, kCannotCreate when the map cannot be written, kInternalError

@@ -91,8 +91,8 @@ std::string ModeCountText(const BoardPicture& picture) {
 }
 
 std::string Subtitle(const BoardPicture& picture) {
-  std::string text = picture.analysis.empty() ? "analysis not known"
-                                              : picture.analysis + " analysis";
+  std::string text =
+      picture.analysis.empty() ? "analysis not known" : picture.analysis + " analysis";
   text += ", " + ModeCountText(picture);
   text += ", " + std::to_string(picture.parts.size()) +
           (picture.parts.size() == 1 ? " part" : " parts");
@@ -122,7 +122,8 @@ std::string Tooltip(const MapPart& part, bool haveVerdicts) {
   text << SeverityName(part.severity);
   if (part.modes.empty()) text << (part.severity == 0 ? ", no failing mode" : ", no mode listed");
   for (const ModeVerdict& mode : part.modes) {
-    text << "\nmode " << mode.sfid << ", " << mode.frequency << " Hz: " << SeverityName(mode.severity);
+    text << "\nmode " << mode.sfid << ", " << mode.frequency
+         << " Hz: " << SeverityName(mode.severity);
   }
   return text.str();
 }
@@ -166,9 +167,11 @@ void WriteSide(std::ostream& out, const BoardPicture& picture, const MapLayout& 
     const MapPoint right = layout.ToCanvas(side, {picture.board->maxX, picture.board->minY});
     const std::string_view corner = " fill=\"#555555\" text-anchor=\"";
     const bool mirrored = side == kBottomSide;
-    WriteText(out, {left.x, left.y + 13}, 10, std::string(corner) + (mirrored ? "end\"" : "start\""),
+    WriteText(out, {left.x, left.y + 13}, 10,
+              std::string(corner) + (mirrored ? "end\"" : "start\""),
               Coordinates(picture.board->minX, picture.board->minY));
-    WriteText(out, {right.x, right.y + 13}, 10, std::string(corner) + (mirrored ? "start\"" : "end\""),
+    WriteText(out, {right.x, right.y + 13}, 10,
+              std::string(corner) + (mirrored ? "start\"" : "end\""),
               Coordinates(picture.board->maxX, picture.board->minY));
   }
 

@@ -7,7 +7,7 @@ packages=(
   g++ make cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libfast-float-dev
-  librsvg2-bin
+  librsvg2-bin libpng-dev
 )
 if [[ "${1:-}" == "--regenerate" ]]; then
   # Only needed to rebuild the example board from its geometry.
