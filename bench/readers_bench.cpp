@@ -1,12 +1,12 @@
 // Throughput of the node traversal and the per-mode readers on million-line files.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "analysis/stress/sma.h"
 #include "analysis/transition/dma.h"
@@ -106,8 +106,7 @@ class BenchDirectory {
         const double x = 5 + 25 * c;
         const double y = 5 + 25 * r;
         bbox << "U" << r * 4 + c << " F V 1 Top 2 (" << x << "," << y << ",0) (" << x + 10 << ","
-             << y << ",0) (" << x + 10 << "," << y + 10 << ",0) (" << x << "," << y + 10
-             << ",0)\n";
+             << y << ",0) (" << x + 10 << "," << y + 10 << ",0) (" << x << "," << y + 10 << ",0)\n";
       }
     }
     std::ofstream(path_ / "bbox_simplified.txt");
@@ -142,11 +141,11 @@ TQS_SMA* gSMA = nullptr;
 void AssignNode(TQS_Vertex& node) { gSMA->ActOnNode(node); }
 
 void SetThroughput(benchmark::State& state, std::uintmax_t bytes, long long items) {
-  state.counters["bytes_per_second"] = benchmark::Counter(
-      static_cast<double>(bytes), benchmark::Counter::kIsIterationInvariantRate,
-      benchmark::Counter::kIs1024);
-  state.counters["items_per_second"] = benchmark::Counter(
-      static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["bytes_per_second"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kIsIterationInvariantRate,
+                         benchmark::Counter::kIs1024);
+  state.counters["items_per_second"] =
+      benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_ForEachNode(benchmark::State& state) {

@@ -41,8 +41,7 @@ class FuzzDirectory {
 
  private:
   FuzzDirectory()
-      : path_(std::filesystem::temp_directory_path() /
-              ("tqs-fuzz-" + std::to_string(::getpid()))) {
+      : path_(std::filesystem::temp_directory_path() / ("tqs-fuzz-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(path_);
     TQS_ProcessSettings settings;
     settings.analysisDir = path_.string();

@@ -72,9 +72,9 @@ void TQS_ModeReader::ReadStresses(TQS_SMA* sma) {
     mLogger->Log("Read stress data from :", EZN_Log_Level1);
     mLogger->Log(path.c_str(), EZN_Log_Level1);
     if (ReadStressFile(sfid, path.c_str(), sma) != ETQS_No_Error) {
-      tqs::ReportWarning(path, 0,
-                         "the stress file cannot be opened; mode " + std::to_string(sfid) +
-                             " has no stress data");
+      tqs::ReportWarning(
+          path, 0,
+          "the stress file cannot be opened; mode " + std::to_string(sfid) + " has no stress data");
     }
   }
 }

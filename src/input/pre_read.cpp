@@ -40,7 +40,9 @@ bool IsSeparatorLine(tqs::TextScanner& in) { return in.Word() == kSeparator; }
 }  // namespace
 
 TQS_PreRead::TQS_PreRead(TQS_Frequency* freq, TQS_Config* config)
-    : mConfig(config), mPathProvider(std::make_unique<ZNConfig>(nullptr)), mFrequency(freq),
+    : mConfig(config),
+      mPathProvider(std::make_unique<ZNConfig>(nullptr)),
+      mFrequency(freq),
       mModelFile{} {}
 
 TQS_PreRead::~TQS_PreRead() { mConfig = nullptr; }

@@ -93,8 +93,8 @@ TEST_F(BBoxReader, ShortLineStillMakesAPartAndIsReported) {
 }
 
 TEST_F(BBoxReader, TooLongLineEndsTheBoundingBoxFile) {
-  ASSERT_EQ(ReadBBox("U1 F V 1 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n# " +
-                     std::string(510, 'x') + "\nU2 F V 1 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"),
+  ASSERT_EQ(ReadBBox("U1 F V 1 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n# " + std::string(510, 'x') +
+                     "\nU2 F V 1 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"),
             ETQS_No_Error);
   EXPECT_EQ(Refdes(), std::vector<std::string>{"U1"});
   EXPECT_EQ(DiagnosticsFor(dir.file("bbox.txt")),

@@ -131,9 +131,9 @@ TEST_F(StressFiles, EveryModeIsReadAndLoggedAndAMissingOneIsReported) {
   EXPECT_EQ(Record(0, 1).MaxAST, 50);
   EXPECT_EQ(Record(1, 2).MaxAST, 0);
   EXPECT_EQ(Record(1, 3).MaxAST, 30);
-  EXPECT_EQ(DiagnosticsFor(second),
-            std::vector<std::string>{
-                "0: the stress file cannot be opened; mode 2 has no stress data"});
+  EXPECT_EQ(
+      DiagnosticsFor(second),
+      std::vector<std::string>{"0: the stress file cannot be opened; mode 2 has no stress data"});
   EXPECT_EQ(tqs_test::ReadFile(dir.file("solver.log")),
             logBefore + "Read stress data from :\n" + first + "\nRead stress data from :\n" +
                 second + "\nRead stress data from :\n" + third + "\n");
@@ -183,8 +183,9 @@ TEST_F(DisplacementFiles, ScaleFactorIsTheLargestComponentOfTheFile) {
 TEST_F(DisplacementFiles, HeaderSetsTheFactorAndALaterOneReplacesIt) {
   ASSERT_EQ(Read(1, "Displacements w w 1 2 3 2.5 w\n7 0.1 0 0\n"), ETQS_No_Error);
   EXPECT_EQ(Factor(1), 2.5);
-  ASSERT_EQ(Read(1, "Displacements w w 1 2 3 2.5 w\n7 0.1 0 0\nDisplacements_of x y 4 5 6 "
-                    "3.75 z\n"),
+  ASSERT_EQ(Read(1,
+                 "Displacements w w 1 2 3 2.5 w\n7 0.1 0 0\nDisplacements_of x y 4 5 6 "
+                 "3.75 z\n"),
             ETQS_No_Error);
   EXPECT_EQ(Factor(1), 3.75);
   EXPECT_EQ(freq.get_ScaleFactor(1), 0.1);
@@ -206,8 +207,7 @@ node 8 0.9 0.9 0.9
   const std::string node =
       "the line is neither a header nor a node id with three displacements; line skipped";
   EXPECT_EQ(DiagnosticsFor(dir.file(".d01")),
-            (std::vector<std::string>{"2: " + header, "3: " + header, "4: " + node,
-                                      "5: " + node}));
+            (std::vector<std::string>{"2: " + header, "3: " + header, "4: " + node, "5: " + node}));
 }
 
 TEST_F(DisplacementFiles, FileWithoutNodeLinesKeepsTheScaleFactor) {
@@ -265,7 +265,7 @@ TEST_F(ModeReader, DisplacementsReachTheResultVerticesOfTheirPart) {
   dir.write(".d01",
             "Displacements mode shape 1 6 3 1 mm\n101 0 0 0.5\n102 0 0 0.5\n103 0 0 0.5\n"
             "999 0 0 -4\n111 0 0 0.25\n112 0 0 0.5\n113 0 0 1\n");
-  const std::map<int, double> dz = {{101, 0.5}, {102, 0.5}, {103, 0.5},
+  const std::map<int, double> dz = {{101, 0.5},  {102, 0.5}, {103, 0.5},
                                     {111, 0.25}, {112, 0.5}, {113, 1}};
   TQS_PreRead preRead(&freq, &config);
   int numEquations = 0;

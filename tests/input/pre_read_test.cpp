@@ -40,7 +40,8 @@ class PreRead : public tqs_test::InputFixture {
     WriteBBoxFiles();
     dir.write("results.qslv", kResults);
     dir.write("model.qmod", "0\nheader\n");
-    for (const char* name : {"result-1.qstr", "result-2.qstr", "result-3.qstr"}) dir.write(name, "");
+    for (const char* name : {"result-1.qstr", "result-2.qstr", "result-3.qstr"})
+      dir.write(name, "");
   }
   void Remove(const char* name) const { std::filesystem::remove(dir.file(name)); }
 
