@@ -1,9 +1,13 @@
 // tqs run: one calculation on an analysis directory, and its verdicts.
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "board_map.h"
 #include "command_support.h"
@@ -52,6 +56,14 @@ TQS_ProcessSettings SettingsFor(const RunOptions& o, double epsilon) {
   return s;
 }
 
+// Which file a path names, if any. A completed output replaces its target by a new file, so the
+// identity changes with every successful write, however coarse the file times.
+std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return std::pair(info.st_dev, info.st_ino);
+}
+
 int Run(const RunOptions& o, Context& ctx) {
   // The validators have accepted every number already.
   SolverRequest request;
@@ -67,6 +79,7 @@ int Run(const RunOptions& o, Context& ctx) {
 
   TQS_SetProcessSettings(SettingsFor(o, request.epsilon));
   const TQS_ProcessSettings paths = TQS_GetProcessSettings();
+  const auto failedPartsBefore = FileIdentity(paths.failedPartsFile);
 
   Verdicts verdicts;
   {
@@ -87,6 +100,14 @@ int Run(const RunOptions& o, Context& ctx) {
     return verdicts.rc;
   }
   PrintVerdicts(ctx.out, verdicts, o.output.format());
+  // The library skips a failed-parts file it cannot write without a word; a later `tqs show`
+  // would then present an earlier run's verdicts, or none, as this run's.
+  const auto failedPartsAfter = FileIdentity(paths.failedPartsFile);
+  if (!failedPartsAfter || failedPartsAfter == failedPartsBefore) {
+    ctx.err << "tqs: warning: " << paths.failedPartsFile
+            << ": the failed-parts file could not be written; it does not hold this run's "
+               "verdicts\n";
+  }
 
   if (!o.map.empty()) {
     if (!WriteBoardMap(o.dir, transition ? "transition" : "stress", o.map, ctx.err)) {

@@ -231,6 +231,11 @@ TEST(RunCommand, StressRunOnTheTinyExample) {
   r = RunTqs({"show", dir.str()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, kTinyStressTable);
+
+  // A second run replaces the failed-parts file of the first.
+  r = RunTqs({"run", dir.str(), "--quiet"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
 }
 
 TEST(RunCommand, JsonOfTheTinyExampleCarriesThePeakStresses) {
@@ -263,4 +268,16 @@ TEST(RunCommand, AMapThatCannotBeWrittenFailsTheCommandButKeepsTheVerdicts) {
   EXPECT_EQ(r.out, kTinyStressTable);
   EXPECT_NE(r.err.find(map), std::string::npos) << r.err;
   EXPECT_FALSE(tqs_test::FileExists(map));
+}
+
+TEST(RunCommand, WarnsWhenTheFailedPartsFileCannotBeWritten) {
+  TempDir dir;
+  CopyExample("tiny", dir);
+  const std::string failedParts = dir.file("no-such-dir/FailedParts.txt");
+  const auto r = RunTqs({"run", dir.str(), "--quiet", "--failed-parts", failedParts});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kTinyStressTable);
+  EXPECT_EQ(r.err, "tqs: warning: " + failedParts +
+                       ": the failed-parts file could not be written; it does not hold this "
+                       "run's verdicts\n");
 }
