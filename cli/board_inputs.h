@@ -22,8 +22,9 @@ std::optional<std::vector<MapPart>> ReadPartOutlines(const std::string& bboxPath
 // a box of finite numbers with MaxX > MinX and MaxY > MinY (reported).
 std::optional<MapRect> ReadBoardLine(const std::string& simplifiedPath);
 
-// The x-y extent of the nodes of the model file. Empty when the file cannot be opened or holds no
-// node.
+// The x-y extent of the nodes of the model file, read by the rules of the node traversal; lines
+// that hold no node are passed over (a run reports them). Empty when the file cannot be opened or
+// holds no node.
 std::optional<MapRect> ReadNodeExtent(const std::string& modelPath);
 
 }  // namespace tqs::cli

@@ -35,6 +35,8 @@ class RestoredSettings {
 
 ReadableFailedParts::ReadableFailedParts(const std::string& path) {
   const fs::path file(path);
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return;
   if (file.filename() == kFailedPartsName) {
     dir_ = file.has_parent_path() ? file.parent_path().string() : std::string(".");
     return;
@@ -42,7 +44,6 @@ ReadableFailedParts::ReadableFailedParts(const std::string& path) {
   std::string pattern = (fs::temp_directory_path() / "tqs-map-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) return;
   temp_ = pattern;
-  std::error_code ec;
   fs::copy_file(file, temp_ / kFailedPartsName, ec);
   if (!ec) dir_ = temp_.string();
 }
@@ -52,7 +53,9 @@ ReadableFailedParts::~ReadableFailedParts() {
   if (!temp_.empty()) fs::remove_all(temp_, ec);
 }
 
-std::string ReadableFailedParts::file() const { return JoinPath(dir_, kFailedPartsName); }
+std::string ReadableFailedParts::file() const {
+  return dir_.empty() ? std::string() : JoinPath(dir_, kFailedPartsName);
+}
 
 std::vector<PartVerdict> ReadFailedParts(const ReadableFailedParts& source) {
   const RestoredSettings restore;

@@ -20,9 +20,9 @@ class ReadableFailedParts {
   ReadableFailedParts(const ReadableFailedParts&) = delete;
   ReadableFailedParts& operator=(const ReadableFailedParts&) = delete;
 
-  // Empty when no copy could be made.
+  // Empty when there is no such file or no copy could be made.
   const std::string& dir() const { return dir_; }
-  // The file the library reads: the original or the copy.
+  // The file the library reads: the original or the copy; empty with dir().
   std::string file() const;
 
  private:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -49,7 +50,8 @@ struct Label {
   bool inside = false;
 };
 
-Label PlaceLabel(const std::array<MapPoint, 4>& poly, std::size_t chars, const MapRect& view) {
+Label PlaceLabel(const std::array<MapPoint, 4>& poly, std::size_t chars, const MapRect& view,
+                 double canvasWidth) {
   MapPoint centre;
   for (const MapPoint& p : poly) {
     centre.x += p.x / 4;
@@ -71,9 +73,12 @@ Label PlaceLabel(const std::array<MapPoint, 4>& poly, std::size_t chars, const M
     top = std::min(top, p.y);
     bottom = std::max(bottom, p.y);
   }
+  // A long label beside a part near the edge still stays on the canvas.
+  const double halfW = kCharWidth * kOutsideLabelSize * static_cast<double>(chars) / 2;
+  const double x = std::max(halfW + 2, std::min(centre.x, canvasWidth - halfW - 2));
   const double above = top - 4;
-  if (above - kOutsideLabelSize >= view.minY) return {{centre.x, above}, kOutsideLabelSize, false};
-  return {{centre.x, bottom + 4 + kOutsideLabelSize}, kOutsideLabelSize, false};
+  if (above - kOutsideLabelSize >= view.minY) return {{x, above}, kOutsideLabelSize, false};
+  return {{x, bottom + 4 + kOutsideLabelSize}, kOutsideLabelSize, false};
 }
 
 std::string ModeCountText(const BoardPicture& picture) {
@@ -104,7 +109,7 @@ std::string Subtitle(const BoardPicture& picture) {
       text += "; board outline from the extent of the mesh nodes";
       break;
     case OutlineSource::Parts:
-      text += "; board outline not known, parts drawn alone";
+      text += "; board outline not known, dashed frame around the parts";
       break;
   }
   return text;
@@ -148,6 +153,23 @@ void WritePolygon(std::ostream& out, const std::array<MapPoint, 4>& poly) {
   out << '"';
 }
 
+// The board outline, or else the box of all parts.
+std::optional<MapRect> Frame(const BoardPicture& picture) {
+  if (picture.board) return picture.board;
+  if (picture.parts.empty()) return std::nullopt;
+  const MapPoint& first = picture.parts.front().corners[0];
+  MapRect box{first.x, first.y, first.x, first.y};
+  for (const MapPart& part : picture.parts) {
+    for (const MapPoint& p : part.corners) {
+      box.minX = std::min(box.minX, p.x);
+      box.maxX = std::max(box.maxX, p.x);
+      box.minY = std::min(box.minY, p.y);
+      box.maxY = std::max(box.maxY, p.y);
+    }
+  }
+  return box;
+}
+
 void WriteSide(std::ostream& out, const BoardPicture& picture, const MapLayout& layout, int side) {
   const MapRect view = layout.View(side);
   out << "<g class=\"side\" data-side=\"" << SideName(side) << "\">\n";
@@ -155,24 +177,30 @@ void WriteSide(std::ostream& out, const BoardPicture& picture, const MapLayout& 
             " font-weight=\"bold\"",
             side == kBottomSide ? "Bottom side, seen from below (mirrored left to right)"
                                 : "Top side, seen from above");
-  if (picture.board) {
-    const MapPoint a = layout.ToCanvas(side, {picture.board->minX, picture.board->maxY});
-    const MapPoint b = layout.ToCanvas(side, {picture.board->maxX, picture.board->minY});
+  if (const std::optional<MapRect> frame = Frame(picture)) {
+    const MapPoint a = layout.ToCanvas(side, {frame->minX, frame->maxY});
+    const MapPoint b = layout.ToCanvas(side, {frame->maxX, frame->minY});
     out << "<rect class=\"board\" x=\"" << Px(std::min(a.x, b.x)) << "\" y=\"" << Px(a.y)
-        << "\" width=\"" << Px(std::abs(b.x - a.x)) << "\" height=\"" << Px(b.y - a.y)
-        << "\" fill=\"" << kBoardFill << "\" stroke=\"" << kBoardStroke
-        << "\" stroke-width=\"2\"/>\n";
+        << "\" width=\"" << Px(std::abs(b.x - a.x)) << "\" height=\"" << Px(b.y - a.y);
+    if (picture.board) {
+      out << "\" fill=\"" << kBoardFill << "\" stroke=\"" << kBoardStroke
+          << "\" stroke-width=\"2\"/>\n";
+    } else {
+      // Not the board, only where its parts are: a frame that both views share.
+      out << "\" fill=\"none\" stroke=\"" << kBoardStroke
+          << "\" stroke-width=\"1\" stroke-dasharray=\"6 4\"/>\n";
+    }
     // The coordinates of the two lower corners show which way x runs in each view.
-    const MapPoint left = layout.ToCanvas(side, {picture.board->minX, picture.board->minY});
-    const MapPoint right = layout.ToCanvas(side, {picture.board->maxX, picture.board->minY});
+    const MapPoint left = layout.ToCanvas(side, {frame->minX, frame->minY});
+    const MapPoint right = layout.ToCanvas(side, {frame->maxX, frame->minY});
     const std::string_view corner = " fill=\"#555555\" text-anchor=\"";
     const bool mirrored = side == kBottomSide;
     WriteText(out, {left.x, left.y + 13}, 10,
               std::string(corner) + (mirrored ? "end\"" : "start\""),
-              Coordinates(picture.board->minX, picture.board->minY));
+              Coordinates(frame->minX, frame->minY));
     WriteText(out, {right.x, right.y + 13}, 10,
               std::string(corner) + (mirrored ? "start\"" : "end\""),
-              Coordinates(picture.board->maxX, picture.board->minY));
+              Coordinates(frame->maxX, frame->minY));
   }
 
   std::vector<const MapPart*> parts;
@@ -199,7 +227,7 @@ void WriteSide(std::ostream& out, const BoardPicture& picture, const MapLayout& 
   // Labels go over every outline, and let the pointer through to the part's tooltip.
   out << "<g class=\"labels\" pointer-events=\"none\" text-anchor=\"middle\">\n";
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    const Label label = PlaceLabel(outlines[i], parts[i]->refdes.size(), view);
+    const Label label = PlaceLabel(outlines[i], parts[i]->refdes.size(), view, layout.Width());
     if (label.inside) {
       const std::string ink = " fill=\"" + std::string(StyleOf(parts[i]->severity).ink) + '"';
       WriteText(out, label.anchor, label.size, ink, parts[i]->refdes);

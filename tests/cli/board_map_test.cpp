@@ -341,6 +341,13 @@ TEST(BoardMapInputs, BoardLineGivesTheOutlineElseTheMeshNodesDo) {
   const MapRun run = MapOf(dir);
   EXPECT_THAT(run.svg, HasSubstr("; board outline from the extent of the mesh nodes</text>"));
   EXPECT_THAT(run.svg, HasSubstr(">(-2, -1)</text>"));
+
+  fs::remove(tqs::JoinPath(dir, "model.qmod"));
+  const MapRun alone = MapOf(dir);
+  ASSERT_EQ(alone.result.status, 0);
+  EXPECT_THAT(alone.svg,
+              HasSubstr("; board outline not known, dashed frame around the parts</text>"));
+  EXPECT_THAT(alone.svg, HasSubstr(">(5, 5)</text>"));
 }
 
 TEST(SummaryModes, OnlyTheLastRunOfTheLogCounts) {
