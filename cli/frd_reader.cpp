@@ -57,6 +57,26 @@ Key KeyOf(std::string_view line) {
   return Key::Unknown;
 }
 
+// What a message about a field names: the record, and its node when it has one. Built only
+// when a message is, so that the millions of fields of a good file cost no string.
+struct Where {
+  const std::string& record;
+  int node = 0;
+  bool hasNode = false;
+  std::string Text() const { return hasNode ? record + ", node " + std::to_string(node) : record; }
+};
+
+// A field's name, numbered for the values of a result record ("value 3").
+struct FieldName {
+  const char* name;
+  std::size_t number = 0;
+  std::string Text() const {
+    std::string text = name;
+    if (number != 0) text.append(" ").append(std::to_string(number));
+    return text;
+  }
+};
+
 class Parser {
  public:
   Parser(const std::string& path, FrdHandler& handler) : path_(path), handler_(handler) {}
@@ -111,42 +131,40 @@ class Parser {
   // The text of a number field. A field that is blank, or that the line's end cuts, is missing or
   // truncated, even when what is there reads as a number.
   std::optional<std::string_view> Field(std::string_view line, std::size_t first, std::size_t width,
-                                        const std::string& what, const std::string& record) {
+                                        const FieldName& what, const Where& where) {
     std::string_view text = Columns(line, first, width);
-    const std::string where = record + ": " + what + " in " + ColumnRange(first, width);
     if (IsBlank(text)) {
-      Fail(where + " is missing");
+      FailField(first, width, what, where, "is missing");
       return std::nullopt;
     }
     if (line.size() < first - 1 + width) {
-      Fail(where + " is cut short: '" + std::string(text) + "'");
+      FailField(first, width, what, where, "is cut short: '" + std::string(text) + "'");
       return std::nullopt;
     }
     return text;
   }
 
-  bool Int(std::string_view line, std::size_t first, std::size_t width, const std::string& what,
-           const std::string& record, int& out) {
-    auto text = Field(line, first, width, what, record);
+  bool FailField(std::size_t first, std::size_t width, const FieldName& what, const Where& where,
+                 const std::string& problem) {
+    return Fail(where.Text() + ": " + what.Text() + " in " + ColumnRange(first, width) + " " + problem);
+  }
+
+  bool Int(std::string_view line, std::size_t first, std::size_t width, const FieldName& what,
+           const Where& where, int& out) {
+    auto text = Field(line, first, width, what, where);
     if (!text) return false;
     auto value = ParseWholeInt(*text);
-    if (!value) {
-      return Fail(record + ": " + what + " in " + ColumnRange(first, width) + " is '" +
-                  std::string(*text) + "', not an integer");
-    }
+    if (!value) return FailField(first, width, what, where, "is '" + std::string(*text) + "', not an integer");
     out = *value;
     return true;
   }
 
-  bool Double(std::string_view line, std::size_t first, std::size_t width, const std::string& what,
-              const std::string& record, double& out) {
-    auto text = Field(line, first, width, what, record);
+  bool Double(std::string_view line, std::size_t first, std::size_t width, const FieldName& what,
+              const Where& where, double& out) {
+    auto text = Field(line, first, width, what, where);
     if (!text) return false;
     auto value = ParseWholeDouble(*text);
-    if (!value) {
-      return Fail(record + ": " + what + " in " + ColumnRange(first, width) + " is '" +
-                  std::string(*text) + "', not a number");
-    }
+    if (!value) return FailField(first, width, what, where, "is '" + std::string(*text) + "', not a number");
     out = *value;
     return true;
   }
@@ -213,7 +231,7 @@ class Parser {
     if (haveNodes_) return Fail("a second node block (the first one begins at line " +
                                 std::to_string(nodesLine_) + ")");
     int count = 0;
-    if (!Int(header, 25, 12, "the node count", record, count)) return false;
+    if (!Int(header, 25, 12, {"the node count"}, {record}, count)) return false;
     if (count < 0) return Fail(record + ": negative node count " + std::to_string(count));
     std::string_view flag = Trim(header.size() > 36 ? header.substr(36) : std::string_view());
     if (flag == "0") {
@@ -243,15 +261,15 @@ class Parser {
       }
       int id = 0;
       std::array<double, 3> xyz{};
-      if (!Int(line, 4, idWidth_, "the node id", record, id)) return false;
-      const std::string node = record + ", node " + std::to_string(id);
+      if (!Int(line, 4, idWidth_, {"the node id"}, {record}, id)) return false;
+      const Where node{record, id, true};
       static constexpr const char* kAxis[] = {"x", "y", "z"};
       for (std::size_t c = 0; c < 3; ++c) {
-        if (!Double(line, first + c * kValueWidth, kValueWidth, kAxis[c], node, xyz[c])) return false;
+        if (!Double(line, first + c * kValueWidth, kValueWidth, {kAxis[c]}, node, xyz[c])) return false;
       }
-      if (!IsBlank(line.size() > first - 1 + 3 * kValueWidth ? line.substr(first - 1 + 3 * kValueWidth)
-                                                              : std::string_view())) {
-        return Fail(node + ": unexpected text after z");
+      const std::size_t used = first - 1 + 3 * kValueWidth;
+      if (line.size() > used && !IsBlank(line.substr(used))) {
+        return Fail(node.Text() + ": unexpected text after z");
       }
       if (!ids_.empty() && id <= ids_.back()) ascending = false;
       ids_.push_back(id);
@@ -291,11 +309,11 @@ class Parser {
     const std::string record = "parameter 1P" + std::string(name);
     if (name == "MODE") {
       int mode = 0;
-      if (!Int(line, 25, 12, "the mode number", record, mode)) return false;
+      if (!Int(line, 25, 12, {"the mode number"}, {record}, mode)) return false;
       mode_ = mode;
     } else if (name == "GM") {
       double gm = 0.0;
-      if (!Double(line, 25, 12, "the generalised mass", record, gm)) return false;
+      if (!Double(line, 25, 12, {"the generalised mass"}, {record}, gm)) return false;
       gm_ = gm;
     }
     return true;
@@ -319,8 +337,8 @@ class Parser {
     std::string record = "result block";
     if (!haveNodes_) return Fail(record + " before the node block");
     int count = 0;
-    if (!Double(header, 13, 12, "the value", record, block.value)) return false;
-    if (!Int(header, 25, 12, "the node count", record, count)) return false;
+    if (!Double(header, 13, 12, {"the value"}, {record}, block.value)) return false;
+    if (!Int(header, 25, 12, {"the node count"}, {record}, count)) return false;
     block.analysis = std::string(Trim(Columns(header, 64, 10)));
 
     std::string_view line;
@@ -331,7 +349,7 @@ class Parser {
     record = block.name + " block";
     if (block.mode != 0) record += " of mode " + std::to_string(block.mode);
     int components = 0;
-    if (!Int(line, 14, 5, "the number of components", record, components)) return false;
+    if (!Int(line, 14, 5, {"the number of components"}, {record}, components)) return false;
     if (components <= 0) return Fail(record + ": " + std::to_string(components) + " components");
     for (int c = 0; c < components; ++c) {
       if (!NextInBlock(line, record, block.firstLine)) return false;
@@ -342,7 +360,7 @@ class Parser {
       // A component flagged 1 in columns 34-38 is computed by the reader, not stored (DISP's ALL).
       std::string_view exist = Trim(Columns(line, 34, 5));
       int flag = 0;
-      if (!exist.empty() && !Int(line, 34, 5, "the stored flag", record, flag)) return false;
+      if (!exist.empty() && !Int(line, 34, 5, {"the stored flag"}, {record}, flag)) return false;
       if (flag != 1) ++block.valuesPerNode;
     }
     if (block.valuesPerNode == 0) return Fail(record + ": no component is stored");
@@ -356,9 +374,8 @@ class Parser {
     values_.resize(static_cast<std::size_t>(block.valuesPerNode));
     const std::size_t first = 4 + idWidth_;
     std::size_t records = 0;
-    std::size_t filled = values_.size();  // values of the current record read so far
-    int id = 0;
-    std::string node;
+    std::size_t filled = values_.size();  // values of the current record read so far; none pending
+    Where node{record, 0, true};
     std::string_view line;
     for (;;) {
       if (!NextInBlock(line, record, block.firstLine)) return false;
@@ -366,11 +383,10 @@ class Parser {
       if (key == Key::BlockEnd) break;
       if (key == Key::Data) {
         if (filled != values_.size()) return IncompleteRecord(node, filled);
-        if (!Int(line, 4, idWidth_, "the node id", record, id)) return false;
-        node = record + ", node " + std::to_string(id);
-        auto index = IndexOf(id, records);
-        if (!index) return Fail(node + ": no such node in the node block");
-        if (seen_[*index] != 0) return Fail(node + ": the node is listed twice");
+        if (!Int(line, 4, idWidth_, {"the node id"}, {record}, node.node)) return false;
+        auto index = IndexOf(node.node, records);
+        if (!index) return Fail(node.Text() + ": no such node in the node block");
+        if (seen_[*index] != 0) return Fail(node.Text() + ": the node is listed twice");
         seen_[*index] = 1;
         ++records;
         filled = 0;
@@ -383,18 +399,18 @@ class Parser {
       }
       std::size_t onLine = std::min<std::size_t>(kValuesPerLine, values_.size() - filled);
       for (std::size_t v = 0; v < onLine; ++v) {
-        if (!Double(line, first + v * kValueWidth, kValueWidth, "value " + std::to_string(filled + 1),
-                    node, values_[filled])) {
+        if (!Double(line, first + v * kValueWidth, kValueWidth, {"value", filled + 1}, node,
+                    values_[filled])) {
           return false;
         }
         ++filled;
       }
       std::size_t used = first - 1 + onLine * kValueWidth;
       if (line.size() > used && !IsBlank(line.substr(used))) {
-        return Fail(node + ": more values than the " + std::to_string(values_.size()) +
+        return Fail(node.Text() + ": more values than the " + std::to_string(values_.size()) +
                     " components of the block");
       }
-      if (filled == values_.size() && !Accept(handler_.OnResultValues(id, values_))) return false;
+      if (filled == values_.size() && !Accept(handler_.OnResultValues(node.node, values_))) return false;
     }
     if (filled != values_.size()) return IncompleteRecord(node, filled);
     if (records != static_cast<std::size_t>(declared)) {
@@ -410,8 +426,8 @@ class Parser {
     return Accept(handler_.OnResultEnd(block));
   }
 
-  bool IncompleteRecord(const std::string& node, std::size_t filled) {
-    return Fail(node + ": the record holds " + std::to_string(filled) + " of " +
+  bool IncompleteRecord(const Where& node, std::size_t filled) {
+    return Fail(node.Text() + ": the record holds " + std::to_string(filled) + " of " +
                 std::to_string(values_.size()) + " values");
   }
 

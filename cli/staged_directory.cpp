@@ -25,7 +25,9 @@ fs::path Normalised(const fs::path& destination) {
 fs::path MakeSibling(const fs::path& p, const char* tag, bool asDirectory) {
   std::random_device rd;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    fs::path candidate = p.parent_path() / ("." + p.filename().string() + tag + std::to_string(rd()));
+    std::string name = ".";
+    name.append(p.filename().string()).append(tag).append(std::to_string(rd()));
+    fs::path candidate = p.parent_path() / name;
     std::error_code ec;
     if (asDirectory) {
       if (fs::create_directory(candidate, ec)) return candidate;
