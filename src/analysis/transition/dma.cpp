@@ -4,6 +4,9 @@
 
 #include <memory>
 #include <ostream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "geometry/component.h"
 #include "geometry/point.h"
@@ -22,6 +25,8 @@ constexpr const char* kPartDataLogName = "ZN_DMA_PartData.log";
 constexpr std::size_t kPathSize = 1024;
 // Answers of the component's checks.
 constexpr int kTaken = 10;
+// Rounds of one node's offer after which the offer starts watching for a state seen before.
+constexpr int kRoundsBeforeCycleCheck = 64;
 
 TQS_Component* AsComponent(ZNS_Obj* obj) { return static_cast<TQS_Component*>(obj); }
 
@@ -37,6 +42,16 @@ void CloseLog(const std::string& path, kvf_oefstream& log) {
   if (log.IsOpen() && !log.Close()) {
     tqs::ReportWarning(path, 0, "the log could not be written completely; it is left as it was");
   }
+}
+
+// Everything the next round of an offer depends on: the node in hand and the board vertices of
+// every part (their status and distance follow from the node ids).
+std::vector<int> OfferState(const ZNS_Ordered& components, const TQS_Vertex& node) {
+  std::vector<int> state{node.GetID()};
+  for (ZNS_Obj* obj : components) {
+    for (int i = 0; i < 3; ++i) state.push_back(AsComponent(obj)->GetVert(i).GetID());
+  }
+  return state;
 }
 
 }  // namespace
@@ -68,11 +83,22 @@ void TQS_DMA::ActOnNode(TQS_Vertex& node) {
   TQS_Vertex current;
   current.Set(&node);
   // A board node that a component drops for a better one goes round again, offered to all.
-  for (;;) {
+  // Nodes that lie together at the middle of a part without extent rank equal and would displace
+  // one another for ever; once a state comes round again the offer ends, dropping the node in hand.
+  std::set<std::vector<int>> seen;
+  for (int round = 1;; ++round) {
     TQS_Vertex recheck;
     instance->DoActOnNode(current, recheck);
     if (recheck.GetID() == 0) return;
     current.Set(&recheck);
+    if (round >= kRoundsBeforeCycleCheck &&
+        !seen.insert(OfferState(*instance->mComponents, current)).second) {
+      tqs::ReportWarning(tqs::JoinPath(instance->mFEADir, "model.qmod"), 0,
+                         "mesh node " + std::to_string(current.GetID()) +
+                             " keeps displacing nodes at the same place under a part without "
+                             "extent; it is left out");
+      return;
+    }
   }
 }
 

@@ -1,0 +1,303 @@
+// The transition analysis object: where mesh nodes go, the log names and parameter block, and
+// whole runs over hand-built parts.
+#include "analysis/transition/dma.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/transition/transition.h"
+#include "analysis/transition/transition_fixtures.h"
+#include "platform/files.h"
+#include "tqsolver/failed_part.h"
+#include "tqsolver/host.h"
+
+using tqs_test::BodyIds;
+using tqs_test::BoardIds;
+using tqs_test::DmaRig;
+using tqs_test::FailedList;
+using tqs_test::kCentredTop;
+using tqs_test::MakeLevelPart;
+using tqs_test::MakePart;
+using tqs_test::ReadFile;
+using tqs_test::TempDir;
+
+using Ids = std::vector<int>;
+
+namespace {
+
+constexpr const char* kCentredBottom =
+    "B1 FP-B VP-B 0 Bottom 1 (-10,-10,-1.6) (10,-10,-1.6) (10,10,-1.6) (-10,10,-1.6)";
+
+std::vector<TQS_Diagnostic>& Findings() {
+  static std::vector<TQS_Diagnostic> findings;
+  return findings;
+}
+
+void CollectFindings() {
+  Findings().clear();
+  TQS_SetDiagnosticHandler([](const TQS_Diagnostic& d) { Findings().push_back(d); });
+}
+
+int CountLines(const std::string& text, const std::string& line) {
+  int n = 0;
+  for (std::size_t p = text.find(line); p != std::string::npos; p = text.find(line, p + 1)) ++n;
+  return n;
+}
+
+// A displacement file of the level parts made with MakeLevelPart(refdes, ids): the body of each
+// listed part tilts by 3 degrees (dz = -tan 3 (x + 1)); node 999 sets the scale factor to 1.
+std::string TiltFile(const std::vector<int>& tiltedIds) {
+  std::string text = "Displacements mode shape 1 7 3 1 mm\n";
+  for (int ids : tiltedIds) {
+    text += std::to_string(ids + 31) + " 0 0 0\n";
+    text += std::to_string(ids + 33) + " 0 0 -0.0524077792830412\n";
+    text += std::to_string(ids + 32) + " 0 0 -0.157223337849124\n";
+  }
+  return text + "999 1 0 0\n";
+}
+
+}  // namespace
+
+// Board 1.6 thick: top face z = 0, bottom face z = -1.6. The bottom part comes first in the
+// collection, the top part second, both under the node's x and y.
+TEST(DMANodes, NodeGoesToThePartOfItsFaceOrToTheFirstPartAbove) {
+  struct Case {
+    double z;
+    Ids bottomBoard;
+    Ids bottomBody;
+    Ids topBoard;
+  };
+  const Case cases[] = {
+      {-0.8, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},      // inside the board
+      {-0.00005, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},  // inside too: the core test has no tolerance
+      {0, {0, 0, 0}, {0, 0, 0}, {7, 0, 0}},
+      {0.00005, {0, 0, 0}, {0, 0, 0}, {7, 0, 0}},   // on the top face within epsilon
+      {-1.6, {7, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+      {-2.0, {0, 0, 0}, {7, 0, 0}, {0, 0, 0}},
+      // Above the board: offered only to the first part whose COB holds it, the bottom part,
+      // which refuses it; the top part never sees it.
+      {0.5, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    DmaRig rig(dir);
+    TQS_Component* bottom = rig.Add(MakePart(kCentredBottom));
+    TQS_Component* top = rig.Add(MakePart(kCentredTop));
+    rig.Node(7, 2, 1, c.z);
+    EXPECT_EQ(BoardIds(*bottom), c.bottomBoard) << c.z;
+    EXPECT_EQ(BodyIds(*bottom), c.bottomBody) << c.z;
+    EXPECT_EQ(BoardIds(*top), c.topBoard) << c.z;
+    EXPECT_EQ(BodyIds(*top), (Ids{0, 0, 0})) << c.z;
+  }
+}
+
+TEST(DMANodes, TakenBoardNodeIsNotOfferedToLaterParts) {
+  TempDir dir;
+  DmaRig rig(dir);
+  TQS_Component* first = rig.Add(MakePart(kCentredTop));
+  TQS_Component* second = rig.Add(MakePart(kCentredTop));
+  // Refused by the first part (x 0 while its slots are empty) and, for the same reason, by the
+  // second: the node is dropped.
+  rig.Node(8, 0, 2, 0);
+  EXPECT_EQ(BoardIds(*first), (Ids{0, 0, 0}));
+  EXPECT_EQ(BoardIds(*second), (Ids{0, 0, 0}));
+  rig.Node(7, 2, 1, 0);
+  EXPECT_EQ(BoardIds(*first), (Ids{7, 0, 0}));
+  EXPECT_EQ(BoardIds(*second), (Ids{0, 0, 0}));
+}
+
+TEST(DMANodes, DisplacedNodeIsOfferedToEveryPartAgain) {
+  TempDir dir;
+  DmaRig rig(dir);
+  TQS_Component* nearPart = rig.Add(MakePart(kCentredTop));
+  TQS_Component* farPart = rig.Add(MakePart("F1 F V 0 Top 1 (100,10,0) (110,10,0) (110,20,0) (100,20,0)"));
+  rig.Node(11, 30, 5, 0);  // outside both boxes of both parts; the first empty part takes it
+  rig.Node(12, 2, 1, 0);
+  rig.Node(13, -1, 3, 0);
+  ASSERT_EQ(BoardIds(*nearPart), (Ids{12, 13, 11}));
+  ASSERT_EQ(BoardIds(*farPart), (Ids{0, 0, 0}));
+  rig.Node(15, -3, -20, 0);  // displaces 11, which the first part now refuses
+  EXPECT_EQ(BoardIds(*nearPart), (Ids{12, 13, 15}));
+  EXPECT_EQ(BoardIds(*farPart), (Ids{11, 0, 0}));
+}
+
+// Nodes that lie together at the middle of a part without extent all rank equal (status 9,
+// distance 0) and would displace one another for ever.
+TEST(DMANodes, NodesThatDisplaceOneAnotherForEverAreLeftOut) {
+  TempDir dir;
+  DmaRig rig(dir);
+  CollectFindings();
+  TQS_Component* flat = rig.Add(MakePart("Z1 F V 0 Top 1"));  // no corners: a COB of no extent
+  for (int id = 1; id <= 3; ++id) rig.Node(id, 0, 0, 0);
+  // The offer of the third node ends, and the slots keep nodes of that place only.
+  for (int id : BoardIds(*flat)) EXPECT_TRUE(id >= 0 && id <= 3) << id;
+  EXPECT_NE(flat->GetVert(0).GetID(), 0);
+  ASSERT_EQ(Findings().size(), 1u);
+  EXPECT_EQ(Findings()[0].file, tqs::JoinPath(dir.str(), "model.qmod"));
+  EXPECT_NE(Findings()[0].message.find("is left out"), std::string::npos);
+  TQS_SetDiagnosticHandler(nullptr);
+}
+
+TEST(DMALogNames, TransitionLogNameStaysInTheAnalysisDirectory) {
+  struct Case {
+    const char* refdes;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"U5", "ZN_Trans_U5.log"},
+      {"R-12.a", "ZN_Trans_R-12.a.log"},
+      {"../U5", "ZN_Trans____U5.log"},
+      {"a/b\\c", "ZN_Trans_a_b_c.log"},
+      {"C:4", "ZN_Trans_C_4.log"},
+      {"U\x01", "ZN_Trans_U_.log"},
+  };
+  TempDir dir;
+  DmaRig rig(dir);
+  for (const Case& c : cases) {
+    auto part = MakePart(std::string(c.refdes) + " F V 0 Top 1");
+    char name[1024];
+    rig.dma.GetTransLogName(name, part.get());
+    EXPECT_EQ(std::string(name), tqs::JoinPath(dir.str(), c.name)) << c.refdes;
+  }
+  char name[1024];
+  rig.dma.GetPartDataLogName(name);
+  EXPECT_EQ(std::string(name), tqs::JoinPath(dir.str(), "ZN_DMA_PartData.log"));
+}
+
+TEST(DMAParameters, BlockOfTheSummaryLog) {
+  TempDir dir;
+  DmaRig rig(dir);
+  rig.config.set_CBAL(2.25);
+  std::ostringstream out;
+  rig.dma.PrintParameters(out);
+  EXPECT_EQ(out.str(), R"(DMA parameters:
+
+   Compponent to Board Angle Limit: 
+     CBAL = 2.25
+
+   Mode Order Weight - MOW:
+     MOW = 0.5
+
+   Mode Order Limit - MOL:
+     MOL = 4
+
+)");
+}
+
+TEST(DMARun, GradesEveryPartAndReplacesTheFailedList) {
+  TempDir dir;
+  DmaRig rig(dir);
+  rig.Add(MakeLevelPart("U1", 0));
+  rig.Add(MakeLevelPart("U2", 100));
+  rig.freq.set_NumSF(3);
+  dir.write(".d01", TiltFile({0}));
+  dir.write(".d02", TiltFile({0, 100}));
+  // Mode 3 has no file: it is skipped.
+  tqs_test::WriteFile(dir.file("ZN_DMA_PartData.log"), "an earlier run\n");
+  FailedList failed;
+  failed.list.insert(new TQS_FailedPart("OLD", ETQS_Failure));
+
+  EXPECT_EQ(rig.dma.Run(failed.list), ETQS_No_Error);
+
+  // U1 fails in modes 1 and 2 (1.5 + 1.5 = 3 > THS[1] = 2), U2 only in mode 2 (1.5).
+  ASSERT_EQ(failed.list.entries(), 1u);
+  auto* fp = static_cast<TQS_FailedPart*>(*failed.list.begin());
+  char refdes[50];
+  fp->GetRefdes(refdes);
+  EXPECT_STREQ(refdes, "U1");
+  EXPECT_EQ(fp->GetSevirity(), ETQS_LS_Failure);
+  ZNS_List details;
+  fp->GetDetails(details);
+  EXPECT_EQ(details.entries(), 2u);
+
+  const std::string partData = ReadFile(dir.file("ZN_DMA_PartData.log"));
+  EXPECT_EQ(CountLines(partData, std::string(48, '=') + "\n"), 2);
+  EXPECT_EQ(partData.find("an earlier run"), std::string::npos);
+  const std::string u2 = ReadFile(dir.file("ZN_Trans_U2.log"));
+  EXPECT_EQ(u2.substr(0, u2.find("==== ====")), R"(----------- U2 -----------
+SFID:   2  CBA:          3  THW: 1.5
+Component failure status: mFP: 0  ETQS_No_Failure
+mATHW: 1.5
+
+
+)");
+  EXPECT_EQ(rig.freq.get_ScaleFactor(1), 1.0);
+}
+
+// The registrations of a run point into its parts; a later run over new parts must not find them.
+TEST(DMARun, SecondRunOverNewPartsRegistersAfresh) {
+  TempDir dir;
+  DmaRig rig(dir);
+  rig.freq.set_NumSF(1);
+  dir.write(".d01", TiltFile({0}));
+  rig.Add(MakeLevelPart("U1", 0));
+  FailedList failed;
+  rig.dma.Run(failed.list);
+  EXPECT_EQ(failed.list.entries(), 0u);  // one mode: 1.5 is no failure
+
+  rig.parts.clearAndDestroy();
+  rig.Add(MakeLevelPart("U7", 0));
+  rig.config.set_CBAL(0.5);
+  rig.dma.Run(failed.list);
+  EXPECT_EQ(failed.list.entries(), 0u);
+  const std::string u7 = ReadFile(dir.file("ZN_Trans_U7.log"));
+  EXPECT_NE(u7.find("SFID:   1  CBA:          3  THW: 1.5\n"), std::string::npos) << u7;
+}
+
+TEST(DMARun, AllDisplacementsZeroFailNoPart) {
+  TempDir dir;
+  DmaRig rig(dir);
+  // Tilted bodies on both sides, so that the rotation into the board frame is no identity.
+  TQS_Component* top = rig.Add(MakePart(kCentredTop));
+  tqs_test::OfferBoard(*top, 1, 2, 1);
+  tqs_test::OfferBoard(*top, 2, -1, 3);
+  tqs_test::OfferBoard(*top, 3, -2, -3);
+  tqs_test::OfferBody(*top, 31, 1, 1, 0.5);
+  tqs_test::OfferBody(*top, 32, 2, -1, 1.0);
+  tqs_test::OfferBody(*top, 33, -1, 2, 0.8);
+  TQS_Component* bottom = rig.Add(MakePart(kCentredBottom));
+  tqs_test::OfferBoard(*bottom, 4, 2, 1, -1.6);
+  tqs_test::OfferBoard(*bottom, 5, -1, 3, -1.6);
+  tqs_test::OfferBoard(*bottom, 6, -2, -3, -1.6);
+  tqs_test::OfferBody(*bottom, 41, 1, 1, -2.0);
+  tqs_test::OfferBody(*bottom, 42, 2, -1, -2.5);
+  tqs_test::OfferBody(*bottom, 43, -1, 2, -2.2);
+  rig.freq.set_NumSF(2);
+  const std::string still = "1 0 0 0\n2 0 0 0\n3 0 0 0\n4 0 0 0\n5 0 0 0\n6 0 0 0\n"
+                            "31 0 0 0\n32 0 0 0\n33 0 0 0\n41 0 0 0\n42 0 0 0\n43 0 0 0\n";
+  dir.write(".d01", still);
+  dir.write(".d02", still);
+  rig.config.set_CBAL(0.001);
+  FailedList failed;
+  rig.dma.Run(failed.list);
+  EXPECT_EQ(failed.list.entries(), 0u);
+  for (const TQS_Component* part : {top, bottom}) {
+    int elements = 0;
+    for (const TQS_Transition* t = part->GetTransitions(); t != nullptr; t = t->GetNext()) {
+      ++elements;
+      EXPECT_FALSE(t->GetCBA() > 0.001) << part->GetRefdes() << " mode " << t->GetSFID();
+    }
+    EXPECT_EQ(elements, 2);
+    EXPECT_EQ(part->GetATHW(), 0.0);
+  }
+}
+
+TEST(DMARun, LogThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+  TempDir dir;
+  DmaRig rig(dir);
+  CollectFindings();
+  rig.Add(MakeLevelPart("U1", 0));
+  rig.Add(MakeLevelPart("U2", 100));
+  // The log is written beside its target first; a directory in that place makes it fail.
+  std::filesystem::create_directory(dir.file("ZN_Trans_U1.log.partial"));
+  FailedList failed;
+  EXPECT_EQ(rig.dma.Run(failed.list), ETQS_No_Error);
+  ASSERT_EQ(Findings().size(), 1u);
+  EXPECT_EQ(Findings()[0].file, tqs::JoinPath(dir.str(), "ZN_Trans_U1.log"));
+  EXPECT_TRUE(tqs_test::FileExists(dir.file("ZN_Trans_U2.log")));
+  EXPECT_EQ(CountLines(ReadFile(dir.file("ZN_DMA_PartData.log")), "mFP: 0\n"), 2);
+  TQS_SetDiagnosticHandler(nullptr);
+}

@@ -1,0 +1,136 @@
+// Hand-built parts, node offers and an analysis object for the transition analysis tests.
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/transition/dma.h"
+#include "geometry/component.h"
+#include "geometry/point.h"
+#include "input/mode_reader.h"
+#include "platform/text_scanner.h"
+#include "support/test_files.h"
+#include "tqsolver/analysis_config.h"
+#include "tqsolver/collections.h"
+#include "tqsolver/frequency.h"
+#include "tqsolver/host.h"
+
+namespace tqs_test {
+
+// A top part of 20 x 20 centred on the origin: COB -10..10, COE -21..21 with COM 110.
+inline constexpr std::string_view kCentredTop =
+    "R1 FP-R VP-R 0 Top 1 (-10,-10,0) (10,-10,0) (10,10,0) (-10,10,0)";
+// A top part of 10 x 10 away from the origin: COB 10..20, COE 4.5..25.5, middle (15, 15).
+inline constexpr std::string_view kOffsetTop =
+    "P1 FP-P VP-P 0 Top 1 (10,10,0) (20,10,0) (20,20,0) (10,20,0)";
+
+// A part read from a bounding-box line, its COE grown by `com` as the reader does.
+inline std::unique_ptr<TQS_Component> MakePart(std::string_view line, int com = 110) {
+  auto part = std::make_unique<TQS_Component>();
+  tqs::TextScanner in(line);
+  part->Read(in);
+  part->CalculateCOE(com);
+  return part;
+}
+
+struct BoardAnswer {
+  int result;
+  int recheck;  // id handed back, 0 for none
+};
+
+inline BoardAnswer OfferBoard(TQS_Component& c, int id, double x, double y, double z = 0) {
+  const TQS_Vertex node(id, x, y, z);
+  TQS_Vertex recheck;
+  const int result = c.DMA_Phase1(&node, &recheck);
+  return {result, recheck.GetID()};
+}
+
+inline int OfferBody(TQS_Component& c, int id, double x, double y, double z) {
+  const TQS_Vertex node(id, x, y, z);
+  return c.DMA_Phase2(&node);
+}
+
+inline std::vector<int> SlotIds(const TQS_Component& c, int first, int last) {
+  std::vector<int> ids;
+  for (int i = first; i <= last; ++i) ids.push_back(c.GetVert(i).GetID());
+  return ids;
+}
+inline std::vector<int> BoardIds(const TQS_Component& c) { return SlotIds(c, 0, 2); }
+inline std::vector<int> BodyIds(const TQS_Component& c) { return SlotIds(c, 3, 5); }
+
+// A part centred on the origin whose board slots end as 1 (2,-1,0), 2 (-1,-3,0), 3 (-2,3,0) and
+// body slots as 31 (-1,-1,1), 33 (0,2,1), 32 (2,0,1), every id raised by `ids`: both planes
+// level, normals (0, 0, 1), so its rotation leaves every vector as it is.
+inline std::unique_ptr<TQS_Component> MakeLevelPart(std::string_view refdes = "R1", int ids = 0) {
+  auto part = MakePart(std::string(refdes) +
+                       " FP-R VP-R 0 Top 1 (-10,-10,0) (10,-10,0) (10,10,0) (-10,10,0)");
+  OfferBoard(*part, ids + 1, 2, -1);
+  OfferBoard(*part, ids + 2, -1, -3);
+  OfferBoard(*part, ids + 3, -2, 3);
+  OfferBody(*part, ids + 31, -1, -1, 1);
+  OfferBody(*part, ids + 33, 0, 2, 1);
+  OfferBody(*part, ids + 32, 2, 0, 1);
+  return part;
+}
+
+// Gives the body of a level part, in mode sfid, the displacements that tilt its top plane by
+// `degrees` about the y axis; the board under it stays still.
+inline void TiltBody(TQS_Component& c, int sfid, double degrees) {
+  const double slope = std::tan(degrees * std::numbers::pi / 180);
+  for (int i = 3; i <= 5; ++i) {
+    const TQS_Vertex& v = c.GetVert(i);
+    const TQS_Vertex d(v.GetID(), 0, 0, -slope * (v.GetX() + 1));
+    c.AddDisplacement(sfid, &d);
+  }
+}
+
+// Makes `dir` the analysis directory of the process; constructed before anything that asks.
+struct AnalysisDirectory {
+  explicit AnalysisDirectory(const TempDir& dir) {
+    TQS_ProcessSettings settings;
+    settings.analysisDir = dir.str();
+    TQS_SetProcessSettings(settings);
+  }
+};
+
+// A transition analysis over parts of its own, on a board 1.6 thick, in `dir`.
+struct DmaRig : AnalysisDirectory {
+  TQS_Config config;
+  TQS_Frequency freq;
+  TQS_ModeReader reader;
+  ZNS_Ordered parts;
+  TQS_DMA dma;
+
+  explicit DmaRig(const TempDir& dir, double board = 1.6)
+      : AnalysisDirectory(dir),
+        config(board, nullptr),
+        reader(&freq, &config),
+        dma(&parts, &freq, &config, &reader) {}
+  ~DmaRig() { parts.clearAndDestroy(); }
+  DmaRig(const DmaRig&) = delete;
+  DmaRig& operator=(const DmaRig&) = delete;
+
+  TQS_Component* Add(std::unique_ptr<TQS_Component> part) {
+    parts.insert(part.get());
+    return part.release();
+  }
+  void Node(int id, double x, double y, double z) {
+    TQS_Vertex node(id, x, y, z);
+    TQS_DMA::ActOnNode(node);
+  }
+};
+
+// The verdict records a run leaves in a list; the test deletes them.
+struct FailedList {
+  ZNS_List list;
+  FailedList() = default;
+  FailedList(const FailedList&) = delete;
+  FailedList& operator=(const FailedList&) = delete;
+  ~FailedList() { list.clearAndDestroy(); }
+};
+
+}  // namespace tqs_test
