@@ -281,3 +281,46 @@ TEST(RunCommand, WarnsWhenTheFailedPartsFileCannotBeWritten) {
                        ": the failed-parts file could not be written; it does not hold this "
                        "run's verdicts\n");
 }
+
+TEST(RunCommand, DrawsTheBoardMapAfterTheRun) {
+  TempDir dir;
+  CopyExample("tiny", dir);
+  const std::string map = dir.file("board.svg");
+  const auto r = RunTqs({"run", dir.str(), "--quiet", "--map", map});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kTinyStressTable);
+  const std::string svg = tqs_test::ReadFile(map);
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("U1"), std::string::npos);
+}
+
+TEST(RunCommand, TheAnalysisOptionsChooseWhichAnalysisRuns) {
+  struct Case {
+    std::vector<std::string> options;
+    const char* partDataLog;
+  };
+  const Case cases[] = {
+      {{}, "ZN_SMA_PartData.log"},
+      {{"--analysis", "stress"}, "ZN_SMA_PartData.log"},
+      {{"--analysis", "transition"}, "ZN_DMA_PartData.log"},
+      {{"--solver-value", "1"}, "ZN_DMA_PartData.log"},
+      {{"--solver-value", "0"}, "ZN_SMA_PartData.log"},
+      {{"--solver-value", "-3"}, "ZN_SMA_PartData.log"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "default" : c.options.back());
+    TempDir dir;
+    WriteBBoxFiles(dir);
+    dir.write("results.qslv", ResultsFile(0));
+    dir.write("model.qmod", "0\nnodes\n");
+    std::vector<std::string> args = {"run", dir.str(), "--quiet"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto r = RunTqs(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "No failed parts.\n");
+    EXPECT_TRUE(tqs_test::FileExists(dir.file(c.partDataLog)));
+    const bool stress = std::string(c.partDataLog) == "ZN_SMA_PartData.log";
+    EXPECT_FALSE(
+        tqs_test::FileExists(dir.file(stress ? "ZN_DMA_PartData.log" : "ZN_SMA_PartData.log")));
+  }
+}
