@@ -18,71 +18,71 @@ Line(2) = {2, 3};
 Line(3) = {3, 4};
 Line(4) = {4, 1};
 Curve Loop(1) = {1, 2, 3, 4};
-// U1
-Point(5) = {41.5, 31.5, t, 2.42857};
-Point(6) = {58.5, 31.5, t, 2.42857};
-Point(7) = {58.5, 48.5, t, 2.42857};
-Point(8) = {41.5, 48.5, t, 2.42857};
+// R1
+Point(5) = {46, 24, t, 0.666667};
+Point(6) = {50, 24, t, 0.666667};
+Point(7) = {50, 26, t, 0.666667};
+Point(8) = {46, 26, t, 0.666667};
 Line(5) = {5, 6};
 Line(6) = {6, 7};
 Line(7) = {7, 8};
 Line(8) = {8, 5};
 Curve Loop(2) = {5, 6, 7, 8};
 Plane Surface(2) = {2};
-Transfinite Curve {5, 7} = 8;
-Transfinite Curve {6, 8} = 8;
+Transfinite Curve {5, 7} = 4;
+Transfinite Curve {6, 8} = 4;
 Transfinite Surface {2};
 Recombine Surface {2};
-// T1
-Point(9) = {64, 46, t, 2.33333};
-Point(10) = {78, 46, t, 2.33333};
-Point(11) = {78, 60, t, 2.33333};
-Point(12) = {64, 60, t, 2.33333};
+// C2
+Point(9) = {48, 53, t, 0.666667};
+Point(10) = {52, 53, t, 0.666667};
+Point(11) = {52, 55, t, 0.666667};
+Point(12) = {48, 55, t, 0.666667};
 Line(9) = {9, 10};
 Line(10) = {10, 11};
 Line(11) = {11, 12};
 Line(12) = {12, 9};
 Curve Loop(3) = {9, 10, 11, 12};
 Plane Surface(3) = {3};
-Transfinite Curve {9, 11} = 7;
-Transfinite Curve {10, 12} = 7;
+Transfinite Curve {9, 11} = 4;
+Transfinite Curve {10, 12} = 4;
 Transfinite Surface {3};
 Recombine Surface {3};
-// C1
-Point(13) = {20, 20, t, 2.5};
-Point(14) = {30, 20, t, 2.5};
-Point(15) = {30, 30, t, 2.5};
-Point(16) = {20, 30, t, 2.5};
+// C4
+Point(13) = {48, 12, t, 0.666667};
+Point(14) = {52, 12, t, 0.666667};
+Point(15) = {52, 14, t, 0.666667};
+Point(16) = {48, 14, t, 0.666667};
 Line(13) = {13, 14};
 Line(14) = {14, 15};
 Line(15) = {15, 16};
 Line(16) = {16, 13};
 Curve Loop(4) = {13, 14, 15, 16};
 Plane Surface(4) = {4};
-Transfinite Curve {13, 15} = 5;
-Transfinite Curve {14, 16} = 5;
+Transfinite Curve {13, 15} = 4;
+Transfinite Curve {14, 16} = 4;
 Transfinite Surface {4};
 Recombine Surface {4};
-// U2
-Point(17) = {15, 50, t, 2.4};
-Point(18) = {27, 50, t, 2.4};
-Point(19) = {27, 62, t, 2.4};
-Point(20) = {15, 62, t, 2.4};
+// R2
+Point(17) = {48, 1.5, t, 0.533333};
+Point(18) = {51.2, 1.5, t, 0.533333};
+Point(19) = {51.2, 3.1, t, 0.533333};
+Point(20) = {48, 3.1, t, 0.533333};
 Line(17) = {17, 18};
 Line(18) = {18, 19};
 Line(19) = {19, 20};
 Line(20) = {20, 17};
 Curve Loop(5) = {17, 18, 19, 20};
 Plane Surface(5) = {5};
-Transfinite Curve {17, 19} = 6;
-Transfinite Curve {18, 20} = 6;
+Transfinite Curve {17, 19} = 4;
+Transfinite Curve {18, 20} = 4;
 Transfinite Surface {5};
 Recombine Surface {5};
-// R1
-Point(21) = {46, 24, t, 0.666667};
-Point(22) = {50, 24, t, 0.666667};
-Point(23) = {50, 26, t, 0.666667};
-Point(24) = {46, 26, t, 0.666667};
+// Y1
+Point(21) = {84, 70, t, 1.16667};
+Point(22) = {90, 70, t, 1.16667};
+Point(23) = {90, 73.5, t, 1.16667};
+Point(24) = {84, 73.5, t, 1.16667};
 Line(21) = {21, 22};
 Line(22) = {22, 23};
 Line(23) = {23, 24};
@@ -93,11 +93,11 @@ Transfinite Curve {21, 23} = 4;
 Transfinite Curve {22, 24} = 4;
 Transfinite Surface {6};
 Recombine Surface {6};
-// C2
-Point(25) = {48, 53, t, 0.666667};
-Point(26) = {52, 53, t, 0.666667};
-Point(27) = {52, 55, t, 0.666667};
-Point(28) = {48, 55, t, 0.666667};
+// D1
+Point(25) = {6, 35, t, 0.866667};
+Point(26) = {11, 35, t, 0.866667};
+Point(27) = {11, 37.6, t, 0.866667};
+Point(28) = {6, 37.6, t, 0.866667};
 Line(25) = {25, 26};
 Line(26) = {26, 27};
 Line(27) = {27, 28};
@@ -108,26 +108,26 @@ Transfinite Curve {25, 27} = 4;
 Transfinite Curve {26, 28} = 4;
 Transfinite Surface {7};
 Recombine Surface {7};
-// J1
-Point(29) = {35, 72, t, 2.33333};
-Point(30) = {65, 72, t, 2.33333};
-Point(31) = {65, 79, t, 2.33333};
-Point(32) = {35, 79, t, 2.33333};
+// U4
+Point(29) = {86, 10, t, 2.33333};
+Point(30) = {93, 10, t, 2.33333};
+Point(31) = {93, 17, t, 2.33333};
+Point(32) = {86, 17, t, 2.33333};
 Line(29) = {29, 30};
 Line(30) = {30, 31};
 Line(31) = {31, 32};
 Line(32) = {32, 29};
 Curve Loop(8) = {29, 30, 31, 32};
 Plane Surface(8) = {8};
-Transfinite Curve {29, 31} = 13;
+Transfinite Curve {29, 31} = 4;
 Transfinite Curve {30, 32} = 4;
 Transfinite Surface {8};
 Recombine Surface {8};
-// Y1
-Point(33) = {84, 70, t, 1.16667};
-Point(34) = {90, 70, t, 1.16667};
-Point(35) = {90, 73.5, t, 1.16667};
-Point(36) = {84, 73.5, t, 1.16667};
+// U3
+Point(33) = {30, 36, t, 1.66667};
+Point(34) = {36, 36, t, 1.66667};
+Point(35) = {36, 41, t, 1.66667};
+Point(36) = {30, 41, t, 1.66667};
 Line(33) = {33, 34};
 Line(34) = {34, 35};
 Line(35) = {35, 36};
@@ -138,94 +138,94 @@ Transfinite Curve {33, 35} = 4;
 Transfinite Curve {34, 36} = 4;
 Transfinite Surface {9};
 Recombine Surface {9};
-// D1
-Point(37) = {6, 35, t, 0.866667};
-Point(38) = {11, 35, t, 0.866667};
-Point(39) = {11, 37.6, t, 0.866667};
-Point(40) = {6, 37.6, t, 0.866667};
+// U2
+Point(37) = {15, 50, t, 2.4};
+Point(38) = {27, 50, t, 2.4};
+Point(39) = {27, 62, t, 2.4};
+Point(40) = {15, 62, t, 2.4};
 Line(37) = {37, 38};
 Line(38) = {38, 39};
 Line(39) = {39, 40};
 Line(40) = {40, 37};
 Curve Loop(10) = {37, 38, 39, 40};
 Plane Surface(10) = {10};
-Transfinite Curve {37, 39} = 4;
-Transfinite Curve {38, 40} = 4;
+Transfinite Curve {37, 39} = 6;
+Transfinite Curve {38, 40} = 6;
 Transfinite Surface {10};
 Recombine Surface {10};
-// U3
-Point(41) = {30, 36, t, 1.66667};
-Point(42) = {36, 36, t, 1.66667};
-Point(43) = {36, 41, t, 1.66667};
-Point(44) = {30, 41, t, 1.66667};
+// T1
+Point(41) = {64, 46, t, 2.33333};
+Point(42) = {78, 46, t, 2.33333};
+Point(43) = {78, 60, t, 2.33333};
+Point(44) = {64, 60, t, 2.33333};
 Line(41) = {41, 42};
 Line(42) = {42, 43};
 Line(43) = {43, 44};
 Line(44) = {44, 41};
 Curve Loop(11) = {41, 42, 43, 44};
 Plane Surface(11) = {11};
-Transfinite Curve {41, 43} = 4;
-Transfinite Curve {42, 44} = 4;
+Transfinite Curve {41, 43} = 7;
+Transfinite Curve {42, 44} = 7;
 Transfinite Surface {11};
 Recombine Surface {11};
-// C4
-Point(45) = {48, 12, t, 0.666667};
-Point(46) = {52, 12, t, 0.666667};
-Point(47) = {52, 14, t, 0.666667};
-Point(48) = {48, 14, t, 0.666667};
+// C1
+Point(45) = {20, 20, t, 2.5};
+Point(46) = {30, 20, t, 2.5};
+Point(47) = {30, 30, t, 2.5};
+Point(48) = {20, 30, t, 2.5};
 Line(45) = {45, 46};
 Line(46) = {46, 47};
 Line(47) = {47, 48};
 Line(48) = {48, 45};
 Curve Loop(12) = {45, 46, 47, 48};
 Plane Surface(12) = {12};
-Transfinite Curve {45, 47} = 4;
-Transfinite Curve {46, 48} = 4;
+Transfinite Curve {45, 47} = 5;
+Transfinite Curve {46, 48} = 5;
 Transfinite Surface {12};
 Recombine Surface {12};
-// L1
-Point(49) = {70, 15, t, 2};
-Point(50) = {78, 15, t, 2};
-Point(51) = {78, 23, t, 2};
-Point(52) = {70, 23, t, 2};
+// J1
+Point(49) = {35, 72, t, 2.33333};
+Point(50) = {65, 72, t, 2.33333};
+Point(51) = {65, 79, t, 2.33333};
+Point(52) = {35, 79, t, 2.33333};
 Line(49) = {49, 50};
 Line(50) = {50, 51};
 Line(51) = {51, 52};
 Line(52) = {52, 49};
 Curve Loop(13) = {49, 50, 51, 52};
 Plane Surface(13) = {13};
-Transfinite Curve {49, 51} = 5;
-Transfinite Curve {50, 52} = 5;
+Transfinite Curve {49, 51} = 13;
+Transfinite Curve {50, 52} = 4;
 Transfinite Surface {13};
 Recombine Surface {13};
-// R2
-Point(53) = {48, 1.5, t, 0.533333};
-Point(54) = {51.2, 1.5, t, 0.533333};
-Point(55) = {51.2, 3.1, t, 0.533333};
-Point(56) = {48, 3.1, t, 0.533333};
+// L1
+Point(53) = {70, 15, t, 2};
+Point(54) = {78, 15, t, 2};
+Point(55) = {78, 23, t, 2};
+Point(56) = {70, 23, t, 2};
 Line(53) = {53, 54};
 Line(54) = {54, 55};
 Line(55) = {55, 56};
 Line(56) = {56, 53};
 Curve Loop(14) = {53, 54, 55, 56};
 Plane Surface(14) = {14};
-Transfinite Curve {53, 55} = 4;
-Transfinite Curve {54, 56} = 4;
+Transfinite Curve {53, 55} = 5;
+Transfinite Curve {54, 56} = 5;
 Transfinite Surface {14};
 Recombine Surface {14};
-// U4
-Point(57) = {86, 10, t, 2.33333};
-Point(58) = {93, 10, t, 2.33333};
-Point(59) = {93, 17, t, 2.33333};
-Point(60) = {86, 17, t, 2.33333};
+// U1
+Point(57) = {41.5, 31.5, t, 2.42857};
+Point(58) = {58.5, 31.5, t, 2.42857};
+Point(59) = {58.5, 48.5, t, 2.42857};
+Point(60) = {41.5, 48.5, t, 2.42857};
 Line(57) = {57, 58};
 Line(58) = {58, 59};
 Line(59) = {59, 60};
 Line(60) = {60, 57};
 Curve Loop(15) = {57, 58, 59, 60};
 Plane Surface(15) = {15};
-Transfinite Curve {57, 59} = 4;
-Transfinite Curve {58, 60} = 4;
+Transfinite Curve {57, 59} = 8;
+Transfinite Curve {58, 60} = 8;
 Transfinite Surface {15};
 Recombine Surface {15};
 // support1
@@ -296,50 +296,70 @@ Extrude {0, 0, -t} { Surface{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 
 e = 1e-4;
 board() = Volume In BoundingBox {-e, -e, -e, 100 + e, 80 + e, t + e};
 Physical Volume("BOARD") = {board()};
-// U1: 17 x 17 x 2 on the top side
-v() = Extrude {0, 0, 2} { Surface{2}; Layers{1}; Recombine; };
-Physical Volume("U1") = {v(1)};
-// T1: 14 x 14 x 16 on the top side
-v() = Extrude {0, 0, 16} { Surface{3}; Layers{4}; Recombine; };
-Physical Volume("T1") = {v(1)};
-// C1: 10 x 10 x 12 on the top side
-v() = Extrude {0, 0, 12} { Surface{4}; Layers{3}; Recombine; };
-Physical Volume("C1") = {v(1)};
-// U2: 12 x 12 x 1.4 on the top side
-v() = Extrude {0, 0, 1.4} { Surface{5}; Layers{1}; Recombine; };
-Physical Volume("U2") = {v(1)};
 // R1: 4 x 2 x 0.6 on the top side
-v() = Extrude {0, 0, 0.6} { Surface{6}; Layers{1}; Recombine; };
+base = 2;
+v() = Extrude {0, 0, 0.6} { Surface{base}; Layers{1}; Recombine; };
 Physical Volume("R1") = {v(1)};
 // C2: 4 x 2 x 1 on the top side
-v() = Extrude {0, 0, 1} { Surface{7}; Layers{1}; Recombine; };
+base = 3;
+v() = Extrude {0, 0, 1} { Surface{base}; Layers{1}; Recombine; };
 Physical Volume("C2") = {v(1)};
-// J1: 30 x 7 x 9 on the top side
-v() = Extrude {0, 0, 9} { Surface{8}; Layers{2}; Recombine; };
-Physical Volume("J1") = {v(1)};
-// Y1: 6 x 3.5 x 1.2 on the top side
-v() = Extrude {0, 0, 1.2} { Surface{9}; Layers{1}; Recombine; };
-Physical Volume("Y1") = {v(1)};
-// D1: 5 x 2.6 x 2.3 on the top side
-v() = Extrude {0, 0, 2.3} { Surface{10}; Layers{1}; Recombine; };
-Physical Volume("D1") = {v(1)};
-// U3: 6 x 5 x 1.5 on the bottom side
-f() = Surface In BoundingBox {30 - e, 36 - e, -e, 36 + e, 41 + e, e};
-v() = Extrude {0, 0, -1.5} { Surface{f(0)}; Layers{1}; Recombine; };
-Physical Volume("U3") = {v(1)};
 // C4: 4 x 2 x 1 on the bottom side
 f() = Surface In BoundingBox {48 - e, 12 - e, -e, 52 + e, 14 + e, e};
-v() = Extrude {0, 0, -1} { Surface{f(0)}; Layers{1}; Recombine; };
+base = f(0);
+v() = Extrude {0, 0, -1} { Surface{base}; Layers{1}; Recombine; };
 Physical Volume("C4") = {v(1)};
-// L1: 8 x 8 x 5 on the bottom side
-f() = Surface In BoundingBox {70 - e, 15 - e, -e, 78 + e, 23 + e, e};
-v() = Extrude {0, 0, -5} { Surface{f(0)}; Layers{1}; Recombine; };
-Physical Volume("L1") = {v(1)};
 // R2: 3.2 x 1.6 x 0.6 on the bottom side
 f() = Surface In BoundingBox {48 - e, 1.5 - e, -e, 51.2 + e, 3.1 + e, e};
-v() = Extrude {0, 0, -0.6} { Surface{f(0)}; Layers{1}; Recombine; };
+base = f(0);
+v() = Extrude {0, 0, -0.6} { Surface{base}; Layers{1}; Recombine; };
 Physical Volume("R2") = {v(1)};
+// Y1: 6 x 3.5 x 1.2 on the top side
+base = 6;
+v() = Extrude {0, 0, 1.2} { Surface{base}; Layers{1}; Recombine; };
+Physical Volume("Y1") = {v(1)};
+// D1: 5 x 2.6 x 2.3 on the top side
+base = 7;
+v() = Extrude {0, 0, 2.3} { Surface{base}; Layers{1}; Recombine; };
+Physical Volume("D1") = {v(1)};
 // U4: 7 x 7 x 1.2 on the bottom side
 f() = Surface In BoundingBox {86 - e, 10 - e, -e, 93 + e, 17 + e, e};
-v() = Extrude {0, 0, -1.2} { Surface{f(0)}; Layers{1}; Recombine; };
+base = f(0);
+v() = Extrude {0, 0, -1.2} { Surface{base}; Layers{1}; Recombine; };
 Physical Volume("U4") = {v(1)};
+// U3: 6 x 5 x 1.5 on the bottom side
+f() = Surface In BoundingBox {30 - e, 36 - e, -e, 36 + e, 41 + e, e};
+base = f(0);
+v() = Extrude {0, 0, -1.5} { Surface{base}; Layers{1}; Recombine; };
+Physical Volume("U3") = {v(1)};
+// U2: 12 x 12 x 1.4 on the top side
+base = 10;
+v() = Extrude {0, 0, 1.4} { Surface{base}; Layers{1}; Recombine; };
+Physical Volume("U2") = {v(1)};
+// T1: 14 x 14 x 16 on the top side
+base = 11;
+v() = Extrude {0, 0, 2} { Surface{base}; Layers{1}; Recombine; };
+Physical Volume("T1_LEADS") = {v(1)};
+base = v(0);
+v() = Extrude {0, 0, 14} { Surface{base}; Layers{4}; Recombine; };
+Physical Volume("T1") = {v(1)};
+// C1: 10 x 10 x 12 on the top side
+base = 12;
+v() = Extrude {0, 0, 1.5} { Surface{base}; Layers{1}; Recombine; };
+Physical Volume("C1_LEADS") = {v(1)};
+base = v(0);
+v() = Extrude {0, 0, 10.5} { Surface{base}; Layers{3}; Recombine; };
+Physical Volume("C1") = {v(1)};
+// J1: 30 x 7 x 9 on the top side
+base = 13;
+v() = Extrude {0, 0, 9} { Surface{base}; Layers{2}; Recombine; };
+Physical Volume("J1") = {v(1)};
+// L1: 8 x 8 x 5 on the bottom side
+f() = Surface In BoundingBox {70 - e, 15 - e, -e, 78 + e, 23 + e, e};
+base = f(0);
+v() = Extrude {0, 0, -5} { Surface{base}; Layers{1}; Recombine; };
+Physical Volume("L1") = {v(1)};
+// U1: 17 x 17 x 2 on the top side
+base = 15;
+v() = Extrude {0, 0, 2} { Surface{base}; Layers{1}; Recombine; };
+Physical Volume("U1") = {v(1)};

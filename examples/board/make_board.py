@@ -38,6 +38,8 @@ MATERIALS = {
     "ferrite": (15000.0, 0.30, 5.0e-9),
     "elcap": (8000.0, 0.30, 1.8e-9),
     "plastic": (9000.0, 0.35, 1.6e-9),
+    # The leads of a through-hole part between the board and its body: a few wires and air.
+    "leads": (60.0, 0.30, 1.0e-9),
 }
 
 
@@ -46,7 +48,10 @@ class Part:
         (self.refdes, self.fpartnum, self.vpartnum, self.side) = fields[0:4]
         self.x0, self.y0, self.w, self.d, self.h = map(float, fields[4:9])
         self.material = fields[9]
-        self.flag = fields[10]
+        self.leads = float(fields[10])
+        self.flag = fields[11]
+        if not 0.0 <= self.leads < self.h:
+            raise ValueError(f"{self.refdes}: leads must be at least 0 and lower than the part")
         if self.side not in ("Top", "Bottom"):
             raise ValueError(f"{self.refdes}: side must be Top or Bottom, not {self.side}")
         if self.material not in MATERIALS:
@@ -68,8 +73,8 @@ def read_parts(path):
             fields = line.split()
             if not fields or fields[0].startswith("#"):
                 continue
-            if len(fields) != 11:
-                raise ValueError(f"{path}:{number}: 11 fields expected, {len(fields)} found")
+            if len(fields) != 12:
+                raise ValueError(f"{path}:{number}: 12 fields expected, {len(fields)} found")
             parts.append(Part(fields))
     return parts
 
@@ -154,11 +159,19 @@ def write_geo(parts, path):
     emit('Physical Volume("BOARD") = {board()};')
     for p, loop in zip(parts, footprints):
         emit(f"// {p.refdes}: {p.w:g} x {p.d:g} x {p.h:g} on the {p.side.lower()} side")
+        sign = "" if p.side == "Top" else "-"
         if p.side == "Top":
-            emit(f"v() = Extrude {{0, 0, {p.h:g}}} {{ Surface{{{loop}}}; Layers{{{layers(p.h)}}}; Recombine; }};")
+            emit(f"base = {loop};")
         else:
             emit(f"f() = Surface In BoundingBox {{{p.x0:g} - e, {p.y0:g} - e, -e, {p.x1:g} + e, {p.y1:g} + e, e}};")
-            emit(f"v() = Extrude {{0, 0, -{p.h:g}}} {{ Surface{{f(0)}}; Layers{{{layers(p.h)}}}; Recombine; }};")
+            emit("base = f(0);")
+        body = p.h
+        if p.leads > 0:
+            emit(f"v() = Extrude {{0, 0, {sign}{p.leads:g}}} {{ Surface{{base}}; Layers{{1}}; Recombine; }};")
+            emit(f'Physical Volume("{p.refdes}_LEADS") = {{v(1)}};')
+            emit("base = v(0);")
+            body = p.h - p.leads
+        emit(f"v() = Extrude {{0, 0, {sign}{body:g}}} {{ Surface{{base}}; Layers{{{layers(body)}}}; Recombine; }};")
         emit(f'Physical Volume("{p.refdes}") = {{v(1)}};')
     with open(path, "w") as f:
         f.write("\n".join(out) + "\n")
@@ -243,6 +256,7 @@ def write_deck(parts, mesh_path, out_path):
         for sx, sy in SUPPORTS)]
     materials = {"BOARD": "fr4"}
     materials.update({p.refdes: p.material for p in parts})
+    materials.update({p.refdes + "_LEADS": "leads" for p in parts if p.leads > 0})
     missing = [name for name in materials if name not in elsets and
                not any(b[1] == name for b in blocks)]
     if missing:
