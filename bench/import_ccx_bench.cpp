@@ -1,11 +1,11 @@
 // Throughput of tqs import-ccx on a synthetic .frd of a quarter of a million nodes and three modes.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "ccx_import.h"
 #include "frd_reader.h"
@@ -54,9 +54,9 @@ class BenchFrd {
     for (int mode = 1; mode <= kModes; ++mode) {
       const double hz = 150.0 * mode + 0.123456;
       WriteHeader(f, mode, hz, "DISP", 4);
-      for (const char* c : {" -5  D1          1    2    1    0\n", " -5  D2          1    2    2    0\n",
-                            " -5  D3          1    2    3    0\n",
-                            " -5  ALL         1    2    0    0    1ALL\n"}) {
+      for (const char* c :
+           {" -5  D1          1    2    1    0\n", " -5  D2          1    2    2    0\n",
+            " -5  D3          1    2    3    0\n", " -5  ALL         1    2    0    0    1ALL\n"}) {
         std::fputs(c, f);
       }
       for (int n = 1; n <= kNodes; ++n) {

@@ -1,4 +1,5 @@
-// The importer's view of a frequency step: modes in order, each with its displacements and stresses.
+// The importer's view of a frequency step: modes in order, each with its displacements and
+// stresses.
 #include "ccx_import.h"
 
 #include <cmath>
@@ -96,8 +97,8 @@ class ImportHandler final : public FrdHandler {
       if (block.valuesPerNode != 3) return WrongComponents(where, block.valuesPerNode, 3);
       haveDisp_ = true;
       current_ = Block::Displacements;
-      return Written(writer_.BeginDisplacements(mode_, summary_.nodes,
-                                                block.generalisedMass.value_or(1.0)));
+      return Written(
+          writer_.BeginDisplacements(mode_, summary_.nodes, block.generalisedMass.value_or(1.0)));
     }
     if (block.name == "STRESS") {
       if (haveStress_) return Stop(where + ": the mode has a second STRESS block");
@@ -145,7 +146,9 @@ class ImportHandler final : public FrdHandler {
  private:
   enum class Block { Skipped, Displacements, Stresses };
 
-  static Status Stop(std::string message, long line = 0) { return FrdStop{std::move(message), line}; }
+  static Status Stop(std::string message, long line = 0) {
+    return FrdStop{std::move(message), line};
+  }
 
   static Status WrongComponents(const std::string& where, int found, int expected) {
     return Stop(where + ": " + std::to_string(found) + " stored components per node, " +
@@ -204,7 +207,8 @@ bool IsReplacedByImport(std::string_view name) {
   return EndsWith(name, ".partial");
 }
 
-std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options, CcxImportSummary& summary) {
+std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options,
+                                        CcxImportSummary& summary) {
   using Kind = CcxImportError::Kind;
   {
     std::FILE* probe = std::fopen(options.frdPath.c_str(), "rb");
@@ -219,16 +223,17 @@ std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options, CcxImpo
   auto staged = StagedDirectory::Create(options.outDir, error);
   if (!staged) return CcxImportError{Kind::Output, "", 0, error};
 
-  const std::string title =
-      "CalculiX frequency step " + std::filesystem::path(options.frdPath).filename().string() +
-      ", imported by tqs import-ccx";
+  const std::string title = "CalculiX frequency step " +
+                            std::filesystem::path(options.frdPath).filename().string() +
+                            ", imported by tqs import-ccx";
   ImportHandler handler(options, staged->Path().string(), title);
   if (auto failure = ReadFrd(options.frdPath, handler)) {
     if (handler.OutputFailed()) return CcxImportError{Kind::Output, "", 0, failure->message};
     return CcxImportError{Kind::Data, failure->file, failure->line, failure->message};
   }
-  if (!staged->Commit([](const std::filesystem::path& name) { return !IsReplacedByImport(name.string()); },
-                      error)) {
+  if (!staged->Commit(
+          [](const std::filesystem::path& name) { return !IsReplacedByImport(name.string()); },
+          error)) {
     return CcxImportError{Kind::Output, "", 0, error};
   }
   summary = handler.Summary();

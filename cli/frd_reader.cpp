@@ -35,8 +35,22 @@ std::string ColumnRange(std::size_t first, std::size_t width) {
 }
 
 // Record keys are right-aligned in the first columns.
-enum class Key { Empty, Header, HeaderText, Nodes, Elements, Parameter, Result, Data, Continuation,
-                 BlockEnd, ResultName, Component, End, Unknown };
+enum class Key {
+  Empty,
+  Header,
+  HeaderText,
+  Nodes,
+  Elements,
+  Parameter,
+  Result,
+  Data,
+  Continuation,
+  BlockEnd,
+  ResultName,
+  Component,
+  End,
+  Unknown
+};
 
 Key KeyOf(std::string_view line) {
   if (IsBlank(line)) return Key::Empty;
@@ -92,7 +106,8 @@ class Parser {
  private:
   // Every step returns false once an error is recorded.
   bool Fail(std::string message, long line = 0) {
-    if (!error_) error_ = FrdError{path_, line != 0 ? line : reader_.LineNumber(), std::move(message)};
+    if (!error_)
+      error_ = FrdError{path_, line != 0 ? line : reader_.LineNumber(), std::move(message)};
     return false;
   }
 
@@ -146,7 +161,8 @@ class Parser {
 
   bool FailField(std::size_t first, std::size_t width, const FieldName& what, const Where& where,
                  const std::string& problem) {
-    return Fail(where.Text() + ": " + what.Text() + " in " + ColumnRange(first, width) + " " + problem);
+    return Fail(where.Text() + ": " + what.Text() + " in " + ColumnRange(first, width) + " " +
+                problem);
   }
 
   bool Int(std::string_view line, std::size_t first, std::size_t width, const FieldName& what,
@@ -154,7 +170,9 @@ class Parser {
     auto text = Field(line, first, width, what, where);
     if (!text) return false;
     auto value = ParseWholeInt(*text);
-    if (!value) return FailField(first, width, what, where, "is '" + std::string(*text) + "', not an integer");
+    if (!value)
+      return FailField(first, width, what, where,
+                       "is '" + std::string(*text) + "', not an integer");
     out = *value;
     return true;
   }
@@ -164,7 +182,8 @@ class Parser {
     auto text = Field(line, first, width, what, where);
     if (!text) return false;
     auto value = ParseWholeDouble(*text);
-    if (!value) return FailField(first, width, what, where, "is '" + std::string(*text) + "', not a number");
+    if (!value)
+      return FailField(first, width, what, where, "is '" + std::string(*text) + "', not a number");
     out = *value;
     return true;
   }
@@ -204,7 +223,8 @@ class Parser {
           ok = Fail("record '" + std::string(Trim(line.substr(0, 3))) + "' outside a block");
           break;
         case Key::Unknown:
-          ok = Fail("unknown record '" + std::string(Trim(line.substr(0, std::min<std::size_t>(8, line.size())))) + "'");
+          ok = Fail("unknown record '" +
+                    std::string(Trim(line.substr(0, std::min<std::size_t>(8, line.size())))) + "'");
           break;
       }
       if (!ok) return;
@@ -228,8 +248,9 @@ class Parser {
   bool ReadNodeBlock(std::string_view header) {
     const std::string record = "node block";
     const long begun = reader_.LineNumber();
-    if (haveNodes_) return Fail("a second node block (the first one begins at line " +
-                                std::to_string(nodesLine_) + ")");
+    if (haveNodes_)
+      return Fail("a second node block (the first one begins at line " +
+                  std::to_string(nodesLine_) + ")");
     int count = 0;
     if (!Int(header, 25, 12, {"the node count"}, {record}, count)) return false;
     if (count < 0) return Fail(record + ": negative node count " + std::to_string(count));
@@ -255,17 +276,22 @@ class Parser {
       if (!NextInBlock(line, record, begun)) return false;
       Key key = KeyOf(line);
       if (key == Key::BlockEnd) break;
-      if (key != Key::Data) return Fail(record + ": a node record ' -1' or the block end ' -3' is expected");
+      if (key != Key::Data)
+        return Fail(record + ": a node record ' -1' or the block end ' -3' is expected");
       if (static_cast<long>(ids_.size()) == count) {
-        return Fail(record + ": more node records than the " + std::to_string(count) + " its header declares");
+        return Fail(record + ": more node records than the " + std::to_string(count) +
+                    " its header declares");
       }
       int id = 0;
       std::array<double, 3> xyz{};
       if (!Int(line, 4, idWidth_, {"the node id"}, {record}, id)) return false;
       const Where node{record, id, true};
+      // The solver takes node id 0 for "no node".
+      if (id <= 0) return Fail(node.Text() + ": node ids must be positive");
       static constexpr const char* kAxis[] = {"x", "y", "z"};
       for (std::size_t c = 0; c < 3; ++c) {
-        if (!Double(line, first + c * kValueWidth, kValueWidth, {kAxis[c]}, node, xyz[c])) return false;
+        if (!Double(line, first + c * kValueWidth, kValueWidth, {kAxis[c]}, node, xyz[c]))
+          return false;
       }
       const std::size_t used = first - 1 + 3 * kValueWidth;
       if (line.size() > used && !IsBlank(line.substr(used))) {
@@ -276,8 +302,8 @@ class Parser {
       if (!Accept(handler_.OnNode(id, xyz[0], xyz[1], xyz[2]))) return false;
     }
     if (static_cast<long>(ids_.size()) != count) {
-      return Fail(record + ": " + std::to_string(ids_.size()) + " node records, its header declares " +
-                  std::to_string(count));
+      return Fail(record + ": " + std::to_string(ids_.size()) +
+                  " node records, its header declares " + std::to_string(count));
     }
     if (!ascending) {
       std::sort(ids_.begin(), ids_.end());
@@ -298,7 +324,8 @@ class Parser {
       Key key = KeyOf(line);
       if (key == Key::BlockEnd) return true;
       if (key != Key::Data && key != Key::Continuation) {
-        return Fail("element block: an element record ' -1'/' -2' or the block end ' -3' is expected");
+        return Fail(
+            "element block: an element record ' -1'/' -2' or the block end ' -3' is expected");
       }
     }
   }
@@ -395,7 +422,9 @@ class Parser {
           return Fail(record + ": continuation ' -2' without a record to continue");
         }
       } else {
-        return Fail(record + ": a node record ' -1', its continuation ' -2' or the block end ' -3' is expected");
+        return Fail(
+            record +
+            ": a node record ' -1', its continuation ' -2' or the block end ' -3' is expected");
       }
       std::size_t onLine = std::min<std::size_t>(kValuesPerLine, values_.size() - filled);
       for (std::size_t v = 0; v < onLine; ++v) {
@@ -410,7 +439,8 @@ class Parser {
         return Fail(node.Text() + ": more values than the " + std::to_string(values_.size()) +
                     " components of the block");
       }
-      if (filled == values_.size() && !Accept(handler_.OnResultValues(node.node, values_))) return false;
+      if (filled == values_.size() && !Accept(handler_.OnResultValues(node.node, values_)))
+        return false;
     }
     if (filled != values_.size()) return IncompleteRecord(node, filled);
     if (records != static_cast<std::size_t>(declared)) {
@@ -419,7 +449,8 @@ class Parser {
     }
     if (records != ids_.size()) {
       auto missing = std::find(seen_.begin(), seen_.end(), 0);
-      return Fail(record + ": node " + std::to_string(ids_[static_cast<std::size_t>(missing - seen_.begin())]) +
+      return Fail(record + ": node " +
+                  std::to_string(ids_[static_cast<std::size_t>(missing - seen_.begin())]) +
                   " is missing (" + std::to_string(records) + " of " + std::to_string(ids_.size()) +
                   " nodes listed)");
     }

@@ -16,13 +16,13 @@ struct FrdError {
 
 // One result block as its header lines (1P..., 100CL, -4, -5) describe it.
 struct FrdResultBlock {
-  std::string name;              // the -4 name: "DISP", "STRESS", "ERROR", ...
-  std::string analysis;          // the 100CL analysis word: "MODAL" for a frequency step
-  int mode = 0;                  // from the 1PMODE line
-  double value = 0.0;            // the 100CL value: the frequency in Hz of a MODAL block
+  std::string name;                       // the -4 name: "DISP", "STRESS", "ERROR", ...
+  std::string analysis;                   // the 100CL analysis word: "MODAL" for a frequency step
+  int mode = 0;                           // from the 1PMODE line
+  double value = 0.0;                     // the 100CL value: the frequency in Hz of a MODAL block
   std::optional<double> generalisedMass;  // from the 1PGM line, when there is one
-  int valuesPerNode = 0;         // components stored per node (DISP: 3, its ALL is not stored)
-  long firstLine = 0;            // line of the 100CL record
+  int valuesPerNode = 0;  // components stored per node (DISP: 3, its ALL is not stored)
+  long firstLine = 0;     // line of the 100CL record
 };
 
 // Why a handler stopped the reading; `line` 0 means the line being read.

@@ -1,4 +1,5 @@
-// The import-ccx subcommand: turns a CalculiX frequency-step result file into an analysis directory.
+// The import-ccx subcommand: turns a CalculiX frequency-step result file into an analysis
+// directory.
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <ostream>
@@ -39,7 +40,8 @@ int Run(const ImportArguments& args, Context& ctx) {
   if (!args.equations.empty()) {
     auto equations = ParseWholeInt(args.equations);
     if (!equations || *equations <= 0) {
-      return Usage(ctx, "--equations: '" + args.equations + "' is not a whole number greater than 0");
+      return Usage(ctx,
+                   "--equations: '" + args.equations + "' is not a whole number greater than 0");
     }
     options.equations = *equations;
   }
@@ -62,8 +64,8 @@ int Run(const ImportArguments& args, Context& ctx) {
         return kCannotCreate;
     }
   }
-  ctx.out << "Imported " << summary.nodes << " nodes and " << summary.modes.size()
-          << " modes into " << args.out << " (" << summary.equations << " equations)\n";
+  ctx.out << "Imported " << summary.nodes << " nodes and " << summary.modes.size() << " modes into "
+          << args.out << " (" << summary.equations << " equations)\n";
   for (const ModeFrequency& m : summary.modes) {
     ctx.out << "  mode " << m.mode << ": " << m.hz << " Hz\n";
   }
@@ -81,11 +83,13 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx) {
       "Reads RESULTS.frd once (a *FREQUENCY step written with *NODE FILE U and *EL FILE S) and\n"
       "writes into DIR: results.qslv, model.qmod, and per mode n the displacement files .dNN and\n"
       "result-n.qdis and the von Mises stress file result-n.qstr. Coordinates are shifted so that\n"
-      "the board's top face lies at z = 0: --board-top-z is required, and is 0 for a model that is\n"
+      "the board's top face lies at z = 0: --board-top-z is required, and is 0 for a model that "
+      "is\n"
       "already in the board frame. The bounding-box files are not derived from the mesh; place\n"
       "bbox.txt and bbox_simplified.txt in DIR yourself.\n"
       "DIR is built beside itself and replaced only after a complete import. Files of an existing\n"
-      "DIR are kept (bounding-box files, parameters, notes), except earlier import results and the\n"
+      "DIR are kept (bounding-box files, parameters, notes), except earlier import results and "
+      "the\n"
       "solver's outputs of earlier runs (FailedParts.txt, summary.log, solver.log, ZN_*.log).\n"
       "Exit status: 0 success, 64 usage error, 65 malformed result file (FILE:LINE: on stderr),\n"
       "66 result file unreadable, 73 DIR cannot be written.");

@@ -87,9 +87,9 @@ TEST(FrdReader, ReadsEveryRecordOfAFrequencyStep) {
   EXPECT_EQ(r.nodeIds.front(), 1);
   EXPECT_EQ(r.nodeIds.back(), 30);
   EXPECT_EQ(r.node2, (std::vector<double>{5.0, 0.0, 0.0}));
-  EXPECT_EQ(r.blocks, (std::vector<std::string>{"DISP 1", "STRESS 1", "ERROR 1", "DISP 2",
-                                                "STRESS 2", "ERROR 2", "DISP 3", "STRESS 3",
-                                                "ERROR 3"}));
+  EXPECT_EQ(r.blocks,
+            (std::vector<std::string>{"DISP 1", "STRESS 1", "ERROR 1", "DISP 2", "STRESS 2",
+                                      "ERROR 2", "DISP 3", "STRESS 3", "ERROR 3"}));
   EXPECT_EQ(r.records, 9 * 30);
   // Line 76 holds touching fields: " -1         2-2.85208E+01-1.24729E+00-1.52018E+02".
   EXPECT_EQ(r.mode1Node2, (std::vector<double>{-28.5208, -1.24729, -152.018}));
@@ -117,34 +117,61 @@ struct Damage {
 TEST(FrdReader, StopsAtTheFirstRecordItDoesNotUnderstand) {
   const std::string kDel = "";
   const std::vector<Damage> cases = {
-      {"a malformed number", {{104, " -1        30 5.52O17E+01-1.83608E-02-1.58982E+03"}}, 104,
+      {"a malformed number",
+       {{104, " -1        30 5.52O17E+01-1.83608E-02-1.58982E+03"}},
+       104,
        "DISP block of mode 1, node 30: value 1 in columns 14-25 is ' 5.52O17E+01', not a number"},
-      {"a record cut short", {{104, " -1        30 5.52017E+01-1.83608E-02"}}, 104,
+      {"a record cut short",
+       {{104, " -1        30 5.52017E+01-1.83608E-02"}},
+       104,
        "DISP block of mode 1, node 30: value 3 in columns 38-49 is missing"},
-      {"a node line cut short", {{14, " -1         1 0.00000E+00 0.0000"}}, 14,
+      {"a node line cut short",
+       {{14, " -1         1 0.00000E+00 0.0000"}},
+       14,
        "node block, node 1: y in columns 26-37 is cut short: ' 0.0000'"},
-      {"a node record dropped", {{80, kDel}}, 104,
+      {"a node id of 0",
+       {{14, " -1         0 0.00000E+00 0.00000E+00 0.00000E+00"}},
+       14,
+       "node block, node 0: node ids must be positive"},
+      {"a node record dropped",
+       {{80, kDel}},
+       104,
        "DISP block of mode 1: 29 node records, its header (line 69) declares 30"},
       {"a node missing although the header agrees",
-       {{80, kDel}, {69, "  100CL  101 6861.082146          29                     2    1MODAL      1"}},
-       104, "DISP block of mode 1: node 6 is missing (29 of 30 nodes listed)"},
+       {{80, kDel},
+        {69, "  100CL  101 6861.082146          29                     2    1MODAL      1"}},
+       104,
+       "DISP block of mode 1: node 6 is missing (29 of 30 nodes listed)"},
       {"a node that is not in the node block",
-       {{104, " -1        31 5.52017E+01-1.83608E-02-1.58982E+03"}}, 104,
+       {{104, " -1        31 5.52017E+01-1.83608E-02-1.58982E+03"}},
+       104,
        "DISP block of mode 1, node 31: no such node in the node block"},
-      {"a node listed twice", {{104, " -1        29 5.52017E+01-1.83608E-02-1.58982E+03"}}, 104,
+      {"a node listed twice",
+       {{104, " -1        29 5.52017E+01-1.83608E-02-1.58982E+03"}},
+       104,
        "DISP block of mode 1, node 29: the node is listed twice"},
-      {"a node block with fewer records than declared", {{43, kDel}}, 43,
+      {"a node block with fewer records than declared",
+       {{43, kDel}},
+       43,
        "node block: 29 node records, its header declares 30"},
-      {"a binary node block", {{13, "    2C                            30                                     2"}},
-       13, "node block: binary results (format 2) are not read; write ASCII output"},
+      {"a binary node block",
+       {{13, "    2C                            30                                     2"}},
+       13,
+       "node block: binary results (format 2) are not read; write ASCII output"},
       {"an unknown record", {{63, "    7X"}}, 63, "unknown record '7X'"},
       {"an empty line", {{63, "   "}}, 63, "empty line: every line of a .frd file is a record"},
-      {"a missing component line", {{119, kDel}}, 119,
+      {"a missing component line",
+       {{119, kDel}},
+       119,
        "STRESS block of mode 1: component line ' -5' 6 of 6 is expected"},
-      {"a data line outside a block", {{106, " -1         1 0.00000E+00"}}, 106,
+      {"a data line outside a block",
+       {{106, " -1         1 0.00000E+00"}},
+       106,
        "record '-1' outside a block"},
       {"text after the end", {{447, " 9999\nmore"}}, 448, "text after the end record 9999"},
-      {"a line too long", {{3, std::string(600, 'x')}}, 3,
+      {"a line too long",
+       {{3, std::string(600, 'x')}},
+       3,
        "line longer than 511 characters: not a .frd file"},
   };
   const std::vector<std::string> original = PlateLines();
@@ -184,7 +211,8 @@ TEST(FrdReader, NamesTheBlockOfATruncatedFile) {
     std::string message;
   };
   const Cut cuts[] = {
-      {130, 130, "the file ends inside the STRESS block of mode 1 begun at line 112 (truncated file?)"},
+      {130, 130,
+       "the file ends inside the STRESS block of mode 1 begun at line 112 (truncated file?)"},
       {30, 30, "the file ends inside the node block begun at line 13 (truncated file?)"},
       {446, 446, "the file ends without the end record 9999 (truncated file?)"},
   };

@@ -1,18 +1,17 @@
 // tqs import-ccx: the analysis directory made from a ccx result file, its errors, and the
 // replacement of an existing directory.
-#include "ccx_import.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app.h"
+#include "ccx_import.h"
 #include "input/pre_read.h"
 #include "support/test_files.h"
 #include "tqsolver/analysis_config.h"
@@ -92,10 +91,10 @@ Mode 1 Freq 6861.082146
 Mode 2 Freq 12117.2507
 Mode 3 Freq 19600.15833
 )");
-  EXPECT_EQ(Entries(out), (std::set<std::string>{".d01", ".d02", ".d03", "model.qmod",
-                                                 "result-1.qdis", "result-1.qstr", "result-2.qdis",
-                                                 "result-2.qstr", "result-3.qdis", "result-3.qstr",
-                                                 "results.qslv"}));
+  EXPECT_EQ(Entries(out),
+            (std::set<std::string>{".d01", ".d02", ".d03", "model.qmod", "result-1.qdis",
+                                   "result-1.qstr", "result-2.qdis", "result-2.qstr",
+                                   "result-3.qdis", "result-3.qstr", "results.qslv"}));
   EXPECT_EQ(Siblings(), (std::set<std::string>{"board"}));
 }
 
@@ -106,9 +105,9 @@ TEST_F(ImportCcx, ShiftsTheModelSoThatTheTopFaceIsAtZeroAndKeepsTheFrdDigits) {
   ASSERT_EQ(model.size(), 32u);
   EXPECT_EQ(model[0], "30");
   EXPECT_EQ(model[1], "id x y z (board frame: top face at z = 0, model z - 1)");
-  EXPECT_EQ(model[2], "1 0 0 -1");    // node 1 at (0, 0, 0): the bottom face
+  EXPECT_EQ(model[2], "1 0 0 -1");  // node 1 at (0, 0, 0): the bottom face
   EXPECT_EQ(model[5], "4 15 0 -1");
-  EXPECT_EQ(model[17], "16 0 0 0");   // node 16 at (0, 0, 1): the top face
+  EXPECT_EQ(model[17], "16 0 0 0");  // node 16 at (0, 0, 1): the top face
   EXPECT_EQ(model[31], "30 20 10 0");
 }
 
@@ -155,7 +154,8 @@ TEST(VonMises, OfPureStatesByHand) {
 // The solver's preflight accepts the import for both analyses, bounding-box files beside it.
 TEST_F(ImportCcx, IsAcceptedByThePreflightOfBothAnalyses) {
   fs::create_directory(out);
-  tqs_test::WriteFile(fs::path(out) / "bbox.txt", "U1 F V 1 Top 2 (5,2,0) (9,2,0) (9,6,0) (5,6,0)\n");
+  tqs_test::WriteFile(fs::path(out) / "bbox.txt",
+                      "U1 F V 1 Top 2 (5,2,0) (9,2,0) (9,6,0) (5,6,0)\n");
   tqs_test::WriteFile(fs::path(out) / "bbox_simplified.txt", "U1 a b c d e f g h 1\n");
   CcxImportOptions options = Options();
   options.equations = 72;
@@ -191,7 +191,8 @@ TEST_F(ImportCcx, RefusesModesThatAreIncompleteOrOutOfOrder) {
     long line;
     std::string message;
   };
-  const std::string mode4 = "    1PMODE                         4                                  ";
+  const std::string mode4 =
+      "    1PMODE                         4                                  ";
   const Case cases[] = {
       // Mode 2's STRESS block is lines 234-278; mode 3 begins at line 325, then at 280.
       {"mode 2 without stresses", [&] { return PlateWithout(234, 278); }, 280,
@@ -219,7 +220,9 @@ TEST_F(ImportCcx, RefusesModesThatAreIncompleteOrOutOfOrder) {
          return PlateWithLine(
              112, "  100CL  101 6861.082147          30                     2    1MODAL      1");
        },
-       112, "STRESS block of mode 1: frequency 6861.082147 Hz differs from the mode's 6861.082146 Hz at line 69"},
+       112,
+       "STRESS block of mode 1: frequency 6861.082147 Hz differs from the mode's 6861.082146 Hz at "
+       "line 69"},
       {"a file without modes", [&] { return PlateWithout(63, 446); }, 63,
        "no mode results: write the step with *FREQUENCY, *NODE FILE U and *EL FILE S"},
   };
@@ -254,11 +257,19 @@ TEST_F(ImportCcx, LeavesAnExistingDirectoryAsItWasWhenTheImportFails) {
 
 TEST_F(ImportCcx, KeepsTheUsersFilesOfAReplacedDirectoryAndDropsStaleResults) {
   fs::create_directories(fs::path(out) / "notes");
-  const char* kept[] = {"bbox.txt", "bbox_simplified.txt", "params.txt", "notes/placement.csv",
+  const char* kept[] = {"bbox.txt",          "bbox_simplified.txt",
+                        "params.txt",        "notes/placement.csv",
                         "result-1.qstr.bak", ".dxf"};
-  const char* dropped[] = {".d04", "result-4.qdis", "result-4.qstr", "FailedParts.txt",
-                           "summary.log", "solver.log", "ZN_SMA_PartData.log",
-                           "ZN_DMA_PartData.log", "ZN_Trans_U1.log", "results.qslv.partial"};
+  const char* dropped[] = {".d04",
+                           "result-4.qdis",
+                           "result-4.qstr",
+                           "FailedParts.txt",
+                           "summary.log",
+                           "solver.log",
+                           "ZN_SMA_PartData.log",
+                           "ZN_DMA_PartData.log",
+                           "ZN_Trans_U1.log",
+                           "results.qslv.partial"};
   for (const char* name : kept) tqs_test::WriteFile(fs::path(out) / name, std::string(name) + "\n");
   for (const char* name : dropped) tqs_test::WriteFile(fs::path(out) / name, "stale\n");
   CcxImportSummary summary;
@@ -316,17 +327,22 @@ TEST_F(ImportCcxCommand, ExitsWithTheStatusOfEachFailure) {
   };
   const Case cases[] = {
       {{kPlate, "--out", out}, 64, "tqs: error: --board-top-z is required"},
-      {{kPlate, "--out", out, "--board-top-z", "1mm"}, 64,
+      {{kPlate, "--out", out, "--board-top-z", "1mm"},
+       64,
        "tqs: error: --board-top-z: '1mm' is not a number"},
-      {{kPlate, "--out", out, "--board-top-z", "1", "--equations", "0"}, 64,
+      {{kPlate, "--out", out, "--board-top-z", "1", "--equations", "0"},
+       64,
        "tqs: error: --equations: '0' is not a whole number greater than 0"},
-      {{damaged, "--out", out, "--board-top-z", "1"}, 65,
+      {{damaged, "--out", out, "--board-top-z", "1"},
+       65,
        "tqs: error: " + damaged +
            ":104: DISP block of mode 1, node 30: value 1 in columns 14-25 is ' 5.52O17E+01', not "
            "a number\n"},
-      {{dir.file("missing.frd"), "--out", out, "--board-top-z", "1"}, 66,
+      {{dir.file("missing.frd"), "--out", out, "--board-top-z", "1"},
+       66,
        "tqs: error: " + dir.file("missing.frd") + ": cannot be opened for reading\n"},
-      {{kPlate, "--out", dir.file("edited.frd"), "--board-top-z", "1"}, 73,
+      {{kPlate, "--out", dir.file("edited.frd"), "--board-top-z", "1"},
+       73,
        "tqs: error: " + dir.file("edited.frd") + ": exists and is not a directory\n"},
   };
   for (const Case& c : cases) {
