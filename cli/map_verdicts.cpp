@@ -1,8 +1,6 @@
 // Reading the last run's verdicts for the board map and putting them on its parts.
 #include "map_verdicts.h"
 
-#include <stdlib.h>
-
 #include <unordered_map>
 #include <unordered_set>
 
@@ -15,9 +13,6 @@ namespace tqs::cli {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr const char* kFailedPartsName = "FailedParts.txt";
 
 // Puts the process settings back as they were, whatever happens in between.
 class RestoredSettings {
@@ -32,30 +27,6 @@ class RestoredSettings {
 };
 
 }  // namespace
-
-ReadableFailedParts::ReadableFailedParts(const std::string& path) {
-  const fs::path file(path);
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return;
-  if (file.filename() == kFailedPartsName) {
-    dir_ = file.has_parent_path() ? file.parent_path().string() : std::string(".");
-    return;
-  }
-  std::string pattern = (fs::temp_directory_path() / "tqs-map-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return;
-  temp_ = pattern;
-  fs::copy_file(file, temp_ / kFailedPartsName, ec);
-  if (!ec) dir_ = temp_.string();
-}
-
-ReadableFailedParts::~ReadableFailedParts() {
-  std::error_code ec;
-  if (!temp_.empty()) fs::remove_all(temp_, ec);
-}
-
-std::string ReadableFailedParts::file() const {
-  return dir_.empty() ? std::string() : JoinPath(dir_, kFailedPartsName);
-}
 
 std::vector<PartVerdict> ReadFailedParts(const ReadableFailedParts& source) {
   const RestoredSettings restore;

@@ -1,6 +1,4 @@
 // tqs show: the verdicts of an earlier run, read from its failed-parts file without calculating.
-#include <stdlib.h>
-
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <memory>
@@ -10,6 +8,7 @@
 #include "command_support.h"
 #include "commands.h"
 #include "diagnostics_printer.h"
+#include "failed_parts_source.h"
 #include "platform/files.h"
 #include "progress_display.h"
 #include "solver_session.h"
@@ -27,38 +26,6 @@ struct ShowOptions {
   std::string dir;
   std::string failedParts;
   OutputFlags output;
-};
-
-// The solver reads only a file named FailedParts.txt in its analysis directory. Any other file is
-// shown through a private copy under that name, removed again when the command ends.
-class ReadableFailedParts {
- public:
-  explicit ReadableFailedParts(const std::string& path) {
-    const fs::path file(path);
-    if (file.filename() == kFailedPartsName) {
-      dir_ = file.has_parent_path() ? file.parent_path().string() : std::string(".");
-      return;
-    }
-    std::string pattern = (fs::temp_directory_path() / "tqs-show-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return;
-    temp_ = pattern;
-    std::error_code ec;
-    fs::copy_file(file, temp_ / kFailedPartsName, ec);
-    if (!ec) dir_ = temp_.string();
-  }
-  ~ReadableFailedParts() {
-    std::error_code ec;
-    if (!temp_.empty()) fs::remove_all(temp_, ec);
-  }
-  ReadableFailedParts(const ReadableFailedParts&) = delete;
-  ReadableFailedParts& operator=(const ReadableFailedParts&) = delete;
-
-  // Empty when no copy could be made.
-  const std::string& dir() const { return dir_; }
-
- private:
-  std::string dir_;
-  fs::path temp_;
 };
 
 int Show(const ShowOptions& o, Context& ctx) {
@@ -86,7 +53,7 @@ int Show(const ShowOptions& o, Context& ctx) {
   Verdicts verdicts;
   {
     ProgressDisplay display(ctx.err, ProgressDisplay::Mode::Off);
-    ScopedReporting reporting(display, JoinPath(readable.dir(), kFailedPartsName), path);
+    ScopedReporting reporting(display, readable.file(), path);
     verdicts = RunSolver(request);
   }
   PrintVerdicts(ctx.out, verdicts, o.output.format());
