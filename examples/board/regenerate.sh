@@ -25,6 +25,7 @@ python3 "$here/make_board.py" geo "$work"
 cp "$work/board.geo" "$here/board.geo"
 gmsh "$work/board.geo" -3 -o "$work/mesh.inp" > "$work/gmsh.log"
 python3 "$here/make_board.py" inp "$work/mesh.inp" "$work/board.inp"
+cp "$work/board.inp" "$here/board.inp"
 
 # More than two threads in the equation solver gave wrong mode shapes with ccx 2.20; assembly
 # and stress recovery may use more.
