@@ -50,5 +50,6 @@ using TQS_ProgressObserver = std::function<void(const TQS_Progress&)>;
 TQS_API void TQS_SetProgressObserver(TQS_ProgressObserver observer);
 
 // Traces the transition checks of the part `refdes` into the file `path`; empty refdes turns the
-// trace off (the default).
+// trace off (the default). The file appears once the next transition run has chosen its result
+// vertices, and holds that run's checks; set the trace again before a later run.
 TQS_API void TQS_SetTransitionTrace(const std::string& refdes, const std::string& path);

@@ -33,6 +33,7 @@ class TQS_DMA {
   ETQS_RetVal Run(ZNS_List& failedParts);
   TQS_Component* FindComponent(const TQS_Vertex* v) const;
   double GetScaleFactor(int sfid) const;
+  // The log paths into `out`, which holds 1024 characters; a longer path is cut.
   void GetPartDataLogName(char* out) const;
   // The designator is made safe for a file name: it can never lead outside the analysis directory.
   void GetTransLogName(char* out, TQS_Component* c) const;
