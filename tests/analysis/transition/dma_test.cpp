@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,22 @@ TEST(DMANodes, NodesThatDisplaceOneAnotherForEverAreLeftOut) {
   EXPECT_EQ(Findings()[0].file, tqs::JoinPath(dir.str(), "model.qmod"));
   EXPECT_NE(Findings()[0].message.find("is left out"), std::string::npos);
   TQS_SetDiagnosticHandler(nullptr);
+}
+
+// One analysis receives the nodes at a time: the newest. Destroying an older one leaves it so.
+TEST(DMANodes, DestroyingAnOlderAnalysisKeepsTheNewerOne) {
+  TempDir dir;
+  TQS_Config config(1.6, nullptr);
+  TQS_Frequency freq;
+  ZNS_Ordered none;
+  auto older = std::make_unique<TQS_DMA>(&none, &freq, &config, nullptr);
+  DmaRig rig(dir);
+  ASSERT_EQ(TQS_DMA::instance, &rig.dma);
+  older.reset();
+  EXPECT_EQ(TQS_DMA::instance, &rig.dma);
+  TQS_Component* part = rig.Add(MakePart(kCentredTop));
+  rig.Node(7, 2, 1, 0);
+  EXPECT_EQ(BoardIds(*part), (Ids{7, 0, 0}));
 }
 
 TEST(DMALogNames, TransitionLogNameStaysInTheAnalysisDirectory) {
