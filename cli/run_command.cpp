@@ -32,6 +32,7 @@ struct RunOptions {
   std::string epsilon = "0.0001";
   std::string sensitivity = "2";
   std::string bbox, simplifiedBBox, summary, failedParts, params, log, map;
+  std::string tracePart, traceFile;
   OutputFlags output;
   bool quiet = false;
 };
@@ -79,6 +80,11 @@ int Run(const RunOptions& o, Context& ctx) {
 
   TQS_SetProcessSettings(SettingsFor(o, request.epsilon));
   const TQS_ProcessSettings paths = TQS_GetProcessSettings();
+  if (!o.tracePart.empty()) {
+    TQS_SetTransitionTrace(o.tracePart, o.traceFile.empty()
+                                            ? JoinPath(o.dir, "transition_trace.log")
+                                            : o.traceFile);
+  }
   const auto failedPartsBefore = FileIdentity(paths.failedPartsFile);
 
   Verdicts verdicts;
@@ -165,6 +171,13 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
   cmd->add_flag("--quiet", o->quiet, "Show no progress");
   cmd->add_option("--map", o->map, "Also draw the board map into this SVG file")
       ->type_name("FILE.svg");
+  auto* trace = cmd->add_option("--trace", o->tracePart,
+                                "Trace the transition checks of this part (transition analysis)")
+                    ->type_name("REFDES");
+  cmd->add_option("--trace-file", o->traceFile,
+                  "Where the trace goes (default DIR/transition_trace.log)")
+      ->needs(trace)
+      ->type_name("FILE");
   cmd->callback([o, &ctx] { ctx.status = Run(*o, ctx); });
 }
 

@@ -324,3 +324,22 @@ TEST(RunCommand, TheAnalysisOptionsChooseWhichAnalysisRuns) {
         tqs_test::FileExists(dir.file(stress ? "ZN_DMA_PartData.log" : "ZN_SMA_PartData.log")));
   }
 }
+
+TEST(RunCommand, TracesTheTransitionChecksOfTheChosenPart) {
+  TempDir dir;
+  CopyExample("tiny", dir);
+  const auto r = RunTqs({"run", dir.str(), "--quiet", "--analysis", "transition", "--trace", "U2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string trace = tqs_test::ReadFile(dir.file("transition_trace.log"));
+  EXPECT_TRUE(Contains(trace, "in DMA_Phase1:\n Vertexs of U2\n")) << trace;
+  EXPECT_FALSE(Contains(trace, "Vertexs of U1")) << trace;
+
+  const std::string elsewhere = dir.file("u1.trace");
+  RunTqs({"run", dir.str(), "--quiet", "--analysis", "transition", "--trace", "U1",
+          "--trace-file", elsewhere});
+  EXPECT_TRUE(Contains(tqs_test::ReadFile(elsewhere), "Vertexs of U1"));
+
+  const auto bad = RunTqs({"run", dir.str(), "--trace-file", elsewhere});
+  EXPECT_EQ(bad.status, 64);
+  EXPECT_TRUE(Contains(bad.err, "--trace")) << bad.err;
+}
