@@ -3,7 +3,9 @@
 
 #include <stdlib.h>
 
+#include "command_support.h"
 #include "platform/files.h"
+#include "tqsolver/host.h"
 
 namespace tqs::cli {
 
@@ -36,6 +38,13 @@ ReadableFailedParts::~ReadableFailedParts() {
 
 std::string ReadableFailedParts::file() const {
   return dir_.empty() ? std::string() : JoinPath(dir_, kFailedPartsName);
+}
+
+void SetSettingsForReading(const ReadableFailedParts& source) {
+  TQS_ProcessSettings settings;
+  settings.analysisDir = source.dir();
+  settings.logFile = NullDevice();
+  TQS_SetProcessSettings(settings);
 }
 
 }  // namespace tqs::cli

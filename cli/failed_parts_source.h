@@ -25,4 +25,8 @@ class ReadableFailedParts {
   std::filesystem::path temp_;
 };
 
+// Points the process settings at the file's directory for a solver that only reads it: its log
+// goes nowhere, so reading verdicts leaves the analysis directory as it is.
+void SetSettingsForReading(const ReadableFailedParts& source);
+
 }  // namespace tqs::cli

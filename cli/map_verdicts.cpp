@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "command_support.h"
 #include "platform/files.h"
 #include "solver_session.h"
 #include "tqsolver/host.h"
@@ -30,11 +29,7 @@ class RestoredSettings {
 
 std::vector<PartVerdict> ReadFailedParts(const ReadableFailedParts& source) {
   const RestoredSettings restore;
-  TQS_ProcessSettings settings;
-  settings.analysisDir = source.dir();
-  // Drawing a map leaves the analysis directory as it is, its solver log included.
-  settings.logFile = NullDevice();
-  TQS_SetProcessSettings(settings);
+  SetSettingsForReading(source);
 
   SolverRequest request;
   request.calculate = false;

@@ -12,7 +12,6 @@
 #include "platform/files.h"
 #include "progress_display.h"
 #include "solver_session.h"
-#include "tqsolver/host.h"
 
 namespace tqs::cli {
 
@@ -42,11 +41,7 @@ int Show(const ShowOptions& o, Context& ctx) {
     return kNoInput;
   }
 
-  TQS_ProcessSettings settings;
-  settings.analysisDir = readable.dir();
-  // Showing verdicts leaves the analysis directory as it is, its solver log included.
-  settings.logFile = NullDevice();
-  TQS_SetProcessSettings(settings);
+  SetSettingsForReading(readable);
 
   SolverRequest request;
   request.calculate = false;
