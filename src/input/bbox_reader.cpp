@@ -1,6 +1,7 @@
 // The bounding-box readers: one component per part line, then each part's flag from the
 // simplified file.
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "geometry/component.h"
@@ -26,6 +27,22 @@ int SimplifiedFlag(tqs::TextScanner& in) {
   return -1;
 }
 
+// The designator and the two part numbers fit 49 characters; a longer word is cut to fit, and
+// a cut designator may no longer be the one the host asks for.
+void ReportOverlongWords(const tqs::LineReader& reader, std::string_view line) {
+  static constexpr const char* kNames[] = {"reference designator", "FPartNum", "VPartNum"};
+  tqs::TextScanner words(line);
+  for (const char* name : kNames) {
+    const auto word = words.Word();
+    if (!word) return;
+    if (word->size() >= TQS_Component::kFieldSize) {
+      tqs::ReportWarning(reader.Path(), reader.LineNumber(),
+                         std::string("the ") + name + " '" + std::string(*word) +
+                             "' is longer than 49 characters; only its first 49 are kept");
+    }
+  }
+}
+
 }  // namespace
 
 ETQS_RetVal TQS_PreRead::ReadBBoxData(ZNS_Ordered& components) {
@@ -37,6 +54,7 @@ ETQS_RetVal TQS_PreRead::ReadBBoxData(ZNS_Ordered& components) {
   std::string_view line;
   while (reader.Next(line) == tqs::LineReader::Status::Line) {
     if (line.empty() || IsComment(line)) continue;
+    ReportOverlongWords(reader, line);
     auto component = std::make_unique<TQS_Component>();
     tqs::TextScanner in(line);
     // A short line still makes a part: its missing fields keep their initial values.

@@ -92,6 +92,19 @@ TEST_F(BBoxReader, ShortLineStillMakesAPartAndIsReported) {
                                      "missing fields keep their initial values"});
 }
 
+TEST_F(BBoxReader, OverlongWordsAreCutToTheirFieldAndReported) {
+  const std::string refdes(60, 'R');
+  const std::string partNumber(49, 'F');
+  ASSERT_EQ(ReadBBox(refdes + " " + partNumber + " V 1 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"),
+            ETQS_No_Error);
+  ASSERT_EQ(Refdes(), (std::vector<std::string>{std::string(49, 'R')}));
+  EXPECT_STREQ(Part(0).GetFPartNum(), partNumber.c_str());
+  EXPECT_EQ(Part(0).GetCompHeight(), 2);
+  EXPECT_EQ(DiagnosticsFor(dir.file("bbox.txt")),
+            std::vector<std::string>{"1: the reference designator '" + refdes +
+                                     "' is longer than 49 characters; only its first 49 are kept"});
+}
+
 TEST_F(BBoxReader, TooLongLineEndsTheBoundingBoxFile) {
   ASSERT_EQ(ReadBBox("U1 F V 1 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n# " + std::string(510, 'x') +
                      "\nU2 F V 1 Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"),
