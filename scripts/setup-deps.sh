@@ -11,7 +11,7 @@ packages=(
 )
 if [[ "${1:-}" == "--regenerate" ]]; then
   # Only needed to rebuild the example board from its geometry.
-  packages+=(gmsh calculix-ccx)
+  packages+=(gmsh calculix-ccx python3)
 fi
 
 missing=()
