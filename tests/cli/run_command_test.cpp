@@ -197,10 +197,7 @@ TEST(RunCommand, AParametersFileNamedOnTheCommandLineMustExist) {
 namespace {
 
 // A fresh copy of a bundled example: a run writes its logs into the analysis directory.
-void CopyExample(const char* name, const TempDir& into) {
-  std::filesystem::copy(std::filesystem::path(TQS_EXAMPLES_DIR) / name, into.path(),
-                        std::filesystem::copy_options::recursive);
-}
+void CopyExample(const char* name, const TempDir& into) { tqs_test::CopyExample(name, into.path()); }
 
 // The verdicts of examples/tiny under the stress analysis, as its README derives them: U1 carries
 // the peak of every mode (class 1, grade 3 each), U2 is at 0.98 in modes 1 and 2 (class 2), U3 at

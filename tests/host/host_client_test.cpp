@@ -117,10 +117,7 @@ TEST_F(Host, KeepsCopiesOfRecordsAndTables) {
 }
 
 TEST_F(Host, CalculatesTheBundledExample) {
-  const auto example = std::filesystem::path(TQS_EXAMPLES_DIR) / "tiny";
-  for (const auto& e : std::filesystem::directory_iterator(example)) {
-    std::filesystem::copy(e.path(), dir.path());
-  }
+  tqs_test::CopyExample("tiny", dir.path());
   TQSSolverConfig settings;
   ZNS_List parts;
   TQS_Frequency table;

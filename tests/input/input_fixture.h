@@ -24,11 +24,7 @@ class InputFixture : public ::testing::Test {
 
   // The messages reported for `file`, as "line: message".
   std::vector<std::string> DiagnosticsFor(const std::string& file) const {
-    std::vector<std::string> out;
-    for (const auto& d : diagnostics) {
-      if (d.file == file) out.push_back(std::to_string(d.line) + ": " + d.message);
-    }
-    return out;
+    return DiagnosticLines(diagnostics, file);
   }
 
   TempDir dir;

@@ -45,20 +45,11 @@ class SolverFixture : public ::testing::Test {
   }
 
   // Copies the files of examples/<name> into the analysis directory.
-  void CopyExample(std::string_view name) const {
-    const auto example = std::filesystem::path(TQS_EXAMPLES_DIR) / name;
-    for (const auto& e : std::filesystem::directory_iterator(example)) {
-      if (e.path().filename() != "README.md") std::filesystem::copy(e.path(), dir.path());
-    }
-  }
+  void CopyExample(std::string_view name) const { tqs_test::CopyExample(name, dir.path()); }
 
   // "line: message" of every diagnostic about `file`.
   std::vector<std::string> DiagnosticsFor(const std::string& file) const {
-    std::vector<std::string> out;
-    for (const auto& d : diagnostics) {
-      if (d.file == file) out.push_back(std::to_string(d.line) + ": " + d.message);
-    }
-    return out;
+    return DiagnosticLines(diagnostics, file);
   }
 
   TempDir dir;

@@ -49,4 +49,18 @@ void WriteFile(const std::filesystem::path& path, std::string_view content) {
 
 bool FileExists(const std::filesystem::path& path) { return std::filesystem::exists(path); }
 
+std::vector<std::string> DiagnosticLines(const std::vector<TQS_Diagnostic>& diagnostics,
+                                         const std::string& file) {
+  std::vector<std::string> out;
+  for (const auto& d : diagnostics) {
+    if (d.file == file) out.push_back(std::to_string(d.line) + ": " + d.message);
+  }
+  return out;
+}
+
+void CopyExample(std::string_view name, const std::filesystem::path& into) {
+  std::filesystem::copy(std::filesystem::path(TQS_EXAMPLES_DIR) / name, into,
+                        std::filesystem::copy_options::recursive);
+}
+
 }  // namespace tqs_test

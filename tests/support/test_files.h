@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "tqsolver/host.h"
 
 namespace tqs_test {
 
@@ -29,5 +32,13 @@ class TempDir {
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, std::string_view content);
 bool FileExists(const std::filesystem::path& path);
+
+// The diagnostics about `file`, each as "line: message".
+std::vector<std::string> DiagnosticLines(const std::vector<TQS_Diagnostic>& diagnostics,
+                                         const std::string& file);
+
+// Copies the bundled example examples/<name> into `into`: a run writes its logs into its
+// analysis directory, so tests run on copies and never on the source tree.
+void CopyExample(std::string_view name, const std::filesystem::path& into);
 
 }  // namespace tqs_test

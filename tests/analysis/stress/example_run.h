@@ -13,8 +13,7 @@ namespace tqs_test {
 // Copies examples/<name> into `dir` and makes `dir` the analysis directory of the process, so
 // that the run's outputs stay out of the source tree.
 inline void UseExampleCopy(std::string_view name, const TempDir& dir) {
-  std::filesystem::copy(std::filesystem::path(TQS_EXAMPLES_DIR) / name, dir.path(),
-                        std::filesystem::copy_options::recursive);
+  CopyExample(name, dir.path());
   std::filesystem::remove(dir.path() / "README.md");
   TQS_ProcessSettings settings;
   settings.analysisDir = dir.str();
