@@ -10,6 +10,7 @@
 
 #include "analysis/transition/transition.h"
 #include "platform/text_scanner.h"
+#include "support/failed_part_details.h"
 #include "tqsolver/failed_part.h"
 
 class TQS_ComponentTestAccess {
@@ -26,6 +27,8 @@ class TQS_ComponentTestAccess {
   }
 };
 
+using tqs_test::Details;
+
 namespace {
 
 constexpr const char* kExampleLine = "U7 FN-1 VN-1 0 Bottom 1.2 (0,0,0) (10,0,0) (10,5,0) (0,5,0)";
@@ -41,17 +44,6 @@ void ExpectBox(const TQS_BBox& box, double minX, double maxX, double minY, doubl
   EXPECT_DOUBLE_EQ(box.maxX, maxX);
   EXPECT_DOUBLE_EQ(box.minY, minY);
   EXPECT_DOUBLE_EQ(box.maxY, maxY);
-}
-
-std::vector<std::pair<int, int>> Details(TQS_FailedPart& fp) {
-  ZNS_List list;
-  fp.GetDetails(list);
-  std::vector<std::pair<int, int>> out;
-  for (ZNS_Obj* o : list) {
-    const auto* sf = static_cast<TQS_FailedPartSF*>(o);
-    out.emplace_back(sf->GetSFID(), sf->GetSevirity());
-  }
-  return out;
 }
 
 }  // namespace

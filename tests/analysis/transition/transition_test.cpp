@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "analysis/transition/transition_fixtures.h"
+#include "support/failed_part_details.h"
 #include "tqsolver/failed_part.h"
 
 using tqs_test::DmaRig;
 using tqs_test::MakeLevelPart;
 using tqs_test::TempDir;
 using tqs_test::TiltBody;
+
+using tqs_test::Details;
 
 namespace {
 
@@ -26,17 +29,6 @@ std::unique_ptr<TQS_Component> PreparedLevelPart() {
   part->SetupPlanes(&registry);
   part->SetupRotation();
   return part;
-}
-
-std::vector<std::pair<int, int>> Details(TQS_FailedPart& fp) {
-  ZNS_List list;
-  fp.GetDetails(list);
-  std::vector<std::pair<int, int>> out;
-  for (ZNS_Obj* o : list) {
-    const auto* sf = static_cast<TQS_FailedPartSF*>(o);
-    out.emplace_back(sf->GetSFID(), sf->GetSevirity());
-  }
-  return out;
 }
 
 }  // namespace
