@@ -30,7 +30,7 @@ test-asan:
 	ctest --preset asan -j $(JOBS)
 
 bench: build
-	$(PRESET_DIR)/default/bench/tqs_bench
+	$(PRESET_DIR)/default/bin/tqs_bench
 
 clean:
 	rm -rf $(PRESET_DIR)

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "ccx_import.h"
-#include "frd_reader.h"
+#include "ccx/ccx_import.h"
+#include "ccx/frd_reader.h"
 
 namespace {
 

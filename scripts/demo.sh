@@ -5,7 +5,7 @@ set -euo pipefail
 
 build=${1:?usage: scripts/demo.sh BUILD_DIR}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-tqs="$build/cli/tqs"
+tqs="$build/bin/tqs"
 if [[ ! -x $tqs ]]; then
   echo "demo: $tqs is missing; build first (make build)" >&2
   exit 1

@@ -4,12 +4,12 @@
 #
 #   examples/board/regenerate.sh [PATH/TO/tqs]
 #
-# Without an argument, tqs is taken from build/default/cli/tqs of this source tree.
+# Without an argument, tqs is taken from build/default/bin/tqs of this source tree.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-tqs="${1:-$root/build/default/cli/tqs}"
+tqs="${1:-$root/build/default/bin/tqs}"
 if [[ ! -x "$tqs" ]]; then
   echo "regenerate.sh: no tqs at $tqs; build it or pass its path" >&2
   exit 66

@@ -1,6 +1,0 @@
-// Entry point of the tqs command.
-#include <iostream>
-
-#include "app.h"
-
-int main(int argc, char** argv) { return tqs::cli::Main(argc, argv, std::cout, std::cerr); }

@@ -1,0 +1,418 @@
+// The board map: what it reads, what it writes, and how the picture looks once rendered.
+#include "boardmap/board_map.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "boardmap/board_inputs.h"
+#include "boardmap/severity_palette.h"
+#include "boardmap/summary_modes.h"
+#include "boardmap/svg_writer.h"
+#include "boardmap/xml_text.h"
+#include "platform/files.h"
+#include "support/png_image.h"
+#include "support/test_files.h"
+#include "tools/tqs/tqs_runner.h"
+#include "tqs/command_support.h"
+#include "tqsolver/host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using tqs::cli::kBottomSide;
+using tqs::cli::kTopSide;
+using tqs::cli::MapPoint;
+using tqs_test::ParseHexColour;
+using tqs_test::Rgb;
+using tqs_test::TempDir;
+
+// A writable copy of a test analysis directory: every run writes into its directory.
+std::string CopyOf(const fs::path& source, const TempDir& temp, const std::string& name) {
+  const fs::path target = temp.path() / name;
+  fs::copy(source, target, fs::copy_options::recursive);
+  return target.string();
+}
+
+std::string BoardCopy(const TempDir& temp) {
+  return CopyOf(fs::path(TQS_TEST_DATA_DIR) / "map" / "board", temp, "board");
+}
+
+Rgb Fill(int severity) { return ParseHexColour(tqs::cli::kSeverityStyles.at(severity).fill); }
+Rgb BoardFill() { return ParseHexColour(tqs::cli::kBoardFill); }
+
+bool HaveRenderer() { return std::system("command -v rsvg-convert >/dev/null 2>&1") == 0; }
+
+std::optional<tqs_test::PngImage> Render(const std::string& svg, const std::string& png) {
+  const std::string command = "rsvg-convert -o '" + png + "' '" + svg + "'";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  return tqs_test::PngImage::Read(png);
+}
+
+// The test board drawn by `tqs map` and rendered, with the layout of its picture, so that a test
+// can look at the pixel where a point of the board is drawn.
+class RenderedBoardMap : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed";
+    dir_ = BoardCopy(temp_);
+    const auto result = tqs_test::RunTqs({"map", dir_});
+    ASSERT_EQ(result.status, 0) << result.err;
+    image_ = Render(tqs::JoinPath(dir_, "board_map.svg"), temp_.file("map.png"));
+    ASSERT_TRUE(image_.has_value());
+
+    ASSERT_TRUE(tqs::cli::ReadBoardPicture(tqs::cli::DefaultMapSources(dir_), picture_).ok());
+    layout_.emplace(tqs::cli::LayoutOf(picture_));
+    ASSERT_EQ(image_->width(), static_cast<int>(layout_->Width()));
+  }
+
+  Rgb At(int side, MapPoint board) const {
+    const MapPoint p = layout_->ToCanvas(side, board);
+    return image_->At(p.x, p.y);
+  }
+
+  TempDir temp_;
+  std::string dir_;
+  std::optional<tqs_test::PngImage> image_;
+  tqs::cli::BoardPicture picture_;
+  std::optional<tqs::cli::MapLayout> layout_;
+};
+
+// Points a little below each part's middle, clear of its designator.
+TEST_F(RenderedBoardMap, EveryPartIsFilledWithTheColourOfItsSeverity) {
+  EXPECT_EQ(At(kTopSide, {15, 12}), Fill(3));     // U1 high
+  EXPECT_EQ(At(kTopSide, {35, 12}), Fill(2));     // U2 medium
+  EXPECT_EQ(At(kTopSide, {60, 21}), Fill(1));     // R3 low
+  EXPECT_EQ(At(kTopSide, {85, 12}), Fill(0));     // C4 without a failed-parts record
+  EXPECT_EQ(At(kBottomSide, {15, 22}), Fill(3));  // B5 high
+  EXPECT_EQ(At(kBottomSide, {65, 7}), Fill(2));   // Q"7<&> medium
+  EXPECT_EQ(At(kTopSide, {50, 5}), BoardFill());  // bare board
+  EXPECT_EQ(At(kBottomSide, {50, 35}), BoardFill());
+}
+
+TEST_F(RenderedBoardMap, LegendShowsTheColourOfEverySeverity) {
+  for (int s = 0; s < 4; ++s) {
+    const tqs::cli::MapRect swatch = layout_->Swatch(s);
+    EXPECT_EQ(image_->At((swatch.minX + swatch.maxX) / 2, (swatch.minY + swatch.maxY) / 2), Fill(s))
+        << "severity " << s;
+  }
+}
+
+// R3's corners make a diamond around (60, 25) reaching 10 units in each direction.
+TEST_F(RenderedBoardMap, RotatedPartIsDrawnRotated) {
+  // Inside the corners' axis-parallel box, outside the diamond.
+  EXPECT_EQ(At(kTopSide, {51.5, 16.5}), BoardFill());
+  EXPECT_EQ(At(kTopSide, {68.5, 33.5}), BoardFill());
+  // Near the tips, outside any upright square of the diamond's area.
+  EXPECT_EQ(At(kTopSide, {60, 33.5}), Fill(1));
+  EXPECT_EQ(At(kTopSide, {68.5, 25}), Fill(1));
+}
+
+TEST_F(RenderedBoardMap, BottomSideIsSeenFromBelow) {
+  // B5 lies near the board's left edge (x 5 to 25): seen from below it is near the right edge.
+  const MapPoint b5 = layout_->ToCanvas(kBottomSide, {15, 25});
+  const tqs::cli::MapRect view = layout_->View(kBottomSide);
+  EXPECT_GT(b5.x, (view.minX + view.maxX) / 2);
+  EXPECT_EQ(image_->At(b5.x, b5.y), Fill(3));
+  // Where a view from above would show it, the bottom view shows bare board.
+  const MapPoint fromAbove = layout_->ToCanvas(kTopSide, {15, 25});
+  const double shift = view.minX - layout_->View(kTopSide).minX;
+  EXPECT_EQ(image_->At(fromAbove.x + shift, fromAbove.y), BoardFill());
+}
+
+struct MapRun {
+  tqs_test::TqsResult result;
+  std::string svg;
+};
+
+MapRun MapOf(const std::string& dir, std::vector<std::string> extra = {}) {
+  std::vector<std::string> args{"map", dir};
+  args.insert(args.end(), extra.begin(), extra.end());
+  MapRun run;
+  run.result = tqs_test::RunTqs(args);
+  const std::string svg = tqs::JoinPath(dir, "board_map.svg");
+  if (tqs_test::FileExists(svg)) run.svg = tqs_test::ReadFile(svg);
+  return run;
+}
+
+TEST(BoardMapSvg, TooltipsListTheFailingModesWithTheirFrequencies) {
+  TempDir temp;
+  const MapRun run = MapOf(BoardCopy(temp));
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  EXPECT_THAT(run.svg, HasSubstr(R"(<g class="part" data-refdes="U1" data-severity="3">
+<title>U1 (FP-1), top side: high
+mode 1, 152.3 Hz: high
+mode 3, 410.6 Hz: medium</title>
+)"));
+  EXPECT_THAT(run.svg, HasSubstr("<title>C4 (FP-4), top side: none, no failing mode</title>"));
+  EXPECT_THAT(run.svg,
+              HasSubstr("<title>B5 (FP-5), bottom side: high\nmode 1, 152.3 Hz: high</title>"));
+}
+
+TEST(BoardMapSvg, TitleNamesTheDirectoryTheAnalysisAndTheModes) {
+  TempDir temp;
+  const std::string dir = BoardCopy(temp);
+  const MapRun run = MapOf(dir);
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  EXPECT_THAT(run.svg, HasSubstr(">Board map of " + dir + "</text>"));
+  EXPECT_THAT(run.svg, HasSubstr(">stress analysis, 3 modes (152.3 to 410.6 Hz), 6 parts; board "
+                                 "outline from the simplified bounding-box file</text>"));
+  EXPECT_THAT(run.svg, HasSubstr(">Bottom side, seen from below (mirrored left to right)</text>"));
+
+  const MapRun named = MapOf(dir, {"--analysis", "transition"});
+  EXPECT_THAT(named.svg, HasSubstr(">transition analysis, 3 modes"));
+}
+
+TEST(BoardMapSvg, DesignatorsFromTheFilesAreEscaped) {
+  TempDir temp;
+  const MapRun run = MapOf(BoardCopy(temp));
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  EXPECT_THAT(run.svg, HasSubstr(R"(data-refdes="Q&quot;7&lt;&amp;&gt;")"));
+  EXPECT_THAT(run.svg, HasSubstr(">Q&quot;7&lt;&amp;&gt;</text>"));
+  EXPECT_THAT(run.svg, Not(HasSubstr("Q\"7<")));
+}
+
+TEST(BoardMapSvg, VerdictsOfPartsWithoutAnOutlineAreListedUnderTheMap) {
+  TempDir temp;
+  const MapRun run = MapOf(BoardCopy(temp));
+  ASSERT_EQ(run.result.status, 0);
+  EXPECT_THAT(run.svg,
+              HasSubstr(">Verdicts of parts the bounding-box file does not draw: X9 (low)</text>"));
+  EXPECT_THAT(run.result.err, HasSubstr("FailedParts.txt: part X9 has a verdict but no outline"));
+}
+
+TEST(XmlText, EscapesMarkupAndReplacesWhatXmlCannotHold) {
+  const struct {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"U7", "U7"},
+      {R"(<&>"')", "&lt;&amp;&gt;&quot;&apos;"},
+      {"a\x01"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"line\nbreak\ttab", "line\nbreak\ttab"},
+      {"R\xC3\xA9"
+       "1",
+       "R\xC3\xA9"
+       "1"},                                                     // valid UTF-8 stays
+      {"R\xC3", "R\xEF\xBF\xBD"},                                // cut sequence
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong form
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+      {"\xF0\x9F\x94\xA7", "\xF0\x9F\x94\xA7"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tqs::cli::EscapeXml(c.in), c.out) << c.in;
+}
+
+TEST(BoardMapCommand, MissingBoundingBoxFileIsInputMissing) {
+  TempDir temp;
+  const std::string dir = BoardCopy(temp);
+  fs::remove(tqs::JoinPath(dir, "bbox.txt"));
+  const MapRun run = MapOf(dir);
+  EXPECT_EQ(run.result.status, tqs::cli::kNoInput);
+  EXPECT_EQ(run.result.err, "tqs: error: " + tqs::JoinPath(dir, "bbox.txt") +
+                                ": cannot open the bounding-box file\n");
+  EXPECT_FALSE(tqs_test::FileExists(tqs::JoinPath(dir, "board_map.svg")));
+}
+
+TEST(BoardMapCommand, MissingFailedPartsFileDrawsEveryPartWithoutVerdict) {
+  TempDir temp;
+  const std::string dir = BoardCopy(temp);
+  fs::remove(tqs::JoinPath(dir, "FailedParts.txt"));
+  const MapRun run = MapOf(dir);
+  ASSERT_EQ(run.result.status, 0);
+  EXPECT_THAT(run.result.err, HasSubstr("tqs: note: " + tqs::JoinPath(dir, "FailedParts.txt") +
+                                        ": no failed-parts file; every part is drawn as none"));
+  EXPECT_THAT(run.svg, Not(HasSubstr("data-severity=\"3\"")));
+  EXPECT_THAT(run.svg, HasSubstr("<title>U1 (FP-1), top side: no verdict (no failed-parts file)"));
+  EXPECT_THAT(run.svg,
+              HasSubstr(">No failed-parts file: no verdicts, every part is drawn as none.<"));
+  EXPECT_THAT(run.svg, HasSubstr(">none (6 parts)</text>"));
+}
+
+TEST(BoardMapCommand, FailedPartsFileUnderAnotherNameIsReadAsWell) {
+  TempDir temp;
+  const std::string dir = BoardCopy(temp);
+  const std::string other = temp.file("verdicts.txt");
+  fs::rename(tqs::JoinPath(dir, "FailedParts.txt"), other);
+  const MapRun run = MapOf(dir, {"--failed-parts", other});
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  EXPECT_THAT(run.svg, HasSubstr("data-refdes=\"U1\" data-severity=\"3\""));
+  // Findings about the private copy name the file the user gave.
+  EXPECT_THAT(run.result.err, HasSubstr("tqs: warning: " + other + ": part X9"));
+}
+
+TEST(BoardMapCommand, MapThatCannotBeWrittenIsCannotCreate) {
+  TempDir temp;
+  const std::string dir = BoardCopy(temp);
+  const std::string target = temp.file("no-such-dir/map.svg");
+  const MapRun run = MapOf(dir, {"-o", target});
+  EXPECT_EQ(run.result.status, tqs::cli::kCannotCreate);
+  EXPECT_THAT(run.result.err, HasSubstr(target + ": cannot create the map file"));
+}
+
+TEST(BoardMapCommand, MapNeverReplacesOneOfItsInputs) {
+  TempDir temp;
+  const std::string dir = BoardCopy(temp);
+  const std::string bbox = tqs::JoinPath(dir, "bbox.txt");
+  const std::string before = tqs_test::ReadFile(bbox);
+  const MapRun run = MapOf(dir, {"-o", bbox});
+  EXPECT_EQ(run.result.status, tqs::cli::kCannotCreate);
+  EXPECT_THAT(run.result.err, HasSubstr(bbox + ": the map would replace one of its input files"));
+  EXPECT_EQ(tqs_test::ReadFile(bbox), before);
+}
+
+TEST(BoardMapCommand, WritesCompleteMapInPlaceOfAnEarlierOne) {
+  TempDir temp;
+  const std::string dir = BoardCopy(temp);
+  const std::string svg = tqs::JoinPath(dir, "board_map.svg");
+  tqs_test::WriteFile(svg, "old");
+  const MapRun run = MapOf(dir);
+  ASSERT_EQ(run.result.status, 0);
+  EXPECT_TRUE(run.svg.starts_with("<?xml"));
+  EXPECT_TRUE(run.svg.ends_with("</svg>\n"));
+  EXPECT_FALSE(tqs_test::FileExists(svg + ".partial"));
+}
+
+TEST(BoardMapInputs, PartLinesThatCannotBeDrawnAreReportedAndLeftOut) {
+  TempDir temp;
+  const std::string bbox = temp.write("bbox.txt",
+                                      "# comment\n"
+                                      "\n"
+                                      "U1 F V 1 Top 2 (0,0,0) (4,0,0) (4,2,0) (0,2,0)\n"
+                                      "U2 F V 1 Top 2 (0,0,0) (4,0,0)\n"
+                                      "U3 F V 1 Bottom 1 (1,1,0) (3,1,0) (3,3,0) (1,3,0)\n");
+  std::vector<TQS_Diagnostic> found;
+  TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { found.push_back(d); });
+  const auto parts = tqs::cli::ReadPartOutlines(bbox);
+  TQS_SetDiagnosticHandler({});
+
+  ASSERT_TRUE(parts.has_value());
+  ASSERT_EQ(parts->size(), 2u);
+  EXPECT_EQ((*parts)[0].refdes, "U1");
+  EXPECT_EQ((*parts)[0].corners[2].x, 4);
+  EXPECT_EQ((*parts)[0].corners[2].y, 2);
+  EXPECT_EQ((*parts)[1].refdes, "U3");
+  EXPECT_EQ((*parts)[1].side, kBottomSide);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].line, 4);
+  EXPECT_THAT(found[0].message, HasSubstr("the part is not drawn"));
+
+  EXPECT_FALSE(tqs::cli::ReadPartOutlines(temp.file("missing.txt")).has_value());
+}
+
+TEST(BoardMapInputs, BoardLineGivesTheOutlineElseTheMeshNodesDo) {
+  TempDir temp;
+  const auto board = tqs::cli::ReadBoardLine(
+      temp.write("a.txt", "U1 F V Top 1 1 2 2 1 1\nboard_outline B - - -5 -2.5 95 37.5 1.6 -\n"));
+  ASSERT_TRUE(board.has_value());
+  EXPECT_EQ(board->minX, -5);
+  EXPECT_EQ(board->minY, -2.5);
+  EXPECT_EQ(board->maxX, 95);
+  EXPECT_EQ(board->maxY, 37.5);
+
+  std::vector<TQS_Diagnostic> found;
+  TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { found.push_back(d); });
+  EXPECT_FALSE(tqs::cli::ReadBoardLine(temp.write("b.txt", "board B - - 0 0 x 40\n")).has_value());
+  EXPECT_FALSE(tqs::cli::ReadBoardLine(temp.write("c.txt", "board B - - 10 0 5 40\n")).has_value());
+  TQS_SetDiagnosticHandler({});
+  EXPECT_EQ(found.size(), 2u);
+
+  // Empty node lines count towards the number of nodes; lines after them are not nodes.
+  const auto nodes = tqs::cli::ReadNodeExtent(
+      temp.write("model.qmod", "3 nodes\nheader\n1 (0, 0, 0)\n\n7 -1.5 2 -0.5\n9 100 100 0\n"));
+  ASSERT_TRUE(nodes.has_value());
+  EXPECT_EQ(nodes->minX, -1.5);
+  EXPECT_EQ(nodes->maxX, 0);
+  EXPECT_EQ(nodes->minY, 0);
+  EXPECT_EQ(nodes->maxY, 2);
+
+  const std::string dir = BoardCopy(temp);
+  fs::remove(tqs::JoinPath(dir, "bbox_simplified.txt"));
+  const MapRun run = MapOf(dir);
+  EXPECT_THAT(run.svg, HasSubstr("; board outline from the extent of the mesh nodes</text>"));
+  EXPECT_THAT(run.svg, HasSubstr(">(-2, -1)</text>"));
+
+  fs::remove(tqs::JoinPath(dir, "model.qmod"));
+  const MapRun alone = MapOf(dir);
+  ASSERT_EQ(alone.result.status, 0);
+  EXPECT_THAT(alone.svg,
+              HasSubstr("; board outline not known, dashed frame around the parts</text>"));
+  EXPECT_THAT(alone.svg, HasSubstr(">(5, 5)</text>"));
+}
+
+TEST(SummaryModes, OnlyTheLastRunOfTheLogCounts) {
+  TempDir temp;
+  const std::string log = temp.write("summary.log", R"(
+
+Summary Frequencies data:
+==============================
+# Frequencies: 2
+
+Index:  Frequency  MaxStress  MaxSNodeID  NormFactor  SFactor
+   1:         10          0          0           0         0
+   2:         20          0          0           0         0
+
+
+Summary of Solver parameters
+==============================
+DMA parameters:
+
+
+
+Summary Frequencies data:
+==============================
+# Frequencies: 3
+
+Index:  Frequency  MaxStress  MaxSNodeID  NormFactor  SFactor
+   1:      152.3        100        113           0         0
+   2:      287.9        200        114           0         0
+   3:  1.23457e+07         50        111           0         0
+
+
+Summary of components failures
+==============================
+SMA parameters:
+)");
+  const auto modes = tqs::cli::ReadSummaryModes(log);
+  ASSERT_TRUE(modes.has_value());
+  EXPECT_EQ(modes->numModes, 3);
+  EXPECT_EQ(modes->frequencies, (std::vector<double>{152.3, 287.9, 1.23457e+07}));
+  EXPECT_EQ(modes->analysis, "stress");
+}
+
+TEST(SummaryModes, RunThatStoppedAfterTheCountHasNoTable) {
+  TempDir temp;
+  const auto modes = tqs::cli::ReadSummaryModes(temp.write(
+      "summary.log",
+      "\n\nSummary Frequencies data:\n==============================\n# Frequencies: 4\n\n"));
+  ASSERT_TRUE(modes.has_value());
+  EXPECT_EQ(modes->numModes, 4);
+  EXPECT_TRUE(modes->frequencies.empty());
+  EXPECT_EQ(modes->analysis, "");
+  EXPECT_FALSE(tqs::cli::ReadSummaryModes(temp.file("none.log")).has_value());
+}
+
+TEST(RunMap, RunDrawsTheMapOfItsVerdicts) {
+  TempDir temp;
+  const std::string dir = CopyOf(fs::path(TQS_EXAMPLES_DIR) / "tiny", temp, "tiny");
+  const std::string svg = temp.file("tiny.svg");
+  const auto result = tqs_test::RunTqs({"run", dir, "--quiet", "--map", svg});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string text = tqs_test::ReadFile(svg);
+  EXPECT_THAT(text, HasSubstr("data-refdes=\"U1\" data-severity=\"3\""));
+  EXPECT_THAT(text, HasSubstr("data-refdes=\"U3\" data-severity=\"1\""));
+  EXPECT_THAT(text, HasSubstr("data-refdes=\"C4\" data-severity=\"0\""));
+  EXPECT_THAT(text, HasSubstr(">stress analysis, 3 modes (152.3 to 410.6 Hz), 4 parts"));
+  EXPECT_FALSE(tqs_test::FileExists(tqs::JoinPath(dir, "board_map.svg")));
+}
+
+}  // namespace

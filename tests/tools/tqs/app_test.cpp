@@ -1,0 +1,72 @@
+// The tqs command line as a whole: subcommands, help, and exit statuses of the real binary.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/test_files.h"
+#include "tools/tqs/tqs_runner.h"
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
+
+using tqs_test::RunTqs;
+
+TEST(TqsCommand, WithoutASubcommandIsAUsageError) {
+  const auto r = RunTqs({});
+  EXPECT_EQ(r.status, 64);
+  EXPECT_NE(r.err.find("tqs: error: "), std::string::npos);
+  EXPECT_NE(r.err.find("--help"), std::string::npos);
+}
+
+TEST(TqsCommand, AnUnknownSubcommandIsNamed) {
+  const auto r = RunTqs({"frobnicate"});
+  EXPECT_EQ(r.status, 64);
+  EXPECT_NE(r.err.find("frobnicate"), std::string::npos) << r.err;
+}
+
+TEST(TqsCommand, HelpOfEachSubcommandGoesToStandardOutput) {
+  struct Case {
+    const char* command;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"run", "--board-thickness"}, {"show", "--failed-parts"}, {"static", "TQ_PartData.log"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const auto r = RunTqs({c.command, "--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
+    EXPECT_TRUE(r.err.empty());
+  }
+  const auto top = RunTqs({"--help"});
+  EXPECT_EQ(top.status, 0);
+  for (const char* sub : {"run", "show", "static"}) EXPECT_NE(top.out.find(sub), std::string::npos);
+}
+
+#if defined(TQS_BINARY) && !defined(_WIN32)
+namespace {
+
+// Exit status of the real binary, with its stderr left in `err`.
+int RunBinary(const std::string& args, const tqs_test::TempDir& dir, std::string& err) {
+  const std::string errFile = dir.file("stderr.txt");
+  const std::string command =
+      std::string("'") + TQS_BINARY + "' " + args + " >/dev/null 2>'" + errFile + "'";
+  const int raw = std::system(command.c_str());
+  err = tqs_test::ReadFile(errFile);
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+}  // namespace
+
+TEST(TqsBinary, ExitStatusIsTheUsageErrorOrTheSolverCode) {
+  tqs_test::TempDir scratch;
+  tqs_test::TempDir analysis;
+  std::string err;
+  EXPECT_EQ(RunBinary("run --epsilon x '" + analysis.str() + "'", scratch, err), 64);
+  EXPECT_NE(err.find("--epsilon"), std::string::npos) << err;
+  EXPECT_EQ(RunBinary("run '" + analysis.str() + "'", scratch, err), 2);
+  EXPECT_NE(err.find(analysis.file("bbox.txt")), std::string::npos) << err;
+}
+#endif

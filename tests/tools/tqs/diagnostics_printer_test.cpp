@@ -1,0 +1,47 @@
+// How tqs prints the library's diagnostics, and that it stops listening when a command ends.
+#include "tqs/diagnostics_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/diagnostics.h"
+#include "platform/progress.h"
+
+TEST(DiagnosticsPrinter, NamesFileAndLine) {
+  struct Case {
+    TQS_Diagnostic::Level level;
+    long line;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {TQS_Diagnostic::Warning, 7, "tqs: warning: dir/bbox.txt:7: no outline"},
+      {TQS_Diagnostic::Warning, 0, "tqs: warning: dir/bbox.txt: no outline"},
+      {TQS_Diagnostic::Error, 12, "tqs: error: dir/bbox.txt:12: no outline"},
+  };
+  for (const Case& c : cases) {
+    TQS_Diagnostic d;
+    d.level = c.level;
+    d.file = "dir/bbox.txt";
+    d.line = c.line;
+    d.message = "no outline";
+    EXPECT_EQ(tqs::cli::FormatDiagnostic(d), c.expected);
+  }
+}
+
+TEST(DiagnosticsPrinter, PrintsWhileInstalledAndRenamesCopiedFiles) {
+  std::ostringstream err;
+  {
+    tqs::cli::ProgressDisplay display(err, tqs::cli::ProgressDisplay::Mode::Lines);
+    tqs::cli::ScopedReporting reporting(display, "/tmp/copy/FailedParts.txt", "mine.txt");
+    tqs::ReportWarning("/tmp/copy/FailedParts.txt", 3, "line too long");
+    tqs::ReportError("other.txt", 0, "cannot open");
+    tqs::ReportProgress(tqs::stage::kGrading);
+  }
+  tqs::ReportWarning("late.txt", 1, "after the command");
+  EXPECT_FALSE(tqs::ProgressWanted());
+  EXPECT_EQ(err.str(),
+            "tqs: warning: mine.txt:3: line too long\n"
+            "tqs: error: other.txt: cannot open\n"
+            "tqs: grading\n");
+}

@@ -1,0 +1,344 @@
+// tqs run: usage errors, the file named for every failure code, and runs on the bundled example.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "support/test_files.h"
+#include "tools/tqs/tqs_runner.h"
+
+using tqs_test::RunTqs;
+using tqs_test::TempDir;
+
+namespace {
+
+// A results file with `modes` modes at 100 Hz steps.
+std::string ResultsFile(int modes) {
+  std::string text =
+      "Modal analysis results\n"
+      "Number of equations : 1234\n"
+      "---------------------- eigenvalues\n"
+      "MODE   FREQUENCY\n"
+      "----------------------\n";
+  for (int m = 1; m <= modes; ++m) {
+    text += "mode " + std::to_string(m) + " f " + std::to_string(m * 100) + ".5\n";
+  }
+  return text;
+}
+
+void WriteBBoxFiles(const TempDir& dir) {
+  dir.write("bbox.txt", "# no parts\n");
+  dir.write("bbox_simplified.txt", "# no parts\n");
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(RunCommand, UsageErrorsExit64AndNameTheOption) {
+  TempDir dir;
+  const std::string d = dir.str();
+  struct Case {
+    std::vector<std::string> args;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{"run"}, "DIR"},
+      {{"run", d, "--epsilon", "abc"}, "--epsilon"},
+      {{"run", d, "--epsilon", "0"}, "--epsilon"},
+      {{"run", d, "--epsilon", "1e999"}, "--epsilon"},
+      {{"run", d, "--board-thickness", "-1.6"}, "--board-thickness"},
+      {{"run", d, "--board-thickness", "1.6mm"}, "--board-thickness"},
+      {{"run", d, "--sensitivity", "4"}, "--sensitivity"},
+      {{"run", d, "--analysis", "modal"}, "--analysis"},
+      {{"run", d, "--solver-value", "1.5"}, "--solver-value"},
+      {{"run", d, "--analysis", "stress", "--solver-value", "2"}, "--analysis"},
+      {{"run", d, "--json", "--csv"}, "--csv"},
+      {{"run", d, "--bogus"}, "--bogus"},
+      {{"run", d + "/no-such-dir"}, "no-such-dir"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const auto r = RunTqs(c.args);
+    EXPECT_EQ(r.status, 64);
+    EXPECT_TRUE(Contains(r.err, c.named)) << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+  // Nothing was run, so nothing was written.
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(RunCommand, MissingFilesAreNamedAndGiveTheSolverCode) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> files;  // of the directory, beside the two bounding-box files
+    std::vector<std::string> options;
+    int status;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"results", {}, {}, 5, "results.qslv"},
+      {"model", {"results.qslv"}, {}, 3, "model.qmod"},
+      {"stress mode file",
+       {"results.qslv", "model.qmod", "result-1.qstr", "result-3.qstr"},
+       {},
+       6,
+       "result-2.qstr"},
+      {"displacement mode file",
+       {"results.qslv", "model.qmod", "result-1.qstr", "result-2.qstr", "result-3.qstr"},
+       {"--analysis", "transition"},
+       6,
+       "result-1.qdis"},
+      {"solver value 1 is the transition analysis",
+       {"results.qslv", "model.qmod", "result-1.qdis"},
+       {"--solver-value", "1"},
+       6,
+       "result-2.qdis"},
+      {"any other solver value is the stress analysis",
+       {"results.qslv", "model.qmod", "result-1.qdis"},
+       {"--solver-value", "7"},
+       6,
+       "result-1.qstr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteBBoxFiles(dir);
+    for (const char* f : c.files) {
+      dir.write(f, std::string(f) == "results.qslv" ? ResultsFile(3) : "");
+    }
+    std::vector<std::string> args = {"run", dir.str(), "--quiet"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto r = RunTqs(args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(Contains(r.err, "tqs: error: " + dir.file(c.named) + ": ")) << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+}
+
+TEST(RunCommand, SaysWhichBoundingBoxFileCannotBeOpened) {
+  TempDir dir;
+  auto r = RunTqs({"run", dir.str(), "--quiet"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(Contains(r.err, dir.file("bbox.txt") + ": cannot open the bounding-box file"))
+      << r.err;
+
+  dir.write("bbox.txt", "");
+  r = RunTqs({"run", dir.str(), "--quiet"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(Contains(
+      r.err, dir.file("bbox_simplified.txt") + ": cannot open the simplified bounding-box file"))
+      << r.err;
+
+  const std::string elsewhere = dir.file("parts/boxes.txt");
+  r = RunTqs({"run", dir.str(), "--quiet", "--bbox", elsewhere});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(Contains(r.err, elsewhere + ": cannot open the bounding-box file")) << r.err;
+}
+
+TEST(RunCommand, NamesASummaryLogThatCannotBeOpened) {
+  TempDir dir;
+  WriteBBoxFiles(dir);
+  dir.write("results.qslv", ResultsFile(0));
+  dir.write("model.qmod", "0\nnodes\n");
+  const std::string summary = dir.file("missing-dir/summary.log");
+  const auto r = RunTqs({"run", dir.str(), "--quiet", "--summary", summary});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, "tqs: error: " + summary + ": ")) << r.err;
+}
+
+TEST(RunCommand, JsonOfAFailedRunCarriesTheCodeAndNoVerdicts) {
+  TempDir dir;
+  WriteBBoxFiles(dir);
+  dir.write("results.qslv", ResultsFile(2));
+  // An earlier run's verdicts are no verdicts of this run.
+  dir.write("FailedParts.txt", "Part: U7 3\nSF: 1 100.5 3\n\n\n");
+  const auto r = RunTqs({"run", dir.str(), "--quiet", "--json"});
+  EXPECT_EQ(r.status, 3);
+  const auto doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["rc"], 3);
+  EXPECT_EQ(doc["failed"], nlohmann::json::array());
+  // The preflight had read the frequencies before it missed the model file.
+  EXPECT_EQ(doc["frequencies"]["NumSF"], 2);
+  EXPECT_EQ(doc["frequencies"]["SF"][2], 200.5);
+}
+
+TEST(RunCommand, ShowsProgressUnlessQuiet) {
+  TempDir dir;
+  WriteBBoxFiles(dir);
+  auto r = RunTqs({"run", dir.str()});
+  EXPECT_TRUE(Contains(r.err, "tqs: preflight\n")) << r.err;
+  r = RunTqs({"run", dir.str(), "--quiet"});
+  EXPECT_FALSE(Contains(r.err, "preflight")) << r.err;
+}
+
+TEST(RunCommand, UsesTheDefaultParametersFileOnlyWhenItExists) {
+  TempDir dir;
+  WriteBBoxFiles(dir);
+  RunTqs({"run", dir.str(), "--quiet"});
+  EXPECT_FALSE(tqs_test::FileExists(dir.file("parameters.txt")));
+
+  // The library rewrites a parameters file it was given in full, information block included.
+  dir.write("parameters.txt", "CBAL = 5\n");
+  RunTqs({"run", dir.str(), "--quiet"});
+  EXPECT_NE(tqs_test::ReadFile(dir.file("parameters.txt")).find("#Start of znj parameters"),
+            std::string::npos);
+}
+
+TEST(RunCommand, AParametersFileNamedOnTheCommandLineMustExist) {
+  TempDir dir;
+  const auto r = RunTqs({"run", dir.str(), "--params", dir.file("params.txt")});
+  EXPECT_EQ(r.status, 64);
+  EXPECT_NE(r.err.find("--params"), std::string::npos) << r.err;
+}
+
+namespace {
+
+// A fresh copy of a bundled example: a run writes its logs into the analysis directory.
+void CopyExample(const char* name, const TempDir& into) {
+  tqs_test::CopyExample(name, into.path());
+}
+
+// The verdicts of examples/tiny under the stress analysis, as its README derives them: U1 carries
+// the peak of every mode (class 1, grade 3 each), U2 is at 0.98 in modes 1 and 2 (class 2), U3 at
+// 0.96 and 0.975 in modes 2 and 3 (classes 3 and 2).
+constexpr const char* kTinyStressTable = R"(3 failed parts: 1 high, 1 medium, 1 low
+
+Refdes  Severity  Mode  Frequency  Mode severity
+U1      high         1      152.3  high
+                     2      287.9  high
+                     3      410.6  high
+U2      medium       1      152.3  medium
+                     2      287.9  medium
+U3      low          2      287.9  low
+                     3      410.6  medium
+)";
+
+}  // namespace
+
+TEST(RunCommand, StressRunOnTheTinyExample) {
+  TempDir dir;
+  CopyExample("tiny", dir);
+  auto r = RunTqs({"run", dir.str(), "--quiet"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kTinyStressTable);
+  EXPECT_EQ(r.err, "");
+
+  // The run left its verdicts in the failed-parts file, and show reads them back.
+  r = RunTqs({"show", dir.str()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kTinyStressTable);
+
+  // A second run replaces the failed-parts file of the first.
+  r = RunTqs({"run", dir.str(), "--quiet"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(RunCommand, JsonOfTheTinyExampleCarriesThePeakStresses) {
+  TempDir dir;
+  CopyExample("tiny", dir);
+  const auto r = RunTqs({"run", dir.str(), "--quiet", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["rc"], 0);
+  ASSERT_EQ(doc["failed"].size(), 3u);
+  EXPECT_EQ(doc["failed"][0]["refdes"], "U1");
+  EXPECT_EQ(doc["failed"][0]["modes"].size(), 3u);
+  const auto& f = doc["frequencies"];
+  EXPECT_EQ(f["NumSF"], 3);
+  EXPECT_EQ(f["SF"][1], 152.3);
+  EXPECT_EQ(f["SF"][3], 410.6);
+  EXPECT_EQ(f["NOF"][1], 100.0);
+  EXPECT_EQ(f["NOFID"][1], 113);
+  EXPECT_EQ(f["NOF"][2], 200.0);
+  EXPECT_EQ(f["NOFID"][2], 114);
+  EXPECT_EQ(f["NOFID"][3], 111);
+}
+
+TEST(RunCommand, AMapThatCannotBeWrittenFailsTheCommandButKeepsTheVerdicts) {
+  TempDir dir;
+  CopyExample("tiny", dir);
+  const std::string map = dir.file("no-such-dir/board.svg");
+  const auto r = RunTqs({"run", dir.str(), "--quiet", "--map", map});
+  EXPECT_EQ(r.status, 73);
+  EXPECT_EQ(r.out, kTinyStressTable);
+  EXPECT_NE(r.err.find(map), std::string::npos) << r.err;
+  EXPECT_FALSE(tqs_test::FileExists(map));
+}
+
+TEST(RunCommand, WarnsWhenTheFailedPartsFileCannotBeWritten) {
+  TempDir dir;
+  CopyExample("tiny", dir);
+  const std::string failedParts = dir.file("no-such-dir/FailedParts.txt");
+  const auto r = RunTqs({"run", dir.str(), "--quiet", "--failed-parts", failedParts});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kTinyStressTable);
+  EXPECT_EQ(r.err, "tqs: warning: " + failedParts +
+                       ": the failed-parts file could not be written; it does not hold this "
+                       "run's verdicts\n");
+}
+
+TEST(RunCommand, DrawsTheBoardMapAfterTheRun) {
+  TempDir dir;
+  CopyExample("tiny", dir);
+  const std::string map = dir.file("board.svg");
+  const auto r = RunTqs({"run", dir.str(), "--quiet", "--map", map});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kTinyStressTable);
+  const std::string svg = tqs_test::ReadFile(map);
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("U1"), std::string::npos);
+}
+
+TEST(RunCommand, TheAnalysisOptionsChooseWhichAnalysisRuns) {
+  struct Case {
+    std::vector<std::string> options;
+    const char* partDataLog;
+  };
+  const Case cases[] = {
+      {{}, "ZN_SMA_PartData.log"},
+      {{"--analysis", "stress"}, "ZN_SMA_PartData.log"},
+      {{"--analysis", "transition"}, "ZN_DMA_PartData.log"},
+      {{"--solver-value", "1"}, "ZN_DMA_PartData.log"},
+      {{"--solver-value", "0"}, "ZN_SMA_PartData.log"},
+      {{"--solver-value", "-3"}, "ZN_SMA_PartData.log"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "default" : c.options.back());
+    TempDir dir;
+    WriteBBoxFiles(dir);
+    dir.write("results.qslv", ResultsFile(0));
+    dir.write("model.qmod", "0\nnodes\n");
+    std::vector<std::string> args = {"run", dir.str(), "--quiet"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto r = RunTqs(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "No failed parts.\n");
+    EXPECT_TRUE(tqs_test::FileExists(dir.file(c.partDataLog)));
+    const bool stress = std::string(c.partDataLog) == "ZN_SMA_PartData.log";
+    EXPECT_FALSE(
+        tqs_test::FileExists(dir.file(stress ? "ZN_DMA_PartData.log" : "ZN_SMA_PartData.log")));
+  }
+}
+
+TEST(RunCommand, TracesTheTransitionChecksOfTheChosenPart) {
+  TempDir dir;
+  CopyExample("tiny", dir);
+  const auto r = RunTqs({"run", dir.str(), "--quiet", "--analysis", "transition", "--trace", "U2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string trace = tqs_test::ReadFile(dir.file("transition_trace.log"));
+  EXPECT_TRUE(Contains(trace, "in DMA_Phase1:\n Vertexs of U2\n")) << trace;
+  EXPECT_FALSE(Contains(trace, "Vertexs of U1")) << trace;
+
+  const std::string elsewhere = dir.file("u1.trace");
+  RunTqs({"run", dir.str(), "--quiet", "--analysis", "transition", "--trace", "U1", "--trace-file",
+          elsewhere});
+  EXPECT_TRUE(Contains(tqs_test::ReadFile(elsewhere), "Vertexs of U1"));
+
+  const auto bad = RunTqs({"run", dir.str(), "--trace-file", elsewhere});
+  EXPECT_EQ(bad.status, 64);
+  EXPECT_TRUE(Contains(bad.err, "--trace")) << bad.err;
+}

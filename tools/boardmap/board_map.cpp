@@ -1,0 +1,199 @@
+// Gathers what the board map shows from an analysis directory and writes the picture.
+#include "boardmap/board_map.h"
+
+#include <exception>
+#include <filesystem>
+#include <utility>
+
+#include "boardmap/board_inputs.h"
+#include "boardmap/map_verdicts.h"
+#include "boardmap/summary_modes.h"
+#include "boardmap/svg_writer.h"
+#include "platform/diagnostics.h"
+#include "platform/files.h"
+#include "tqsolver/host.h"
+
+namespace tqs::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records the failure; false, for the caller to return.
+bool Fail(MapOutcome& outcome, MapFailure failure, const std::string& file, std::string text) {
+  outcome.failure = failure;
+  outcome.messages.push_back({MapMessage::Kind::Error, file, 0, std::move(text)});
+  return false;
+}
+
+void Note(MapOutcome& outcome, const std::string& file, std::string text) {
+  outcome.messages.push_back({MapMessage::Kind::Note, file, 0, std::move(text)});
+}
+
+// Collects the diagnostics of the library, and the map's own warnings, into the outcome for as
+// long as the map reads its inputs. A diagnostic about the private copy the library reads is
+// shown as one about the file the user named.
+class CollectedDiagnostics {
+ public:
+  CollectedDiagnostics(MapOutcome& outcome, std::string readAs, std::string shownAs) {
+    TQS_SetProgressObserver({});
+    TQS_SetDiagnosticHandler([&outcome, readAs = std::move(readAs),
+                              shownAs = std::move(shownAs)](const TQS_Diagnostic& d) {
+      const auto kind =
+          d.level == TQS_Diagnostic::Error ? MapMessage::Kind::Error : MapMessage::Kind::Warning;
+      const bool renamed = !readAs.empty() && d.file == readAs;
+      outcome.messages.push_back({kind, renamed ? shownAs : d.file, d.line, d.message});
+    });
+  }
+  ~CollectedDiagnostics() { TQS_SetDiagnosticHandler({}); }
+  CollectedDiagnostics(const CollectedDiagnostics&) = delete;
+  CollectedDiagnostics& operator=(const CollectedDiagnostics&) = delete;
+};
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return !a.empty() && !b.empty() && fs::equivalent(a, b, ec) && !ec;
+}
+
+// The map must never take the place of one of its own inputs.
+bool OverwritesAnInput(const MapSources& s) {
+  for (const std::string* input :
+       {&s.bboxFile, &s.simplifiedBBoxFile, &s.failedPartsFile, &s.summaryLog, &s.modelFile}) {
+    if (SameFile(s.svgPath, *input)) return true;
+  }
+  return false;
+}
+
+void ReadBoardOutline(const MapSources& s, BoardPicture& picture) {
+  if (auto board = ReadBoardLine(s.simplifiedBBoxFile)) {
+    picture.board = board;
+    picture.outlineSource = OutlineSource::BoardLine;
+  } else if (auto extent = ReadNodeExtent(s.modelFile)) {
+    picture.board = extent;
+    picture.outlineSource = OutlineSource::MeshNodes;
+  }
+}
+
+void ReadModes(const MapSources& s, BoardPicture& picture, MapOutcome& outcome) {
+  const auto modes = ReadSummaryModes(s.summaryLog);
+  if (!modes) {
+    Note(outcome, s.summaryLog, "no summary log; the map cannot tell the number of modes");
+  } else {
+    picture.numModes = modes->numModes;
+    picture.modeFrequencies = modes->frequencies;
+  }
+  picture.analysis = s.analysis.empty() && modes ? modes->analysis : s.analysis;
+}
+
+bool ReadVerdicts(const MapSources& s, BoardPicture& picture, const ReadableFailedParts& readable,
+                  MapOutcome& outcome) {
+  std::error_code ec;
+  if (!fs::is_regular_file(s.failedPartsFile, ec)) {
+    Note(outcome, s.failedPartsFile, "no failed-parts file; every part is drawn as none");
+    return true;
+  }
+  if (readable.dir().empty()) {
+    return Fail(outcome, MapFailure::NoInput, s.failedPartsFile,
+                "cannot read the failed-parts file");
+  }
+  std::vector<PartVerdict> verdicts;
+  try {
+    verdicts = ReadFailedParts(readable);
+  } catch (const std::exception& e) {
+    return Fail(outcome, MapFailure::LibraryFailed, s.failedPartsFile,
+                std::string("reading the failed-parts file failed: ") + e.what());
+  }
+  for (const PartVerdict& v : verdicts) {
+    if (v.severity < 0 || v.severity > 3) {
+      ReportWarning(s.failedPartsFile, 0,
+                    "part " + v.refdes + " has severity " + std::to_string(v.severity) +
+                        ", which is none of 0 to 3; it is drawn as none");
+    }
+  }
+  picture.haveVerdicts = true;
+  AttachVerdicts(picture, verdicts);
+  for (const PartVerdict& v : picture.undrawn) {
+    ReportWarning(s.failedPartsFile, 0,
+                  "part " + v.refdes + " has a verdict but no outline in " + s.bboxFile +
+                      "; it is listed under the map");
+  }
+  return true;
+}
+
+bool Gather(const MapSources& s, BoardPicture& picture, const ReadableFailedParts& readable,
+            MapOutcome& outcome) {
+  auto parts = ReadPartOutlines(s.bboxFile);
+  if (!parts) {
+    return Fail(outcome, MapFailure::NoInput, s.bboxFile, "cannot open the bounding-box file");
+  }
+  picture.parts = std::move(*parts);
+  ReadBoardOutline(s, picture);
+  ReadModes(s, picture, outcome);
+  return ReadVerdicts(s, picture, readable, outcome);
+}
+
+bool Write(const MapSources& s, const BoardPicture& picture, MapOutcome& outcome) {
+  if (OverwritesAnInput(s)) {
+    return Fail(outcome, MapFailure::CannotWrite, s.svgPath,
+                "the map would replace one of its input files");
+  }
+  kvf_oefstream out;
+  if (!out.Open(s.svgPath, EZN_Write)) {
+    return Fail(outcome, MapFailure::CannotWrite, s.svgPath, "cannot create the map file");
+  }
+  WriteBoardSvg(out, picture);
+  if (!out.Close()) {
+    return Fail(outcome, MapFailure::CannotWrite, s.svgPath, "cannot write the map file");
+  }
+  return true;
+}
+
+}  // namespace
+
+MapSources DefaultMapSources(const std::string& dir) {
+  MapSources s;
+  s.dir = dir;
+  s.svgPath = JoinPath(dir, "board_map.svg");
+  s.bboxFile = JoinPath(dir, "bbox.txt");
+  s.simplifiedBBoxFile = JoinPath(dir, "bbox_simplified.txt");
+  s.failedPartsFile = JoinPath(dir, "FailedParts.txt");
+  s.summaryLog = JoinPath(dir, "summary.log");
+  s.modelFile = JoinPath(dir, "model.qmod");
+  return s;
+}
+
+MapOutcome ReadBoardPicture(const MapSources& sources, BoardPicture& picture) {
+  // Prepared before the collecting starts, so that findings about a copy name the original.
+  const ReadableFailedParts readable(sources.failedPartsFile);
+  MapOutcome outcome;
+  const CollectedDiagnostics collecting(outcome, readable.file(), sources.failedPartsFile);
+
+  picture = BoardPicture{};
+  picture.dir = sources.dir;
+  Gather(sources, picture, readable, outcome);
+  return outcome;
+}
+
+MapOutcome DrawBoardMap(const MapSources& sources) {
+  BoardPicture picture;
+  MapOutcome outcome = ReadBoardPicture(sources, picture);
+  if (outcome.ok()) Write(sources, picture, outcome);
+  return outcome;
+}
+
+MapOutcome WriteBoardMap(const std::string& dir, const std::string& analysis,
+                         const std::string& svgPath) {
+  MapSources sources = DefaultMapSources(dir);
+  const TQS_ProcessSettings settings = TQS_GetProcessSettings();
+  if (SameFile(settings.analysisDir, dir)) {
+    sources.bboxFile = settings.bboxFile;
+    sources.simplifiedBBoxFile = settings.simplifiedBBoxFile;
+    sources.failedPartsFile = settings.failedPartsFile;
+    sources.summaryLog = settings.summaryLog;
+  }
+  sources.analysis = analysis;
+  sources.svgPath = svgPath;
+  return DrawBoardMap(sources);
+}
+
+}  // namespace tqs::cli

@@ -1,0 +1,243 @@
+// The importer's view of a frequency step: modes in order, each with its displacements and
+// stresses.
+#include "ccx/ccx_import.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+#include "ccx/frd_reader.h"
+#include "ccx/staged_directory.h"
+
+namespace tqs::cli {
+namespace {
+
+// The solver's per-mode tables hold the modes 1 to 149.
+constexpr int kMaxModes = 149;
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::string Number(double value) {
+  std::string text;
+  AppendExact(text, value);
+  return text;
+}
+
+class ImportHandler final : public FrdHandler {
+ public:
+  ImportHandler(const CcxImportOptions& options, std::string dir, std::string title)
+      : options_(options), writer_(std::move(dir)), title_(std::move(title)) {}
+
+  bool OutputFailed() const { return outputFailed_; }
+  const CcxImportSummary& Summary() const { return summary_; }
+
+  Status OnNodeBlock(long count) override {
+    summary_.nodes = count;
+    std::string header = "id x y z (board frame: top face at z = 0, model z - ";
+    AppendExact(header, options_.boardTopZ);
+    header += ')';
+    return Written(writer_.BeginModel(count, header));
+  }
+
+  Status OnNode(int id, double x, double y, double z) override {
+    writer_.AddNode(id, x, y, z - options_.boardTopZ);
+    return {};
+  }
+
+  Status OnNodesEnd() override { return Written(writer_.EndModel()); }
+
+  Status OnResultBegin(const FrdResultBlock& block) override {
+    const std::string record = block.name + " block";
+    if (block.analysis != "MODAL") {
+      return Stop(record + ": a result of a " +
+                  (block.analysis.empty() ? std::string("step without analysis type")
+                                          : block.analysis + " step") +
+                  "; only the results of a frequency step (MODAL) are imported");
+    }
+    if (block.mode == 0) return Stop(record + ": no 1PMODE line gives its mode number");
+    if (block.mode != mode_) {
+      if (auto incomplete = CheckModeComplete()) return incomplete;
+      if (block.mode != mode_ + 1) {
+        return Stop(record + " of mode " + std::to_string(block.mode) +
+                    (mode_ == 0 ? std::string(": the first mode must be mode 1")
+                                : " follows mode " + std::to_string(mode_) +
+                                      ": modes must follow each other from 1"));
+      }
+      if (block.mode > kMaxModes) {
+        return Stop("mode " + std::to_string(block.mode) + ": more than " +
+                    std::to_string(kMaxModes) + " modes; ask for fewer in *FREQUENCY");
+      }
+      mode_ = block.mode;
+      modeLine_ = block.firstLine;
+      haveDisp_ = haveStress_ = false;
+      summary_.modes.push_back({mode_, block.value});
+    } else if (block.value != summary_.modes.back().hz) {
+      return Stop(record + " of mode " + std::to_string(mode_) + ": frequency " +
+                  Number(block.value) + " Hz differs from the mode's " +
+                  Number(summary_.modes.back().hz) + " Hz at line " + std::to_string(modeLine_));
+    }
+    const std::string where = record + " of mode " + std::to_string(mode_);
+    if (block.name == "DISP") {
+      if (haveDisp_) return Stop(where + ": the mode has a second DISP block");
+      if (block.valuesPerNode != 3) return WrongComponents(where, block.valuesPerNode, 3);
+      haveDisp_ = true;
+      current_ = Block::Displacements;
+      return Written(
+          writer_.BeginDisplacements(mode_, summary_.nodes, block.generalisedMass.value_or(1.0)));
+    }
+    if (block.name == "STRESS") {
+      if (haveStress_) return Stop(where + ": the mode has a second STRESS block");
+      if (block.valuesPerNode != 6) return WrongComponents(where, block.valuesPerNode, 6);
+      haveStress_ = true;
+      current_ = Block::Stresses;
+      return Written(writer_.BeginStresses(mode_, block.value, summary_.nodes));
+    }
+    // ERROR and any further requested result: well formed, but not needed by the solver.
+    current_ = Block::Skipped;
+    return {};
+  }
+
+  Status OnResultValues(int nodeId, std::span<const double> values) override {
+    switch (current_) {
+      case Block::Displacements:
+        writer_.AddDisplacement(nodeId, values[0], values[1], values[2]);
+        break;
+      case Block::Stresses:
+        writer_.AddStress(nodeId, VonMises(values.first<6>()));
+        break;
+      case Block::Skipped:
+        break;
+    }
+    return {};
+  }
+
+  Status OnResultEnd(const FrdResultBlock& /*block*/) override {
+    Block ended = std::exchange(current_, Block::Skipped);
+    if (ended == Block::Displacements) return Written(writer_.EndDisplacements());
+    if (ended == Block::Stresses) return Written(writer_.EndStresses());
+    return {};
+  }
+
+  Status OnEnd() override {
+    if (summary_.nodes == 0) return Stop("no node block, or no node in it");
+    if (mode_ == 0) {
+      return Stop("no mode results: write the step with *FREQUENCY, *NODE FILE U and *EL FILE S");
+    }
+    if (auto incomplete = CheckModeComplete()) return incomplete;
+    summary_.equations = options_.equations.value_or(3LL * summary_.nodes);
+    return Written(writer_.WriteResults(title_, summary_.equations, summary_.modes));
+  }
+
+ private:
+  enum class Block { Skipped, Displacements, Stresses };
+
+  static Status Stop(std::string message, long line = 0) {
+    return FrdStop{std::move(message), line};
+  }
+
+  static Status WrongComponents(const std::string& where, int found, int expected) {
+    return Stop(where + ": " + std::to_string(found) + " stored components per node, " +
+                std::to_string(expected) + " expected");
+  }
+
+  Status Written(bool ok) {
+    if (ok) return {};
+    outputFailed_ = true;
+    return Stop(writer_.Error());
+  }
+
+  Status CheckModeComplete() const {
+    if (mode_ == 0 || (haveDisp_ && haveStress_)) return {};
+    return Stop("mode " + std::to_string(mode_) + " (its results begin at line " +
+                std::to_string(modeLine_) + ") has no " + (haveDisp_ ? "STRESS" : "DISP") +
+                " block; request *NODE FILE U and *EL FILE S");
+  }
+
+  const CcxImportOptions& options_;
+  AnalysisDirWriter writer_;
+  std::string title_;
+  CcxImportSummary summary_;
+  bool outputFailed_ = false;
+  int mode_ = 0;
+  long modeLine_ = 0;
+  bool haveDisp_ = false;
+  bool haveStress_ = false;
+  Block current_ = Block::Skipped;
+};
+
+}  // namespace
+
+double VonMises(std::span<const double, 6> s) {
+  const double a = s[0] - s[1];
+  const double b = s[1] - s[2];
+  const double c = s[2] - s[0];
+  return std::sqrt(0.5 * (a * a + b * b + c * c) + 3.0 * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]));
+}
+
+bool IsReplacedByImport(std::string_view name) {
+  // What an import writes.
+  if (name == "results.qslv" || name == "model.qmod") return true;
+  if (StartsWith(name, ".d") && AllDigits(name.substr(2))) return true;
+  if (StartsWith(name, "result-") && (EndsWith(name, ".qdis") || EndsWith(name, ".qstr")) &&
+      AllDigits(name.substr(7, name.size() - 12))) {
+    return true;
+  }
+  // What runs of the solver wrote from the old results; a stale failed-parts file would even be
+  // answered from instead of calculating.
+  if (name == "FailedParts.txt" || name == "summary.log" || name == "solver.log" ||
+      name == "ZN_SMA_PartData.log" || name == "ZN_DMA_PartData.log") {
+    return true;
+  }
+  if (StartsWith(name, "ZN_Trans_") && EndsWith(name, ".log")) return true;
+  return EndsWith(name, ".partial");
+}
+
+std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options,
+                                        CcxImportSummary& summary) {
+  using Kind = CcxImportError::Kind;
+  {
+    std::FILE* probe = std::fopen(options.frdPath.c_str(), "rb");
+    std::error_code ec;
+    if (probe == nullptr || std::filesystem::is_directory(options.frdPath, ec)) {
+      if (probe != nullptr) std::fclose(probe);
+      return CcxImportError{Kind::Input, options.frdPath, 0, "cannot be opened for reading"};
+    }
+    std::fclose(probe);
+  }
+  std::string error;
+  auto staged = StagedDirectory::Create(options.outDir, error);
+  if (!staged) return CcxImportError{Kind::Output, "", 0, error};
+
+  const std::string title = "CalculiX frequency step " +
+                            std::filesystem::path(options.frdPath).filename().string() +
+                            ", imported by tqs import-ccx";
+  ImportHandler handler(options, staged->Path().string(), title);
+  if (auto failure = ReadFrd(options.frdPath, handler)) {
+    if (handler.OutputFailed()) return CcxImportError{Kind::Output, "", 0, failure->message};
+    return CcxImportError{Kind::Data, failure->file, failure->line, failure->message};
+  }
+  if (!staged->Commit(
+          [](const std::filesystem::path& name) { return !IsReplacedByImport(name.string()); },
+          error)) {
+    return CcxImportError{Kind::Output, "", 0, error};
+  }
+  summary = handler.Summary();
+  return std::nullopt;
+}
+
+}  // namespace tqs::cli

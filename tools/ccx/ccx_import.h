@@ -1,0 +1,54 @@
+// Turns the result file of a CalculiX frequency step into an analysis directory.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ccx/analysis_dir_writer.h"
+
+namespace tqs::cli {
+
+struct CcxImportOptions {
+  std::string frdPath;
+  std::string outDir;
+  // The model's z of the board's top face; every z is shifted by −boardTopZ so that the top face
+  // lies at z = 0 as the solver expects.
+  double boardTopZ = 0.0;
+  // The number of equations for the results file; three per node when not given.
+  std::optional<long long> equations;
+};
+
+struct CcxImportSummary {
+  long nodes = 0;
+  long long equations = 0;
+  std::vector<ModeFrequency> modes;
+};
+
+struct CcxImportError {
+  enum class Kind {
+    Input,   // the result file cannot be read at all
+    Data,    // the result file is not what a frequency step writes
+    Output,  // the analysis directory cannot be written
+  };
+  Kind kind = Kind::Data;
+  std::string file;
+  long line = 0;  // 0 when the finding concerns no particular line
+  std::string message;
+};
+
+// Reads the .frd once and writes the analysis directory: results.qslv, model.qmod and, per mode,
+// the displacement files ".d" n and "result-" n ".qdis" and the stress file "result-" n ".qstr".
+// The directory is built beside `outDir` and put in its place only when complete; of an existing
+// `outDir`, every entry except earlier importer files and the solver's outputs of earlier runs
+// (which describe the old results) is carried over, so bounding-box files and parameters survive.
+std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options, CcxImportSummary& summary);
+
+// Whether an existing analysis directory's entry is replaced or dropped by an import.
+bool IsReplacedByImport(std::string_view name);
+
+// The von Mises stress of the six components sxx, syy, szz, sxy, syz, szx.
+double VonMises(std::span<const double, 6> s);
+
+}  // namespace tqs::cli

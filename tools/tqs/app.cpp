@@ -1,0 +1,52 @@
+// The tqs command: its subcommands on one command line, and the exit status of the one that ran.
+#include "tqs/app.h"
+
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <ostream>
+#include <string>
+
+#include "tqs/command_support.h"
+#include "tqs/commands.h"
+
+namespace tqs::cli {
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CLI::App app(
+      "Decides which parts of a printed circuit board fail under vibration, from the "
+      "results of a modal analysis left in an analysis directory.",
+      "tqs");
+  app.require_subcommand(1);
+  Context ctx{out, err};
+  AddRunCommand(app, ctx);
+  AddShowCommand(app, ctx);
+  AddStaticCommand(app, ctx);
+  AddImportCcxCommand(app, ctx);
+  AddMapCommand(app, ctx);
+
+  // Left to the parser, a mistyped command would only be reported as a missing one.
+  if (argc > 1 && argv[1][0] != '-') {
+    const auto named = app.get_subcommands([&](CLI::App* sub) { return sub->check_name(argv[1]); });
+    if (named.empty()) {
+      PrintError(err, std::string("unknown command '") + argv[1] + "'");
+      err << "Run 'tqs --help' for the commands.\n";
+      return kUsageError;
+    }
+  }
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and its kind end the parse with status 0 and print to `out`.
+    if (e.get_exit_code() == 0) return app.exit(e, out, err);
+    PrintError(err, e.what());
+    err << "Run 'tqs --help' or 'tqs <command> --help' for the usage.\n";
+    return kUsageError;
+  } catch (const std::exception& e) {
+    PrintError(err, e.what());
+    return kInternalError;
+  }
+  return ctx.status;
+}
+
+}  // namespace tqs::cli

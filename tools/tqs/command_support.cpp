@@ -1,0 +1,56 @@
+// Helpers shared by the subcommands of tqs.
+#include "tqs/command_support.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <ostream>
+
+#include "platform/text_scanner.h"
+
+namespace tqs::cli {
+
+void PrintError(std::ostream& err, std::string_view message) {
+  err << "tqs: error: " << message << '\n';
+}
+
+CLI::Validator Quiet(const CLI::Validator& check) {
+  CLI::Validator copy = check;
+  copy.description("");
+  return copy;
+}
+
+CLI::Validator WholeNumber() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        if (ParseWholeInt(value)) return {};
+        return "'" + value + "' is not a whole number";
+      },
+      "");
+}
+
+CLI::Validator PositiveNumber() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        const auto number = ParseWholeDouble(value);
+        if (!number) return "'" + value + "' is not a number";
+        if (!std::isfinite(*number) || *number <= 0.0) {
+          return "'" + value + "' must be a number greater than 0";
+        }
+        return {};
+      },
+      "");
+}
+
+OutputFormat OutputFlags::format() const {
+  if (json) return OutputFormat::Json;
+  if (csv) return OutputFormat::Csv;
+  return OutputFormat::Table;
+}
+
+void AddOutputFlags(CLI::App& command, OutputFlags& flags) {
+  auto* json = command.add_flag("--json", flags.json, "Print one JSON object instead of the table");
+  auto* csv = command.add_flag("--csv", flags.csv, "Print the ranked verdicts as CSV");
+  json->excludes(csv);
+}
+
+}  // namespace tqs::cli

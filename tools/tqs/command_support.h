@@ -1,0 +1,44 @@
+// What the subcommands of tqs share: exit statuses beyond the solver's codes, error lines,
+// option checks and the output flags.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "verdicts/verdicts.h"
+
+namespace CLI {
+class App;
+class Validator;
+}  // namespace CLI
+
+namespace tqs::cli {
+
+// An input file the command needs is not there.
+inline constexpr int kNoInput = 66;
+// The library failed in a way it has no code for (it threw).
+inline constexpr int kInternalError = 70;
+// An output file could not be written.
+inline constexpr int kCannotCreate = 73;
+
+// "tqs: error: <message>".
+void PrintError(std::ostream& err, std::string_view message);
+
+// `check` without its description, which would otherwise be added to the type shown in --help.
+CLI::Validator Quiet(const CLI::Validator& check);
+
+// The option value is a whole number (ParseWholeInt).
+CLI::Validator WholeNumber();
+// The option value is a finite number greater than 0 (ParseWholeDouble).
+CLI::Validator PositiveNumber();
+
+// --json and --csv, which exclude each other.
+struct OutputFlags {
+  bool json = false;
+  bool csv = false;
+  OutputFormat format() const;
+};
+void AddOutputFlags(CLI::App& command, OutputFlags& flags);
+
+}  // namespace tqs::cli

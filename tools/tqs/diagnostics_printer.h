@@ -1,0 +1,27 @@
+// Prints the library's diagnostics and shows its progress for as long as one command runs.
+#pragma once
+
+#include <string>
+
+#include "tqs/progress_display.h"
+#include "tqsolver/host.h"
+
+namespace tqs::cli {
+
+// "tqs: warning: FILE:LINE: message" ("error" for errors; no ":LINE" when the line is 0).
+std::string FormatDiagnostic(const TQS_Diagnostic& diagnostic);
+
+// Installs the diagnostic handler and the progress observer of the process, routed to `display`,
+// and removes both when it goes: the library must never call into a display that is gone.
+// A diagnostic about the file `readAs` is shown as one about `shownAs`, for a file the library
+// reads through a copy.
+class ScopedReporting {
+ public:
+  explicit ScopedReporting(ProgressDisplay& display, std::string readAs = {},
+                           std::string shownAs = {});
+  ~ScopedReporting();
+  ScopedReporting(const ScopedReporting&) = delete;
+  ScopedReporting& operator=(const ScopedReporting&) = delete;
+};
+
+}  // namespace tqs::cli

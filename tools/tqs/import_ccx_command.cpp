@@ -1,0 +1,111 @@
+// The import-ccx subcommand: turns a CalculiX frequency-step result file into an analysis
+// directory.
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <ostream>
+
+#include "ccx/ccx_import.h"
+#include "platform/text_scanner.h"
+#include "tqs/commands.h"
+
+namespace tqs::cli {
+namespace {
+
+// Exit statuses of the importer's failures, as the BSD sysexits name them.
+constexpr int kDataError = 65;
+constexpr int kNoInput = 66;
+constexpr int kCannotCreate = 73;
+
+struct ImportArguments {
+  std::string frd;
+  std::string out;
+  std::string boardTopZ;
+  std::string equations;
+};
+
+int Usage(Context& ctx, const std::string& message) {
+  ctx.err << "tqs: error: " << message << "\nRun 'tqs import-ccx --help' for the usage.\n";
+  return kUsageError;
+}
+
+int Run(const ImportArguments& args, Context& ctx) {
+  CcxImportOptions options;
+  options.frdPath = args.frd;
+  options.outDir = args.out;
+  auto top = ParseWholeDouble(args.boardTopZ);
+  if (!top || !std::isfinite(*top)) {
+    return Usage(ctx, "--board-top-z: '" + args.boardTopZ + "' is not a number");
+  }
+  options.boardTopZ = *top;
+  if (!args.equations.empty()) {
+    auto equations = ParseWholeInt(args.equations);
+    if (!equations || *equations <= 0) {
+      return Usage(ctx,
+                   "--equations: '" + args.equations + "' is not a whole number greater than 0");
+    }
+    options.equations = *equations;
+  }
+
+  CcxImportSummary summary;
+  if (auto failure = ImportCcx(options, summary)) {
+    ctx.err << "tqs: error: ";
+    if (!failure->file.empty()) {
+      ctx.err << failure->file << ':';
+      if (failure->line != 0) ctx.err << failure->line << ':';
+      ctx.err << ' ';
+    }
+    ctx.err << failure->message << '\n';
+    switch (failure->kind) {
+      case CcxImportError::Kind::Input:
+        return kNoInput;
+      case CcxImportError::Kind::Data:
+        return kDataError;
+      case CcxImportError::Kind::Output:
+        return kCannotCreate;
+    }
+  }
+  ctx.out << "Imported " << summary.nodes << " nodes and " << summary.modes.size() << " modes into "
+          << args.out << " (" << summary.equations << " equations)\n";
+  for (const ModeFrequency& m : summary.modes) {
+    ctx.out << "  mode " << m.mode << ": " << m.hz << " Hz\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+void AddImportCcxCommand(CLI::App& app, Context& ctx) {
+  auto args = std::make_shared<ImportArguments>();
+  auto* cmd = app.add_subcommand(
+      "import-ccx",
+      "Import the result file (.frd) of a CalculiX frequency step into an analysis directory");
+  cmd->footer(
+      "Reads RESULTS.frd once (a *FREQUENCY step written with *NODE FILE U and *EL FILE S) and\n"
+      "writes into DIR: results.qslv, model.qmod, and per mode n the displacement files .dNN and\n"
+      "result-n.qdis and the von Mises stress file result-n.qstr. Coordinates are shifted so that\n"
+      "the board's top face lies at z = 0: --board-top-z is required, and is 0 for a model that "
+      "is\n"
+      "already in the board frame. The bounding-box files are not derived from the mesh; place\n"
+      "bbox.txt and bbox_simplified.txt in DIR yourself.\n"
+      "DIR is built beside itself and replaced only after a complete import. Files of an existing\n"
+      "DIR are kept (bounding-box files, parameters, notes), except earlier import results and "
+      "the\n"
+      "solver's outputs of earlier runs (FailedParts.txt, summary.log, solver.log, ZN_*.log).\n"
+      "Exit status: 0 success, 64 usage error, 65 malformed result file (FILE:LINE: on stderr),\n"
+      "66 result file unreadable, 73 DIR cannot be written.");
+  cmd->add_option("RESULTS.frd", args->frd, "CalculiX ASCII result file of a frequency step")
+      ->required();
+  cmd->add_option("--out", args->out, "Analysis directory to create or replace")
+      ->required()
+      ->type_name("DIR");
+  cmd->add_option("--board-top-z", args->boardTopZ,
+                  "z of the board's top face in the model; written as z = 0")
+      ->required()
+      ->type_name("Z");
+  cmd->add_option("--equations", args->equations,
+                  "Number of equations for results.qslv (as ccx prints it); default 3 per node")
+      ->type_name("N");
+  cmd->callback([args, &ctx] { ctx.status = Run(*args, ctx); });
+}
+
+}  // namespace tqs::cli

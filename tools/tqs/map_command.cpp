@@ -1,0 +1,57 @@
+// tqs map: the board map of an analysis directory's last run.
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+
+#include "boardmap/board_map.h"
+#include "tqs/commands.h"
+#include "tqs/map_report.h"
+
+namespace tqs::cli {
+
+namespace {
+
+struct MapOptions {
+  std::string dir;
+  std::string analysis;
+  std::string svgPath, bbox, simplifiedBBox, failedParts, summary;
+};
+
+MapSources SourcesFor(const MapOptions& o) {
+  MapSources s = DefaultMapSources(o.dir);
+  s.analysis = o.analysis;
+  const auto chosen = [](std::string& field, const std::string& option) {
+    if (!option.empty()) field = option;
+  };
+  chosen(s.svgPath, o.svgPath);
+  chosen(s.bboxFile, o.bbox);
+  chosen(s.simplifiedBBoxFile, o.simplifiedBBox);
+  chosen(s.failedPartsFile, o.failedParts);
+  chosen(s.summaryLog, o.summary);
+  return s;
+}
+
+}  // namespace
+
+void AddMapCommand(CLI::App& app, Context& ctx) {
+  auto o = std::make_shared<MapOptions>();
+  auto* cmd = app.add_subcommand(
+      "map", "Draw the board with its parts coloured by the verdicts of the last run, as SVG");
+  cmd->add_option("DIR", o->dir, "Analysis directory")->required()->check(CLI::ExistingDirectory);
+  cmd->add_option("-o,--output", o->svgPath, "SVG file to write (default DIR/board_map.svg)");
+  cmd->add_option("--analysis", o->analysis,
+                  "Analysis named in the title (default: the one of the summary log)")
+      ->check(CLI::IsMember({"stress", "transition"}));
+  cmd->add_option("--failed-parts", o->failedParts,
+                  "Failed-parts file of the run (default DIR/FailedParts.txt)");
+  cmd->add_option("--bbox", o->bbox, "Bounding-box file (default DIR/bbox.txt)");
+  cmd->add_option("--simplified-bbox", o->simplifiedBBox,
+                  "Simplified bounding-box file, for its board line (default "
+                  "DIR/bbox_simplified.txt)");
+  cmd->add_option("--summary", o->summary,
+                  "Run summary log, for the mode frequencies (default DIR/summary.log)");
+  cmd->callback(
+      [o, &ctx] { ctx.status = ReportMapOutcome(DrawBoardMap(SourcesFor(*o)), ctx.err); });
+}
+
+}  // namespace tqs::cli

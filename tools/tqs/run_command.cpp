@@ -1,0 +1,183 @@
+// tqs run: one calculation on an analysis directory, and its verdicts.
+#include <sys/stat.h>
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "boardmap/board_map.h"
+#include "platform/files.h"
+#include "platform/text_scanner.h"
+#include "tqs/command_support.h"
+#include "tqs/commands.h"
+#include "tqs/diagnostics_printer.h"
+#include "tqs/map_report.h"
+#include "tqs/progress_display.h"
+#include "tqs/run_failure.h"
+#include "tqsolver/host.h"
+#include "verdicts/solver_session.h"
+
+namespace tqs::cli {
+
+namespace {
+
+struct RunOptions {
+  std::string dir;
+  std::string analysis = "stress";
+  std::string solverValue;
+  std::string thickness = "1.6";
+  std::string epsilon = "0.0001";
+  std::string sensitivity = "2";
+  std::string bbox, simplifiedBBox, summary, failedParts, params, log, map;
+  std::string tracePart, traceFile;
+  OutputFlags output;
+  bool quiet = false;
+};
+
+TQS_ProcessSettings SettingsFor(const RunOptions& o, double epsilon) {
+  TQS_ProcessSettings s;
+  s.analysisDir = o.dir;
+  s.bboxFile = o.bbox;
+  s.simplifiedBBoxFile = o.simplifiedBBox;
+  s.summaryLog = o.summary;
+  s.failedPartsFile = o.failedParts;
+  s.logFile = o.log;
+  s.solverEpsilon = epsilon;
+  s.parametersFile = o.params;
+  if (s.parametersFile.empty()) {
+    // Only an existing default parameters file is used: the library would otherwise create one
+    // in every directory it runs on.
+    const std::string standard = JoinPath(o.dir, "parameters.txt");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(standard, ec)) s.parametersFile = standard;
+  }
+  return s;
+}
+
+// Which file a path names, if any. A completed output replaces its target by a new file, so the
+// identity changes with every successful write, however coarse the file times.
+std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return std::pair(info.st_dev, info.st_ino);
+}
+
+int Run(const RunOptions& o, Context& ctx) {
+  // The validators have accepted every number already.
+  SolverRequest request;
+  request.boardThickness = *ParseWholeDouble(o.thickness);
+  request.epsilon = *ParseWholeDouble(o.epsilon);
+  request.sensitivity = static_cast<_tq_sensitivity>(*ParseWholeInt(o.sensitivity));
+  request.solverValue = o.solverValue.empty()
+                            ? (o.analysis == "transition" ? ETQ_Transition : ETQ_Stress)
+                            : static_cast<_tq_solver_value>(*ParseWholeInt(o.solverValue));
+  // The library runs the transition analysis for solver value 1 and the stress analysis for
+  // every other value.
+  const bool transition = request.solverValue == ETQ_Transition;
+
+  TQS_SetProcessSettings(SettingsFor(o, request.epsilon));
+  const TQS_ProcessSettings paths = TQS_GetProcessSettings();
+  if (!o.tracePart.empty()) {
+    TQS_SetTransitionTrace(
+        o.tracePart, o.traceFile.empty() ? JoinPath(o.dir, "transition_trace.log") : o.traceFile);
+  }
+  const auto failedPartsBefore = FileIdentity(paths.failedPartsFile);
+
+  Verdicts verdicts;
+  {
+    ProgressDisplay display(ctx.err, ChooseProgressMode(ctx.err, o.quiet));
+    ScopedReporting reporting(display);
+    try {
+      verdicts = RunSolver(request);
+    } catch (const std::exception& e) {
+      display.Finish();
+      PrintError(ctx.err, std::string("the calculation failed: ") + e.what());
+      return kInternalError;
+    }
+  }
+
+  if (verdicts.rc != ETQS_No_Error) {
+    PrintError(ctx.err, ExplainFailure(verdicts.rc, paths, verdicts.frequencies, transition));
+    if (o.output.json) PrintVerdicts(ctx.out, verdicts, OutputFormat::Json);
+    return verdicts.rc;
+  }
+  PrintVerdicts(ctx.out, verdicts, o.output.format());
+  // The library skips a failed-parts file it cannot write without a word; a later `tqs show`
+  // would then present an earlier run's verdicts, or none, as this run's.
+  const auto failedPartsAfter = FileIdentity(paths.failedPartsFile);
+  if (!failedPartsAfter || failedPartsAfter == failedPartsBefore) {
+    ctx.err << "tqs: warning: " << paths.failedPartsFile
+            << ": the failed-parts file could not be written; it does not hold this run's "
+               "verdicts\n";
+  }
+
+  if (!o.map.empty()) {
+    const MapOutcome map = WriteBoardMap(o.dir, transition ? "transition" : "stress", o.map);
+    if (ReportMapOutcome(map, ctx.err) != 0) return kCannotCreate;
+  }
+  return ETQS_No_Error;
+}
+
+}  // namespace
+
+void AddRunCommand(CLI::App& app, Context& ctx) {
+  auto o = std::make_shared<RunOptions>();
+  auto* cmd = app.add_subcommand("run", "Run one calculation on an analysis directory");
+  cmd->add_option("DIR", o->dir, "Analysis directory")
+      ->required()
+      ->check(Quiet(CLI::ExistingDirectory))
+      ->type_name("");
+  auto* analysis = cmd->add_option("--analysis", o->analysis, "Analysis to run")
+                       ->check(Quiet(CLI::IsMember({"stress", "transition"})))
+                       ->type_name("stress|transition")
+                       ->capture_default_str();
+  cmd->add_option("--solver-value", o->solverValue,
+                  "Solver value passed unchanged to the library (1 transition, 2 stress)")
+      ->check(WholeNumber())
+      ->type_name("N")
+      ->excludes(analysis);
+  cmd->add_option("--board-thickness", o->thickness, "Board thickness")
+      ->check(PositiveNumber())
+      ->type_name("T")
+      ->capture_default_str();
+  cmd->add_option("--epsilon", o->epsilon, "Solver epsilon, the tolerance of every comparison")
+      ->check(PositiveNumber())
+      ->type_name("E")
+      ->capture_default_str();
+  cmd->add_option("--sensitivity", o->sensitivity, "Sensitivity: 1 low, 2 mid, 3 high")
+      ->check(Quiet(CLI::IsMember({"1", "2", "3"})))
+      ->type_name("1|2|3")
+      ->capture_default_str();
+  cmd->add_option("--bbox", o->bbox, "Bounding-box file (default DIR/bbox.txt)")->type_name("FILE");
+  cmd->add_option("--simplified-bbox", o->simplifiedBBox,
+                  "Simplified bounding-box file (default DIR/bbox_simplified.txt)")
+      ->type_name("FILE");
+  cmd->add_option("--summary", o->summary, "Run summary log (default DIR/summary.log)")
+      ->type_name("FILE");
+  cmd->add_option("--failed-parts", o->failedParts,
+                  "Failed-parts file written by the run (default DIR/FailedParts.txt)")
+      ->type_name("FILE");
+  cmd->add_option("--params", o->params,
+                  "Parameters file (default DIR/parameters.txt, used only when it exists)")
+      ->check(Quiet(CLI::ExistingFile))
+      ->type_name("FILE");
+  cmd->add_option("--log", o->log, "Solver log (default DIR/solver.log)")->type_name("FILE");
+  AddOutputFlags(*cmd, o->output);
+  cmd->add_flag("--quiet", o->quiet, "Show no progress");
+  cmd->add_option("--map", o->map, "Also draw the board map into this SVG file")
+      ->type_name("FILE.svg");
+  auto* trace = cmd->add_option("--trace", o->tracePart,
+                                "Trace the transition checks of this part (transition analysis)")
+                    ->type_name("REFDES");
+  cmd->add_option("--trace-file", o->traceFile,
+                  "Where the trace goes (default DIR/transition_trace.log)")
+      ->needs(trace)
+      ->type_name("FILE");
+  cmd->callback([o, &ctx] { ctx.status = Run(*o, ctx); });
+}
+
+}  // namespace tqs::cli

@@ -1,0 +1,74 @@
+// tqs show: the verdicts of an earlier run, read from its failed-parts file without calculating.
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/files.h"
+#include "tqs/command_support.h"
+#include "tqs/commands.h"
+#include "tqs/diagnostics_printer.h"
+#include "tqs/progress_display.h"
+#include "verdicts/failed_parts_source.h"
+#include "verdicts/solver_session.h"
+
+namespace tqs::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFailedPartsName = "FailedParts.txt";
+
+struct ShowOptions {
+  std::string dir;
+  std::string failedParts;
+  OutputFlags output;
+};
+
+int Show(const ShowOptions& o, Context& ctx) {
+  const std::string path =
+      o.failedParts.empty() ? JoinPath(o.dir, kFailedPartsName) : o.failedParts;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    PrintError(ctx.err, path + ": no failed-parts file (run 'tqs run' on the directory first)");
+    return kNoInput;
+  }
+  const ReadableFailedParts readable(path);
+  if (readable.dir().empty()) {
+    PrintError(ctx.err, path + ": cannot read the failed-parts file");
+    return kNoInput;
+  }
+
+  SetSettingsForReading(readable);
+
+  SolverRequest request;
+  request.calculate = false;
+  Verdicts verdicts;
+  {
+    ProgressDisplay display(ctx.err, ProgressDisplay::Mode::Off);
+    ScopedReporting reporting(display, readable.file(), path);
+    verdicts = RunSolver(request);
+  }
+  PrintVerdicts(ctx.out, verdicts, o.output.format());
+  return 0;
+}
+
+}  // namespace
+
+void AddShowCommand(CLI::App& app, Context& ctx) {
+  auto o = std::make_shared<ShowOptions>();
+  auto* cmd = app.add_subcommand("show", "Show the verdicts of an earlier run without calculating");
+  cmd->add_option("DIR", o->dir, "Analysis directory")
+      ->required()
+      ->check(Quiet(CLI::ExistingDirectory))
+      ->type_name("");
+  cmd->add_option("--failed-parts", o->failedParts,
+                  "Failed-parts file to show (default DIR/FailedParts.txt)")
+      ->type_name("FILE");
+  AddOutputFlags(*cmd, o->output);
+  cmd->callback([o, &ctx] { ctx.status = Show(*o, ctx); });
+}
+
+}  // namespace tqs::cli

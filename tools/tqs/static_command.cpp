@@ -1,0 +1,72 @@
+// tqs static: the static stress check of a directory's part data file, and what it wrote.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/files.h"
+#include "tqs/command_support.h"
+#include "tqs/commands.h"
+#include "tqsolver/host.h"
+#include "tqsolver/static_solver.h"
+
+namespace tqs::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Static(const std::string& dir, Context& ctx) {
+  const std::string input = JoinPath(dir, "TQ_PartData.log");
+  const std::string output = JoinPath(dir, "FailedParts.txt");
+  std::error_code ec;
+  // The check would otherwise replace an earlier FailedParts.txt by an empty one.
+  if (!fs::is_regular_file(input, ec)) {
+    PrintError(ctx.err, input + ": the static part data file is missing");
+    return kNoInput;
+  }
+  // The check loses its output silently when it cannot write it.
+  if (::access(dir.c_str(), W_OK) != 0) {
+    PrintError(ctx.err, output + ": cannot write into the directory");
+    return kCannotCreate;
+  }
+
+  TQS_ProcessSettings settings;
+  settings.analysisDir = dir;
+  TQS_SetProcessSettings(settings);
+  {
+    TQStaticSolver check;
+    // The check joins directory and name without a separator of its own.
+    check.calculate(JoinPath(dir, ""));
+  }
+
+  std::ifstream written(output, std::ios::binary);
+  if (!written.is_open()) {
+    PrintError(ctx.err, output + ": the static check wrote no failed-parts file");
+    return kCannotCreate;
+  }
+  if (written.peek() == std::ifstream::traits_type::eof()) {
+    ctx.out << "No failed parts.\n";
+    return 0;
+  }
+  ctx.out << written.rdbuf();
+  return 0;
+}
+
+}  // namespace
+
+void AddStaticCommand(CLI::App& app, Context& ctx) {
+  auto dir = std::make_shared<std::string>();
+  auto* cmd = app.add_subcommand(
+      "static", "Grade the parts of DIR/TQ_PartData.log by static stress into DIR/FailedParts.txt");
+  cmd->add_option("DIR", *dir, "Directory holding TQ_PartData.log")
+      ->required()
+      ->check(Quiet(CLI::ExistingDirectory))
+      ->type_name("");
+  cmd->callback([dir, &ctx] { ctx.status = Static(*dir, ctx); });
+}
+
+}  // namespace tqs::cli

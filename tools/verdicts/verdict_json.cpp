@@ -1,0 +1,30 @@
+// The verdicts as one JSON object, in the solver's list order, with the whole frequency table.
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "verdicts/verdicts.h"
+
+namespace tqs::cli {
+
+void WriteJson(std::ostream& out, const Verdicts& verdicts) {
+  using Json = nlohmann::ordered_json;
+  Json failed = Json::array();
+  for (const PartVerdict& p : verdicts.parts) {
+    Json modes = Json::array();
+    for (const ModeVerdict& m : p.modes) {
+      modes.push_back({{"sfid", m.sfid}, {"frequency", m.frequency}, {"severity", m.severity}});
+    }
+    failed.push_back({{"refdes", p.refdes}, {"severity", p.severity}, {"modes", std::move(modes)}});
+  }
+  const FrequencyTable& f = verdicts.frequencies;
+  Json frequencies = {{"NumSF", f.numSF},   {"SF", f.sf},
+                      {"Factor", f.factor}, {"ScaleFactor", f.scaleFactor},
+                      {"NOF", f.nof},       {"NOFID", f.nofid}};
+  const Json document = {
+      {"rc", verdicts.rc}, {"failed", std::move(failed)}, {"frequencies", std::move(frequencies)}};
+  // A designator read from a file need not be valid UTF-8; replacing bad bytes keeps the output
+  // a valid document instead of failing the whole command.
+  out << document.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace tqs::cli

@@ -1,0 +1,118 @@
+// Copying a solver's verdict records into plain values, and ranking them.
+#include "verdicts/verdicts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+#include "tqsolver/failed_part.h"
+#include "tqsolver/frequency.h"
+
+namespace tqs::cli {
+
+namespace {
+
+ModeVerdict ReadMode(const TQS_FailedPartSF& sf) {
+  return {sf.GetSFID(), sf.GetSFrequency(), static_cast<int>(sf.GetSevirity())};
+}
+
+PartVerdict ReadPart(TQS_FailedPart& part) {
+  PartVerdict verdict;
+  // GetRefdes writes up to 50 characters; the spare bytes keep the terminator in place.
+  char refdes[52] = {};
+  part.GetRefdes(refdes);
+  verdict.refdes = refdes;
+  verdict.severity = static_cast<int>(part.GetSevirity());
+  ZNS_List details;
+  part.GetDetails(details);
+  for (const ZNS_Obj* o : details)
+    verdict.modes.push_back(ReadMode(*static_cast<const TQS_FailedPartSF*>(o)));
+  return verdict;
+}
+
+// A part without a failing mode, or with frequencies that are not numbers, sorts after every
+// part with a known frequency; NaN must not reach the comparison, which would then be no order.
+double LowestFrequency(const PartVerdict& part) {
+  double lowest = std::numeric_limits<double>::infinity();
+  for (const ModeVerdict& m : part.modes) {
+    if (!std::isnan(m.frequency)) lowest = std::min(lowest, m.frequency);
+  }
+  return lowest;
+}
+
+}  // namespace
+
+std::vector<PartVerdict> ReadParts(const ZNS_List& records) {
+  std::vector<PartVerdict> parts;
+  parts.reserve(records.entries());
+  for (ZNS_Obj* o : records) parts.push_back(ReadPart(*static_cast<TQS_FailedPart*>(o)));
+  return parts;
+}
+
+FrequencyTable ReadFrequencies(const TQS_Frequency& table) {
+  FrequencyTable t;
+  t.numSF = table.get_NumSF();
+  table.get_SFrequencies(t.sf.data());
+  table.get_SFNFactor(t.factor.data());
+  for (int i = 0; i < TQS_MaxModes; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    t.scaleFactor[k] = table.get_ScaleFactor(i);
+    t.nof[k] = table.get_NOF(i);
+    t.nofid[k] = table.get_NOFID(i);
+  }
+  return t;
+}
+
+std::vector<PartVerdict> Ranked(std::vector<PartVerdict> parts) {
+  struct Key {
+    std::size_t index;
+    double lowest;
+  };
+  std::vector<Key> keys;
+  keys.reserve(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) keys.push_back({i, LowestFrequency(parts[i])});
+  std::stable_sort(keys.begin(), keys.end(), [&parts](const Key& a, const Key& b) {
+    const PartVerdict& pa = parts[a.index];
+    const PartVerdict& pb = parts[b.index];
+    if (pa.severity != pb.severity) return pa.severity > pb.severity;
+    if (pa.modes.size() != pb.modes.size()) return pa.modes.size() > pb.modes.size();
+    if (a.lowest != b.lowest) return a.lowest < b.lowest;
+    return pa.refdes < pb.refdes;
+  });
+  std::vector<PartVerdict> ranked;
+  ranked.reserve(parts.size());
+  for (const Key& k : keys) ranked.push_back(std::move(parts[k.index]));
+  return ranked;
+}
+
+std::string SeverityName(int severity) {
+  switch (severity) {
+    case ETQS_No_Failure:
+      return "none";
+    case ETQS_LS_Failure:
+      return "low";
+    case ETQS_HS_Failure:
+      return "medium";
+    case ETQS_Failure:
+      return "high";
+    default:
+      return std::to_string(severity);
+  }
+}
+
+void PrintVerdicts(std::ostream& out, const Verdicts& verdicts, OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Json:
+      WriteJson(out, verdicts);
+      break;
+    case OutputFormat::Csv:
+      WriteCsv(out, Ranked(verdicts.parts));
+      break;
+    case OutputFormat::Table:
+      WriteTable(out, Ranked(verdicts.parts));
+      break;
+  }
+}
+
+}  // namespace tqs::cli
