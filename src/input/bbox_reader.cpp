@@ -48,7 +48,11 @@ void ReportOverlongWords(const tqs::LineReader& reader, std::string_view line) {
 ETQS_RetVal TQS_PreRead::ReadBBoxData(ZNS_Ordered& components) {
   const double com = static_cast<double>(mConfig->get_COM());
   tqs::LineReader reader;
-  if (!reader.Open(mPathProvider->GetBoundaryBoxFile(false))) return ETQS_BBox_Error;
+  if (!reader.Open(mPathProvider->GetBoundaryBoxFile(false))) {
+    tqs::ReportError(mPathProvider->GetBoundaryBoxFile(false), 0,
+                     "cannot open the bounding-box file");
+    return ETQS_BBox_Error;
+  }
 
   long long parts = 0;
   std::string_view line;
@@ -73,7 +77,11 @@ ETQS_RetVal TQS_PreRead::ReadBBoxData(ZNS_Ordered& components) {
 
 ETQS_RetVal TQS_PreRead::ReadSimplifiedBBoxData(ZNS_Ordered& components) {
   tqs::LineReader reader;
-  if (!reader.Open(mPathProvider->GetBoundaryBoxFile(true))) return ETQS_BBox_Error;
+  if (!reader.Open(mPathProvider->GetBoundaryBoxFile(true))) {
+    tqs::ReportError(mPathProvider->GetBoundaryBoxFile(true), 0,
+                     "cannot open the simplified bounding-box file");
+    return ETQS_BBox_Error;
+  }
 
   std::string_view line;
   while (reader.Next(line) == tqs::LineReader::Status::Line) {

@@ -11,6 +11,7 @@
 #include "analysis/transition/dma.h"
 #include "geometry/component.h"
 #include "geometry/point.h"
+#include "platform/analysis_files.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
 #include "platform/line_reader.h"
@@ -24,20 +25,6 @@
 namespace {
 
 constexpr std::string_view kDisplacementHeader = "Displacements";
-
-std::string ModeNumber(int sfid) {
-  char number[16];
-  ZN_itoa(sfid, number, sizeof number);
-  return number;
-}
-
-// "result-" n ".qstr".
-std::string StressFileName(int sfid) { return "result-" + ModeNumber(sfid) + ".qstr"; }
-
-// ".d" and the mode number with at least two digits: .d01, .d09, .d10, .d123.
-std::string DisplacementFileName(int sfid) {
-  return std::string(sfid < 10 ? ".d0" : ".d") + ModeNumber(sfid);
-}
 
 // A header reads as three words, three integers, the factor and a word; only the factor is used.
 std::optional<double> ReadHeaderFactor(std::string_view line) {
@@ -68,7 +55,7 @@ void TQS_ModeReader::ReadStresses(TQS_SMA* sma) {
   const int modes = mFrequency->get_NumSF();
   for (int sfid = 1; sfid <= modes; ++sfid) {
     tqs::ReportProgress(tqs::stage::kReadingMode, sfid, modes);
-    const std::string path = tqs::JoinPath(mFEADir, StressFileName(sfid));
+    const std::string path = tqs::JoinPath(mFEADir, tqs::files::StressFileName(sfid));
     mLogger->Log("Read stress data from :", EZN_Log_Level1);
     mLogger->Log(path.c_str(), EZN_Log_Level1);
     if (ReadStressFile(sfid, path.c_str(), sma) != ETQS_No_Error) {
@@ -115,7 +102,7 @@ void TQS_ModeReader::ReadDisplacements(TQS_DMA* dma) {
   const int modes = mFrequency->get_NumSF();
   for (int sfid = 1; sfid <= modes; ++sfid) {
     tqs::ReportProgress(tqs::stage::kReadingMode, sfid, modes);
-    const std::string path = tqs::JoinPath(mFEADir, DisplacementFileName(sfid));
+    const std::string path = tqs::JoinPath(mFEADir, tqs::files::DisplacementFileName(sfid));
     if (ReadDisplacementFile(sfid, path.c_str(), dma) != ETQS_No_Error) {
       tqs::ReportWarning(path, 0,
                          "the displacement file cannot be opened; mode " + std::to_string(sfid) +

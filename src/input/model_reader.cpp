@@ -41,7 +41,10 @@ long long ReadNodeCount(tqs::LineReader& reader) {
 
 ETQS_RetVal TQS_PreRead::ForEachNode(void (*action)(TQS_Vertex& node)) {
   tqs::LineReader reader;
-  if (!reader.Open(mModelFile)) return ETQS_BBox_Error;
+  if (!reader.Open(mModelFile)) {
+    tqs::ReportError(mModelFile, 0, "cannot open the model file");
+    return ETQS_BBox_Error;
+  }
 
   const long long count = ReadNodeCount(reader);
   const bool progress = tqs::ProgressWanted();

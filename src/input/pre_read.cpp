@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/analysis_files.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
 #include "platform/line_reader.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr char kResultsFileName[] = "results.qslv";
-constexpr char kModelFileName[] = "model.qmod";
 constexpr std::string_view kSeparator = "----------------------";
 constexpr int kPathSize = 1024;
 
@@ -54,24 +53,41 @@ ETQS_RetVal TQS_PreRead::Verify(int& numEquations) {
 }
 
 ETQS_RetVal TQS_PreRead::CheckBBoxFiles() {
-  if (!CanOpenForReading(mPathProvider->GetBoundaryBoxFile(false))) return ETQS_BBox_Error;
-  if (!CanOpenForReading(mPathProvider->GetBoundaryBoxFile(true))) return ETQS_BBox_Error;
+  for (const bool simplified : {false, true}) {
+    const char* path = mPathProvider->GetBoundaryBoxFile(simplified);
+    if (!CanOpenForReading(path)) {
+      tqs::ReportError(path, 0,
+                       simplified ? "cannot open the simplified bounding-box file"
+                                  : "cannot open the bounding-box file");
+      return ETQS_BBox_Error;
+    }
+  }
   return ETQS_No_Error;
 }
 
 ETQS_RetVal TQS_PreRead::CheckResults(int& numEquations) {
   const char* dir = mPathProvider->GetFEADirPath();
   char found[kPathSize] = {};
-  if (ZNSearchFile(kResultsFileName, dir, found, kPathSize) != 0) return ETQS_Results_Error;
+  if (ZNSearchFile(std::string(tqs::files::kResults).c_str(), dir, found, kPathSize) != 0) {
+    tqs::ReportError(tqs::JoinPath(dir, tqs::files::kResults), 0, "the results file is missing");
+    return ETQS_Results_Error;
+  }
   const ETQS_RetVal rc = ReadResults(found, numEquations);
   if (rc != ETQS_No_Error) return rc;
-  if (ZNSearchFile(kModelFileName, dir, mModelFile, kPathSize) != 0) return ETQS_Model_Error;
+  if (ZNSearchFile(std::string(tqs::files::kModel).c_str(), dir, mModelFile, kPathSize) != 0) {
+    tqs::ReportError(tqs::JoinPath(dir, tqs::files::kModel), 0, "the model file is missing");
+    return ETQS_Model_Error;
+  }
   return CheckModeFiles(dir, mConfig->get_TMA());
 }
 
 ETQS_RetVal TQS_PreRead::ReadResults(const char* path, int& numEquations) {
   tqs::LineReader reader;
-  if (path == nullptr || !reader.Open(path)) return ETQS_Results_Error;
+  if (path == nullptr || !reader.Open(path)) {
+    tqs::ReportError(path == nullptr ? std::string(tqs::files::kResults) : std::string(path), 0,
+                     "cannot open the results file");
+    return ETQS_Results_Error;
+  }
 
   // The frequencies follow the second separator, and separators count only after the
   // equations line: text before it may well contain lines of hyphens.
@@ -127,16 +143,18 @@ ETQS_RetVal TQS_PreRead::ReadResults(const char* path, int& numEquations) {
 }
 
 ETQS_RetVal TQS_PreRead::CheckModeFiles(const char* dir, int kind) {
-  const std::string_view extension = kind == ETQS_TMA_Stress ? ".qstr" : ".qdis";
   const int modes = mFrequency->get_NumSF();
   for (int n = 1; n <= modes; ++n) {
-    char number[16];
-    ZN_itoa(n, number, sizeof number);
-    std::string name = "result-";
-    name += number;
-    name += extension;
+    const std::string name = kind == ETQS_TMA_Stress ? tqs::files::StressFileName(n)
+                                                     : tqs::files::DisplacementMarkerFileName(n);
     char found[kPathSize];
-    if (ZNSearchFile(name.c_str(), dir, found, kPathSize) != 0) return ETQS_Mode_Results_Error;
+    if (ZNSearchFile(name.c_str(), dir, found, kPathSize) != 0) {
+      // The preflight stops at the first missing file: it is the one to name.
+      tqs::ReportError(tqs::JoinPath(dir, name), 0,
+                       std::string("the ") + (kind == ETQS_TMA_Stress ? "stress" : "displacement") +
+                           " result of mode " + std::to_string(n) + " is missing");
+      return ETQS_Mode_Results_Error;
+    }
   }
   return ETQS_No_Error;
 }

@@ -1,7 +1,7 @@
 // Process-wide settings with their derived default paths, and the path provider over them.
 #include "platform/process_settings.h"
 
-
+#include "platform/analysis_files.h"
 #include "platform/files.h"
 
 namespace {
@@ -11,7 +11,7 @@ TQS_ProcessSettings& Stored() {
   return settings;
 }
 
-void FillDefault(std::string& path, const std::string& dir, const char* name) {
+void FillDefault(std::string& path, const std::string& dir, std::string_view name) {
   if (path.empty()) path = tqs::JoinPath(dir, name);
 }
 
@@ -22,11 +22,11 @@ void TQS_SetProcessSettings(const TQS_ProcessSettings& settings) { Stored() = se
 TQS_ProcessSettings TQS_GetProcessSettings() {
   TQS_ProcessSettings s = Stored();
   if (s.analysisDir.empty()) s.analysisDir.assign(1, '.');
-  FillDefault(s.bboxFile, s.analysisDir, "bbox.txt");
-  FillDefault(s.simplifiedBBoxFile, s.analysisDir, "bbox_simplified.txt");
-  FillDefault(s.summaryLog, s.analysisDir, "summary.log");
-  FillDefault(s.failedPartsFile, s.analysisDir, "FailedParts.txt");
-  FillDefault(s.logFile, s.analysisDir, "solver.log");
+  FillDefault(s.bboxFile, s.analysisDir, tqs::files::kBBox);
+  FillDefault(s.simplifiedBBoxFile, s.analysisDir, tqs::files::kSimplifiedBBox);
+  FillDefault(s.summaryLog, s.analysisDir, tqs::files::kSummaryLog);
+  FillDefault(s.failedPartsFile, s.analysisDir, tqs::files::kFailedParts);
+  FillDefault(s.logFile, s.analysisDir, tqs::files::kSolverLog);
   return s;
 }
 

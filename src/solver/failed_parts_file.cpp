@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/analysis_files.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
 #include "platform/line_reader.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kFailedPartsName = "FailedParts.txt";
 // What a record keeps of a designator: its bound of 50 with the terminator.
 constexpr std::size_t kRefdesKept = 49;
 
@@ -60,9 +60,9 @@ class LineFields {
 
 void TQS_Solver2::SearchReadFile() {
   const std::string dir = mPathProvider->GetFEADirPath();
-  std::string found(tqs::JoinPath(dir, kFailedPartsName).size() + 1, '\0');
-  if (ZNSearchFile(kFailedPartsName, dir.c_str(), found.data(), static_cast<int>(found.size())) !=
-      0) {
+  const std::string name(tqs::files::kFailedParts);
+  std::string found(tqs::JoinPath(dir, name).size() + 1, '\0');
+  if (ZNSearchFile(name.c_str(), dir.c_str(), found.data(), static_cast<int>(found.size())) != 0) {
     return;
   }
   tqs::LineReader reader;

@@ -6,6 +6,8 @@
 
 #include "analysis/stress/sma.h"
 #include "analysis/transition/dma.h"
+#include "platform/analysis_files.h"
+#include "platform/diagnostics.h"
 #include "platform/files.h"
 #include "platform/process_settings.h"
 #include "tqsolver/solver.h"
@@ -17,7 +19,7 @@ void WriteModeTable(std::ostream& out, const TQS_Frequency& table) {
   double factors[TQS_MaxModes];
   table.get_SFrequencies(frequencies);
   table.get_SFNFactor(factors);
-  out << "Index:  Frequency  MaxStress  MaxSNodeID  NormFactor  SFactor\n";
+  out << tqs::files::kSummaryModeTableHeader << '\n';
   for (int i = 1; i <= table.get_NumSF(); ++i) {
     // Modes beyond the table's capacity were never stored; they show as 0, as the getters say.
     const bool stored = i < TQS_MaxModes;
@@ -28,17 +30,23 @@ void WriteModeTable(std::ostream& out, const TQS_Frequency& table) {
   }
 }
 
+// The run ends with ETQS_Summary_Error; the host learns which file it was.
+void ReportSummaryNotOpened(const char* path) {
+  tqs::ReportError(path, 0, "cannot open the run summary log for appending");
+}
+
 }  // namespace
 
 ETQS_RetVal TQS_Solver2::BuildSummary1() {
   kvf_oefstream out;
   if (ZN_OpenFile(mPathProvider->GetSummaryLogFile(), EZN_Append, out, false) != EZN_File_OK) {
+    ReportSummaryNotOpened(mPathProvider->GetSummaryLogFile());
     return ETQS_Summary_Error;
   }
   try {
     out << "\n\nSummary Frequencies data:\n"
         << "==============================\n"
-        << "# Frequencies: " << mFrequency.get_NumSF() << "\n\n";
+        << tqs::files::kSummaryModeCount << mFrequency.get_NumSF() << "\n\n";
   } catch (...) {
     ZN_CloseFile(out);
     // Thrown by pointer: the host catches std::exception* and deletes it.
@@ -51,6 +59,7 @@ ETQS_RetVal TQS_Solver2::BuildSummary1() {
 ETQS_RetVal TQS_Solver2::BuildSummary2(int& numEquations) {
   kvf_oefstream out;
   if (ZN_OpenFile(mPathProvider->GetSummaryLogFile(), EZN_Append, out, false) != EZN_File_OK) {
+    ReportSummaryNotOpened(mPathProvider->GetSummaryLogFile());
     return ETQS_Summary_Error;
   }
   try {

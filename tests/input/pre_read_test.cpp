@@ -112,6 +112,32 @@ TEST_F(PreRead, MissingModelFileKeepsTheFrequenciesRead) {
   EXPECT_EQ(Frequencies(3), (std::vector<double>{12.5, 30, 47.25}));
 }
 
+// A host learns which file stopped the run from an error diagnostic, not only from the code.
+TEST_F(PreRead, EveryFailingStageNamesItsFileAsAnError) {
+  struct Case {
+    const char* removed;
+    ETQS_RetVal rc;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"bbox.txt", ETQS_BBox_Error, "0: cannot open the bounding-box file"},
+      {"bbox_simplified.txt", ETQS_BBox_Error, "0: cannot open the simplified bounding-box file"},
+      {"results.qslv", ETQS_Results_Error, "0: the results file is missing"},
+      {"model.qmod", ETQS_Model_Error, "0: the model file is missing"},
+      {"result-2.qstr", ETQS_Mode_Results_Error, "0: the stress result of mode 2 is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.removed);
+    WriteCompleteStressDirectory();
+    Remove(c.removed);
+    diagnostics.clear();
+    EXPECT_EQ(Verify(), c.rc);
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0].level, TQS_Diagnostic::Error);
+    EXPECT_EQ(DiagnosticsFor(dir.file(c.removed)), std::vector<std::string>{c.message});
+  }
+}
+
 TEST_F(PreRead, StressAnalysisNeedsEveryStressFileButNoDisplacementFile) {
   WriteCompleteStressDirectory();
   EXPECT_EQ(Verify(), ETQS_No_Error);

@@ -9,6 +9,7 @@
 #include "boardmap/map_verdicts.h"
 #include "boardmap/summary_modes.h"
 #include "boardmap/svg_writer.h"
+#include "platform/analysis_files.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
 #include "tqsolver/host.h"
@@ -154,11 +155,11 @@ MapSources DefaultMapSources(const std::string& dir) {
   MapSources s;
   s.dir = dir;
   s.svgPath = JoinPath(dir, "board_map.svg");
-  s.bboxFile = JoinPath(dir, "bbox.txt");
-  s.simplifiedBBoxFile = JoinPath(dir, "bbox_simplified.txt");
-  s.failedPartsFile = JoinPath(dir, "FailedParts.txt");
-  s.summaryLog = JoinPath(dir, "summary.log");
-  s.modelFile = JoinPath(dir, "model.qmod");
+  s.bboxFile = JoinPath(dir, files::kBBox);
+  s.simplifiedBBoxFile = JoinPath(dir, files::kSimplifiedBBox);
+  s.failedPartsFile = JoinPath(dir, files::kFailedParts);
+  s.summaryLog = JoinPath(dir, files::kSummaryLog);
+  s.modelFile = JoinPath(dir, files::kModel);
   return s;
 }
 

@@ -3,16 +3,13 @@
 
 #include <string_view>
 
+#include "platform/analysis_files.h"
 #include "platform/line_reader.h"
 #include "platform/text_scanner.h"
 
 namespace tqs::cli {
 
 namespace {
-
-constexpr std::string_view kModeCountLine = "# Frequencies: ";
-constexpr std::string_view kTableHeader =
-    "Index:  Frequency  MaxStress  MaxSNodeID  NormFactor  SFactor";
 
 // A mode row: the mode number, a colon, the frequency, then columns of no use here.
 std::optional<double> RowFrequency(std::string_view line) {
@@ -31,15 +28,15 @@ std::optional<SummaryModes> ReadSummaryModes(const std::string& path) {
   bool inTable = false;
   std::string_view line;
   while (reader.Next(line) == LineReader::Status::Line) {
-    if (line.starts_with(kModeCountLine)) {
-      TextScanner in(line.substr(kModeCountLine.size()));
+    if (line.starts_with(files::kSummaryModeCount)) {
+      TextScanner in(line.substr(files::kSummaryModeCount.size()));
       last = SummaryModes{};
       last->numModes = in.Int().value_or(0);
       inTable = false;
       continue;
     }
     if (!last) continue;
-    if (line == kTableHeader) {
+    if (line == files::kSummaryModeTableHeader) {
       last->frequencies.clear();
       inTable = true;
       continue;
@@ -51,8 +48,8 @@ std::optional<SummaryModes> ReadSummaryModes(const std::string& path) {
       }
       inTable = false;
     }
-    if (line == "SMA parameters:") last->analysis = "stress";
-    if (line == "DMA parameters:") last->analysis = "transition";
+    if (line == files::kSummaryStressParameters) last->analysis = "stress";
+    if (line == files::kSummaryTransitionParameters) last->analysis = "transition";
   }
   return last;
 }

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <utility>
 
+#include "platform/analysis_files.h"
+
 namespace tqs::cli {
 namespace {
 
@@ -32,21 +34,6 @@ void AppendRounded(std::string& out, double value) {
   auto result = std::to_chars(text.data(), text.data() + text.size(), value,
                               std::chars_format::general, kRoundedDigits);
   out.append(text.data(), result.ptr);
-}
-
-std::string DisplacementFileName(int mode) {
-  std::string name = ".d";
-  if (mode >= 0 && mode < 10) name += '0';
-  AppendInt(name, mode);
-  return name;
-}
-
-std::string ModeResultFileName(int mode, std::string_view kind) {
-  std::string name = "result-";
-  AppendInt(name, mode);
-  name += '.';
-  name += kind;
-  return name;
 }
 
 AnalysisDirWriter::AnalysisDirWriter(std::string dir) : dir_(std::move(dir)) {}
@@ -79,7 +66,7 @@ void AnalysisDirWriter::Flush(kvf_oefstream& out) {
 }
 
 bool AnalysisDirWriter::BeginModel(long nodeCount, std::string_view header) {
-  if (!Open(model_, "model.qmod")) return false;
+  if (!Open(model_, std::string(files::kModel))) return false;
   line_.clear();
   AppendInt(line_, nodeCount);
   line_ += '\n';
@@ -100,12 +87,12 @@ void AnalysisDirWriter::AddNode(int id, double x, double y, double z) {
 
 bool AnalysisDirWriter::EndModel() {
   Flush(model_);
-  return Close(model_, "model.qmod");
+  return Close(model_, std::string(files::kModel));
 }
 
 bool AnalysisDirWriter::BeginDisplacements(int mode, long nodeCount, double factor) {
-  displacementName_ = DisplacementFileName(mode);
-  qdisName_ = ModeResultFileName(mode, "qdis");
+  displacementName_ = files::DisplacementFileName(mode);
+  qdisName_ = files::DisplacementMarkerFileName(mode);
   if (!Open(displacement_, displacementName_) || !Open(qdis_, qdisName_)) return false;
   // Three words, three integers (mode, nodes, components), the factor and a word.
   line_.clear();
@@ -140,7 +127,7 @@ bool AnalysisDirWriter::EndDisplacements() {
 }
 
 bool AnalysisDirWriter::BeginStresses(int mode, double hz, long nodeCount) {
-  stressName_ = ModeResultFileName(mode, "qstr");
+  stressName_ = files::StressFileName(mode);
   if (!Open(stress_, stressName_)) return false;
   line_.clear();
   line_ += "Node von-Mises-stress of mode ";
@@ -169,7 +156,7 @@ bool AnalysisDirWriter::EndStresses() {
 bool AnalysisDirWriter::WriteResults(std::string_view title, long long equations,
                                      std::span<const ModeFrequency> modes) {
   kvf_oefstream out;
-  const std::string name = "results.qslv";
+  const std::string name(files::kResults);
   if (!Open(out, name)) return false;
   // The separator's first word is exactly 22 hyphens.
   const std::string separator(22, '-');

@@ -15,10 +15,6 @@ struct ModeFrequency {
   double hz = 0.0;
 };
 
-// The file names the solver looks for.
-std::string DisplacementFileName(int mode);                       // ".d01", ..., ".d10", ".d123"
-std::string ModeResultFileName(int mode, std::string_view kind);  // "result-" mode "." kind
-
 // One writer per directory, with one file group (model, a mode's displacements, a mode's stresses)
 // open at a time; each file is complete on disk only after its End call succeeded. Every operation
 // returns false after a write failure, and Error() then names the file.

@@ -9,6 +9,7 @@
 
 #include "ccx/frd_reader.h"
 #include "ccx/staged_directory.h"
+#include "platform/analysis_files.h"
 
 namespace tqs::cli {
 namespace {
@@ -191,7 +192,7 @@ double VonMises(std::span<const double, 6> s) {
 
 bool IsReplacedByImport(std::string_view name) {
   // What an import writes.
-  if (name == "results.qslv" || name == "model.qmod") return true;
+  if (name == files::kResults || name == files::kModel) return true;
   if (StartsWith(name, ".d") && AllDigits(name.substr(2))) return true;
   if (StartsWith(name, "result-") && (EndsWith(name, ".qdis") || EndsWith(name, ".qstr")) &&
       AllDigits(name.substr(7, name.size() - 12))) {
@@ -199,11 +200,14 @@ bool IsReplacedByImport(std::string_view name) {
   }
   // What runs of the solver wrote from the old results; a stale failed-parts file would even be
   // answered from instead of calculating.
-  if (name == "FailedParts.txt" || name == "summary.log" || name == "solver.log" ||
-      name == "ZN_SMA_PartData.log" || name == "ZN_DMA_PartData.log") {
+  if (name == files::kFailedParts || name == files::kSummaryLog || name == files::kSolverLog ||
+      name == files::kStressPartData || name == files::kTransitionPartData) {
     return true;
   }
-  if (StartsWith(name, "ZN_Trans_") && EndsWith(name, ".log")) return true;
+  if (StartsWith(name, files::kTransitionLogPrefix) &&
+      EndsWith(name, files::kTransitionLogSuffix)) {
+    return true;
+  }
   return EndsWith(name, ".partial");
 }
 

@@ -8,6 +8,7 @@
 
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
+#include "tqs/exit_codes.h"
 
 namespace tqs::cli {
 

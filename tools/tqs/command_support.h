@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "tqs/exit_codes.h"
 #include "verdicts/verdicts.h"
 
 namespace CLI {
@@ -14,13 +15,6 @@ class Validator;
 }  // namespace CLI
 
 namespace tqs::cli {
-
-// An input file the command needs is not there.
-inline constexpr int kNoInput = 66;
-// The library failed in a way it has no code for (it threw).
-inline constexpr int kInternalError = 70;
-// An output file could not be written.
-inline constexpr int kCannotCreate = 73;
 
 // "tqs: error: <message>".
 void PrintError(std::ostream& err, std::string_view message);

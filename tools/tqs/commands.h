@@ -23,7 +23,4 @@ void AddStaticCommand(CLI::App& app, Context& ctx);
 void AddImportCcxCommand(CLI::App& app, Context& ctx);
 void AddMapCommand(CLI::App& app, Context& ctx);
 
-// Exit status of a usage error.
-inline constexpr int kUsageError = 64;
-
 }  // namespace tqs::cli

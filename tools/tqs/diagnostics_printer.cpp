@@ -16,8 +16,9 @@ std::string FormatDiagnostic(const TQS_Diagnostic& diagnostic) {
 
 ScopedReporting::ScopedReporting(ProgressDisplay& display, std::string readAs,
                                  std::string shownAs) {
-  TQS_SetDiagnosticHandler([&display, readAs = std::move(readAs),
+  TQS_SetDiagnosticHandler([&display, errors = errors_, readAs = std::move(readAs),
                             shownAs = std::move(shownAs)](const TQS_Diagnostic& d) {
+    if (d.level == TQS_Diagnostic::Error) ++*errors;
     if (readAs.empty() || d.file != readAs) {
       display.Message(FormatDiagnostic(d));
       return;

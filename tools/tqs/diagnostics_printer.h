@@ -1,6 +1,7 @@
 // Prints the library's diagnostics and shows its progress for as long as one command runs.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "tqs/progress_display.h"
@@ -22,6 +23,13 @@ class ScopedReporting {
   ~ScopedReporting();
   ScopedReporting(const ScopedReporting&) = delete;
   ScopedReporting& operator=(const ScopedReporting&) = delete;
+
+  // How many errors the library reported so far: a failed run names its file through one.
+  int errors() const { return *errors_; }
+
+ private:
+  // Shared with the handler, which may outlive a move of this object's members.
+  std::shared_ptr<int> errors_ = std::make_shared<int>(0);
 };
 
 }  // namespace tqs::cli

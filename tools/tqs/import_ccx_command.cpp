@@ -7,14 +7,10 @@
 #include "ccx/ccx_import.h"
 #include "platform/text_scanner.h"
 #include "tqs/commands.h"
+#include "tqs/exit_codes.h"
 
 namespace tqs::cli {
 namespace {
-
-// Exit statuses of the importer's failures, as the BSD sysexits name them.
-constexpr int kDataError = 65;
-constexpr int kNoInput = 66;
-constexpr int kCannotCreate = 73;
 
 struct ImportArguments {
   std::string frd;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "boardmap/board_map.h"
+#include "platform/analysis_files.h"
 #include "platform/files.h"
 #include "platform/text_scanner.h"
 #include "tqs/command_support.h"
@@ -17,7 +18,6 @@
 #include "tqs/diagnostics_printer.h"
 #include "tqs/map_report.h"
 #include "tqs/progress_display.h"
-#include "tqs/run_failure.h"
 #include "tqsolver/host.h"
 #include "verdicts/solver_session.h"
 
@@ -51,7 +51,7 @@ TQS_ProcessSettings SettingsFor(const RunOptions& o, double epsilon) {
   if (s.parametersFile.empty()) {
     // Only an existing default parameters file is used: the library would otherwise create one
     // in every directory it runs on.
-    const std::string standard = JoinPath(o.dir, "parameters.txt");
+    const std::string standard = JoinPath(o.dir, files::kParameters);
     std::error_code ec;
     if (std::filesystem::is_regular_file(standard, ec)) s.parametersFile = standard;
   }
@@ -83,11 +83,12 @@ int Run(const RunOptions& o, Context& ctx) {
   const TQS_ProcessSettings paths = TQS_GetProcessSettings();
   if (!o.tracePart.empty()) {
     TQS_SetTransitionTrace(
-        o.tracePart, o.traceFile.empty() ? JoinPath(o.dir, "transition_trace.log") : o.traceFile);
+        o.tracePart, o.traceFile.empty() ? JoinPath(o.dir, files::kTransitionTrace) : o.traceFile);
   }
   const auto failedPartsBefore = FileIdentity(paths.failedPartsFile);
 
   Verdicts verdicts;
+  int libraryErrors = 0;
   {
     ProgressDisplay display(ctx.err, ChooseProgressMode(ctx.err, o.quiet));
     ScopedReporting reporting(display);
@@ -98,10 +99,14 @@ int Run(const RunOptions& o, Context& ctx) {
       PrintError(ctx.err, std::string("the calculation failed: ") + e.what());
       return kInternalError;
     }
+    libraryErrors = reporting.errors();
   }
 
   if (verdicts.rc != ETQS_No_Error) {
-    PrintError(ctx.err, ExplainFailure(verdicts.rc, paths, verdicts.frequencies, transition));
+    // The library names the file behind every code it returns; this is for any other code.
+    if (libraryErrors == 0) {
+      PrintError(ctx.err, "the calculation failed with code " + std::to_string(verdicts.rc));
+    }
     if (o.output.json) PrintVerdicts(ctx.out, verdicts, OutputFormat::Json);
     return verdicts.rc;
   }

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/analysis_files.h"
 #include "platform/files.h"
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
@@ -19,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFailedPartsName = "FailedParts.txt";
-
 struct ShowOptions {
   std::string dir;
   std::string failedParts;
@@ -29,7 +28,7 @@ struct ShowOptions {
 
 int Show(const ShowOptions& o, Context& ctx) {
   const std::string path =
-      o.failedParts.empty() ? JoinPath(o.dir, kFailedPartsName) : o.failedParts;
+      o.failedParts.empty() ? JoinPath(o.dir, files::kFailedParts) : o.failedParts;
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
     PrintError(ctx.err, path + ": no failed-parts file (run 'tqs run' on the directory first)");

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/analysis_files.h"
 #include "platform/files.h"
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
@@ -20,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 int Static(const std::string& dir, Context& ctx) {
-  const std::string input = JoinPath(dir, "TQ_PartData.log");
-  const std::string output = JoinPath(dir, "FailedParts.txt");
+  const std::string input = JoinPath(dir, files::kStaticPartData);
+  const std::string output = JoinPath(dir, files::kFailedParts);
   std::error_code ec;
   // The check would otherwise replace an earlier FailedParts.txt by an empty one.
   if (!fs::is_regular_file(input, ec)) {

@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include "platform/analysis_files.h"
 #include "platform/files.h"
 #include "tqsolver/host.h"
 
@@ -11,8 +12,6 @@ namespace tqs::cli {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kFailedPartsName = "FailedParts.txt";
 
 // Where the solver's log goes, so that reading verdicts leaves the analysis directory untouched.
 std::string NullDevice() {
@@ -29,7 +28,7 @@ ReadableFailedParts::ReadableFailedParts(const std::string& path) {
   const fs::path file(path);
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return;
-  if (file.filename() == kFailedPartsName) {
+  if (file.filename() == files::kFailedParts) {
     dir_ = file.has_parent_path() ? file.parent_path().string() : std::string(".");
     return;
   }
@@ -37,7 +36,7 @@ ReadableFailedParts::ReadableFailedParts(const std::string& path) {
   std::string pattern = (fs::temp_directory_path() / "tqs-failed-parts-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) return;
   temp_ = pattern;
-  fs::copy_file(file, temp_ / kFailedPartsName, ec);
+  fs::copy_file(file, temp_ / files::kFailedParts, ec);
   if (!ec) dir_ = temp_.string();
 }
 
@@ -47,7 +46,7 @@ ReadableFailedParts::~ReadableFailedParts() {
 }
 
 std::string ReadableFailedParts::file() const {
-  return dir_.empty() ? std::string() : JoinPath(dir_, kFailedPartsName);
+  return dir_.empty() ? std::string() : JoinPath(dir_, files::kFailedParts);
 }
 
 void SetSettingsForReading(const ReadableFailedParts& source) {

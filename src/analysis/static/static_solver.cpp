@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/analysis_files.h"
 #include "platform/files.h"
 #include "platform/logger.h"
 #include "platform/text_scanner.h"
@@ -33,9 +34,9 @@ TQStaticSolver& TQStaticSolver::operator=(const TQStaticSolver& other) {
 void TQStaticSolver::calculate(std::string directory) {
   // Another object may have destroyed the logger since this one was made.
   mLogger = ZNLogger::Init(nullptr);
-  std::ifstream in(directory + "TQ_PartData.log");
+  std::ifstream in(directory + std::string(tqs::files::kStaticPartData));
   kvf_oefstream out;
-  ZN_OpenFile((directory + "FailedParts.txt").c_str(), EZN_Write, out, false);
+  ZN_OpenFile((directory + std::string(tqs::files::kFailedParts)).c_str(), EZN_Write, out, false);
 
   ComponentFailureData record;
   while (in.good() && !in.eof()) {

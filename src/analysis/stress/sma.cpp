@@ -8,6 +8,7 @@
 #include "geometry/component.h"
 #include "geometry/point.h"
 #include "input/mode_reader.h"
+#include "platform/analysis_files.h"
 #include "platform/process_settings.h"
 #include "platform/strings.h"
 #include "tqsolver/analysis_config.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kPartDataLogName = "ZN_SMA_PartData.log";
 constexpr std::size_t kPathSize = 1024;
 
 TQS_Component* AsComponent(ZNS_Obj* obj) { return static_cast<TQS_Component*>(obj); }
@@ -80,7 +80,7 @@ void TQS_SMA::NormalizeAll() {
 
 void TQS_SMA::GetPartDataLogName(char* out) const {
   const ZNConfig provider(nullptr);
-  const std::string path = tqs::JoinPath(provider.GetFEADirPath(), kPartDataLogName);
+  const std::string path = tqs::JoinPath(provider.GetFEADirPath(), tqs::files::kStressPartData);
   ZN_strcpy(out, kPathSize, path.c_str());
 }
 
@@ -123,7 +123,7 @@ ETQS_RetVal TQS_SMA::Run(ZNS_List& failedParts) {
 }
 
 void TQS_SMA::PrintParameters(std::ostream& out) const {
-  out << "SMA parameters:\n"
+  out << tqs::files::kSummaryStressParameters << "\n"
       << "\n"
       << "   Component Height Limit: \n"
       << "     TQS_CHL_Default = " << mConfig->get_CHL() << "\n"

@@ -11,6 +11,7 @@
 #include "geometry/component.h"
 #include "geometry/point.h"
 #include "input/mode_reader.h"
+#include "platform/analysis_files.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
 #include "platform/process_settings.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr const char* kPartDataLogName = "ZN_DMA_PartData.log";
 constexpr std::size_t kPathSize = 1024;
 // Answers of the component's checks.
 constexpr int kTaken = 10;
@@ -93,7 +93,7 @@ void TQS_DMA::ActOnNode(TQS_Vertex& node) {
     current.Set(&recheck);
     if (round >= kRoundsBeforeCycleCheck &&
         !seen.insert(OfferState(*instance->mComponents, current)).second) {
-      tqs::ReportWarning(tqs::JoinPath(instance->mFEADir, "model.qmod"), 0,
+      tqs::ReportWarning(tqs::JoinPath(instance->mFEADir, tqs::files::kModel), 0,
                          "mesh node " + std::to_string(current.GetID()) +
                              " keeps displacing nodes at the same place under a part without "
                              "extent; it is left out");
@@ -132,7 +132,7 @@ int TQS_DMA::CheckComponentNode(TQS_Component* c, const TQS_Vertex& node) {
 void TQS_DMA::Init() { mKeys.clearAndDestroy(); }
 
 void TQS_DMA::PrintParameters(std::ostream& out) const {
-  out << "DMA parameters:\n"
+  out << tqs::files::kSummaryTransitionParameters << "\n"
       << "\n"
       << "   Compponent to Board Angle Limit: \n"
       << "     CBAL = " << mConfig->get_CBAL() << "\n"
@@ -179,8 +179,8 @@ ETQS_RetVal TQS_DMA::Run(ZNS_List& failedParts) {
     c->WriteTransitions(transLog);
     CloseLog(transPath, transLog);
     if (c->GetFP() != 0) {
-      auto record = std::make_unique<TQS_FailedPart>(
-          c->GetRefdes(), static_cast<ETQS_PartFailure>(c->GetFP()));
+      auto record = std::make_unique<TQS_FailedPart>(c->GetRefdes(),
+                                                     static_cast<ETQS_PartFailure>(c->GetFP()));
       TQS_FailedPart* fp = record.get();
       failedParts.insert(record.release());
       c->AddFailureDetails(fp);
@@ -196,12 +196,15 @@ TQS_Component* TQS_DMA::FindComponent(const TQS_Vertex* v) const {
 
 double TQS_DMA::GetScaleFactor(int sfid) const { return mFrequency->get_ScaleFactor(sfid); }
 
-std::string TQS_DMA::PartDataLogPath() const { return tqs::JoinPath(mFEADir, kPartDataLogName); }
+std::string TQS_DMA::PartDataLogPath() const {
+  return tqs::JoinPath(mFEADir, tqs::files::kTransitionPartData);
+}
 
 std::string TQS_DMA::TransLogPath(const TQS_Component* c) const {
   // The designator comes from the bounding-box file: it must not steer the log elsewhere.
-  const std::string name =
-      std::string("ZN_Trans_") + tqs::SafeFileNamePart(c->GetRefdes()) + ".log";
+  const std::string name = std::string(tqs::files::kTransitionLogPrefix) +
+                           tqs::SafeFileNamePart(c->GetRefdes()) +
+                           std::string(tqs::files::kTransitionLogSuffix);
   return tqs::JoinPath(mFEADir, name);
 }
 

@@ -1,0 +1,51 @@
+// The names of the files in an analysis directory, and the headings of the run summary log that
+// the tools read back: one home for them, used by the library and by every tool.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tqs::files {
+
+// Inputs.
+inline constexpr std::string_view kResults = "results.qslv";
+inline constexpr std::string_view kModel = "model.qmod";
+inline constexpr std::string_view kBBox = "bbox.txt";
+inline constexpr std::string_view kSimplifiedBBox = "bbox_simplified.txt";
+inline constexpr std::string_view kParameters = "parameters.txt";
+inline constexpr std::string_view kStaticPartData = "TQ_PartData.log";
+
+// Outputs.
+inline constexpr std::string_view kFailedParts = "FailedParts.txt";
+inline constexpr std::string_view kSummaryLog = "summary.log";
+inline constexpr std::string_view kSolverLog = "solver.log";
+inline constexpr std::string_view kStressPartData = "ZN_SMA_PartData.log";
+inline constexpr std::string_view kTransitionPartData = "ZN_DMA_PartData.log";
+inline constexpr std::string_view kTransitionTrace = "transition_trace.log";
+// "ZN_Trans_" designator ".log", one per part of the transition analysis.
+inline constexpr std::string_view kTransitionLogPrefix = "ZN_Trans_";
+inline constexpr std::string_view kTransitionLogSuffix = ".log";
+
+// "result-" n ".qstr": the stress analysis's file of mode n.
+inline std::string StressFileName(int mode) { return "result-" + std::to_string(mode) + ".qstr"; }
+
+// "result-" n ".qdis": the file the preflight requires for mode n of the transition analysis.
+inline std::string DisplacementMarkerFileName(int mode) {
+  return "result-" + std::to_string(mode) + ".qdis";
+}
+
+// ".d" and the mode number with at least two digits (.d01, .d09, .d10, .d123): the file the
+// transition analysis reads the displacements of mode n from.
+inline std::string DisplacementFileName(int mode) {
+  return (mode < 10 ? ".d0" : ".d") + std::to_string(mode);
+}
+
+// Headings of the run summary log. Every run appends, so a reader takes the section after the
+// last mode-count line.
+inline constexpr std::string_view kSummaryModeCount = "# Frequencies: ";
+inline constexpr std::string_view kSummaryModeTableHeader =
+    "Index:  Frequency  MaxStress  MaxSNodeID  NormFactor  SFactor";
+inline constexpr std::string_view kSummaryStressParameters = "SMA parameters:";
+inline constexpr std::string_view kSummaryTransitionParameters = "DMA parameters:";
+
+}  // namespace tqs::files
