@@ -1,25 +1,108 @@
-// Word and number extraction with formatted-stream semantics, on std::from_chars and fast_float.
+// Word and number extraction with formatted-stream semantics: the common shapes of numbers by hand,
+// every other decimal through fast_float.
 #include "platform/text_scanner.h"
 
-#include <charconv>
-#include <cmath>
-
 #include <fast_float/fast_float.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 
 namespace tqs {
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-void TextScanner::SkipBlanks() {
-  while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+// The general path: any decimal form a stream reads, through fast_float. Returns the end of the
+// number, or null where a stream would fail.
+const char* ParseAnyDecimal(const char* first, const char* last, double& value) {
+  const char* body = first;
+  if (body < last && (*body == '+' || *body == '-')) ++body;
+  // Streams read no "inf" or "nan": a number must begin with a digit or a decimal point.
+  if (body >= last || !(IsDigit(*body) || *body == '.')) return nullptr;
+  if (*first == '+') ++first;
+  auto result = fast_float::from_chars(first, last, value);
+  if (result.ec != std::errc()) return nullptr;
+  // A stream takes an exponent marker as part of the number and then fails on "1e" or "1e+";
+  // it also fails on a value beyond the range of a double.
+  if (result.ptr < last && (*result.ptr == 'e' || *result.ptr == 'E')) return nullptr;
+  if (std::isinf(value)) return nullptr;
+  return result.ptr;
 }
+
+// The common shape of a result file's numbers, "-1.234567e-03" or "12.5": at most 19 digits and a
+// value that is exact as m * 10^e or m / 10^e with m < 2^53 and |e| <= 22. Both factors are then
+// exact doubles and the one rounding of the product or quotient is the correct rounding of the
+// decimal, the same value the general path gives. Returns null for any other text, which the
+// general path then decides. Only where doubles are evaluated in double precision: an 80-bit
+// intermediate would round twice.
+const char* ParseShortDecimal(const char* p, const char* last, double& value) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kMaxDigits = 19;
+  constexpr int kMaxExactPower = 22;
+  constexpr std::uint64_t kMaxExactMantissa = std::uint64_t{1} << 53;
+
+  bool negative = false;
+  if (p < last && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  while (p < last && IsDigit(*p)) {
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    ++digits;
+    ++p;
+  }
+  int exponent = 0;
+  if (p < last && *p == '.') {
+    ++p;
+    const char* fraction = p;
+    while (p < last && IsDigit(*p)) {
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+      ++digits;
+      ++p;
+    }
+    exponent = -static_cast<int>(p - fraction);
+  }
+  if (digits == 0 || digits > kMaxDigits) return nullptr;
+  if (p < last && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool negativeExponent = false;
+    if (p < last && (*p == '+' || *p == '-')) {
+      negativeExponent = *p == '-';
+      ++p;
+    }
+    const char* exponentDigits = p;
+    int written = 0;
+    while (p < last && IsDigit(*p) && p - exponentDigits < 4) {
+      written = written * 10 + (*p - '0');
+      ++p;
+    }
+    if (p == exponentDigits || (p < last && IsDigit(*p))) return nullptr;
+    exponent += negativeExponent ? -written : written;
+  }
+  // A marker after the number is the general path's to judge.
+  if (p < last && (*p == 'e' || *p == 'E')) return nullptr;
+  if (mantissa > kMaxExactMantissa || exponent < -kMaxExactPower || exponent > kMaxExactPower) {
+    return nullptr;
+  }
+  const auto m = static_cast<double>(mantissa);
+  const double magnitude = exponent < 0 ? m / kPowersOfTen[-exponent] : m * kPowersOfTen[exponent];
+  value = negative ? -magnitude : magnitude;
+  return p;
+#else
+  (void)p;
+  (void)last;
+  (void)value;
+  return nullptr;
+#endif
+}
+
+}  // namespace
 
 bool TextScanner::AtEnd() {
   SkipBlanks();
@@ -53,42 +136,47 @@ bool TextScanner::SkipWords(int n) {
   return true;
 }
 
-std::optional<int> TextScanner::Int() {
-  if (failed_) return std::nullopt;
+bool TextScanner::Read(int& value) {
+  if (failed_) return false;
   SkipBlanks();
-  const char* first = text_.data() + pos_;
+  const char* p = text_.data() + pos_;
   const char* last = text_.data() + text_.size();
-  // Streams accept a leading '+', from_chars does not.
-  if (first < last && *first == '+') {
-    ++first;
-    if (first < last && *first == '-') return Fail<int>();
+  // Streams accept one leading sign, '+' included.
+  bool negative = false;
+  if (p < last && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
   }
-  int value = 0;
-  auto [ptr, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc()) return Fail<int>();
-  pos_ = static_cast<std::size_t>(ptr - text_.data());
-  return value;
+  const char* digits = p;
+  while (p < last && *p == '0') ++p;
+  const char* significant = p;
+  while (p < last && IsDigit(*p)) ++p;
+  if (p == digits) return FailRead();
+  // More than ten significant digits overflow any int; ten fit the 64-bit sum.
+  if (p - significant > 10) return FailRead();
+  std::uint64_t magnitude = 0;
+  for (const char* d = significant; d < p; ++d)
+    magnitude = magnitude * 10 + static_cast<unsigned>(*d - '0');
+  const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+  if (magnitude > limit) return FailRead();
+  pos_ = static_cast<std::size_t>(p - text_.data());
+  const auto signedMagnitude = static_cast<std::int64_t>(magnitude);
+  value = static_cast<int>(negative ? -signedMagnitude : signedMagnitude);
+  return true;
 }
 
-std::optional<double> TextScanner::Double() {
-  if (failed_) return std::nullopt;
+bool TextScanner::Read(double& value) {
+  if (failed_) return false;
   SkipBlanks();
   const char* first = text_.data() + pos_;
   const char* last = text_.data() + text_.size();
-  const char* body = first;
-  if (body < last && (*body == '+' || *body == '-')) ++body;
-  // Streams read no "inf" or "nan": a number must begin with a digit or a decimal point.
-  if (body >= last || !(IsDigit(*body) || *body == '.')) return Fail<double>();
-  if (*first == '+') ++first;
-  double value = 0.0;
-  auto result = fast_float::from_chars(first, last, value);
-  if (result.ec != std::errc()) return Fail<double>();
-  // A stream takes an exponent marker as part of the number and then fails on "1e" or "1e+";
-  // it also fails on a value beyond the range of a double.
-  if (result.ptr < last && (*result.ptr == 'e' || *result.ptr == 'E')) return Fail<double>();
-  if (std::isinf(value)) return Fail<double>();
-  pos_ = static_cast<std::size_t>(result.ptr - text_.data());
-  return value;
+  double parsed = 0.0;
+  const char* end = ParseShortDecimal(first, last, parsed);
+  if (end == nullptr) end = ParseAnyDecimal(first, last, parsed);
+  if (end == nullptr) return FailRead();
+  pos_ = static_cast<std::size_t>(end - text_.data());
+  value = parsed;
+  return true;
 }
 
 std::optional<double> ParseWholeDouble(std::string_view text) {

@@ -16,8 +16,20 @@ class TextScanner {
 
   // The next run of non-blank characters.
   std::optional<std::string_view> Word();
-  std::optional<int> Int();
-  std::optional<double> Double();
+  std::optional<int> Int() {
+    int value = 0;
+    if (!Read(value)) return std::nullopt;
+    return value;
+  }
+  std::optional<double> Double() {
+    double value = 0.0;
+    if (!Read(value)) return std::nullopt;
+    return value;
+  }
+  // The same two extractions for the readers' inner loops, without an optional to build and take
+  // apart per field; `value` is unchanged on failure.
+  bool Read(int& value);
+  bool Read(double& value);
   // The next non-blank character.
   std::optional<char> Char();
   // Puts back the character that Char() just read.
@@ -31,7 +43,16 @@ class TextScanner {
   std::string_view Rest() const { return text_.substr(pos_); }
 
  private:
-  void SkipBlanks();
+  static bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  }
+  void SkipBlanks() {
+    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+  }
+  bool FailRead() {
+    failed_ = true;
+    return false;
+  }
   template <typename T>
   std::optional<T> Fail() {
     failed_ = true;
