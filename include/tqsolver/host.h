@@ -19,6 +19,10 @@ struct TQS_ProcessSettings {
   std::string parametersFile;
   std::string logFile;
   double solverEpsilon = 0.0001;
+  // Threads that read the input files of a run: 0 takes one per core of the machine, 1 reads
+  // everything on the caller's thread. The verdicts, every output file and the diagnostics and
+  // progress reports (always made on the caller's thread) are the same for any number.
+  unsigned threads = 1;
 };
 
 // Set these before constructing a TQSSolverConfig or a TQS_Solver2. No environment variable is read.

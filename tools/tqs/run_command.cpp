@@ -34,6 +34,7 @@ struct RunOptions {
   std::string sensitivity = "2";
   std::string bbox, simplifiedBBox, summary, failedParts, params, log, map;
   std::string tracePart, traceFile;
+  unsigned threads = 0;
   OutputFlags output;
   bool quiet = false;
 };
@@ -47,6 +48,7 @@ TQS_ProcessSettings SettingsFor(const RunOptions& o, double epsilon) {
   s.failedPartsFile = o.failedParts;
   s.logFile = o.log;
   s.solverEpsilon = epsilon;
+  s.threads = o.threads;
   s.parametersFile = o.params;
   if (s.parametersFile.empty()) {
     // Only an existing default parameters file is used: the library would otherwise create one
@@ -173,6 +175,11 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
   cmd->add_option("--log", o->log, "Solver log (default DIR/solver.log)")->type_name("FILE");
   AddOutputFlags(*cmd, o->output);
   cmd->add_flag("--quiet", o->quiet, "Show no progress");
+  cmd->add_option("--threads", o->threads,
+                  "Threads that read the input files (0, the default: one per core); the results "
+                  "are the same for any number")
+      ->type_name("N")
+      ->capture_default_str();
   cmd->add_option("--map", o->map, "Also draw the board map into this SVG file")
       ->type_name("FILE.svg");
   auto* trace = cmd->add_option("--trace", o->tracePart,
