@@ -3,7 +3,7 @@ PRESET_DIR := build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build demo test test-default test-asan bench clean
+.PHONY: all deps build demo test test-default test-asan bench bench-compare clean
 
 all: build
 
@@ -31,6 +31,11 @@ test-asan:
 
 bench: build
 	$(PRESET_DIR)/default/bin/tqs_bench
+
+# Whole runs against the bare parse of their inputs on two large generated boards (several GB of
+# disk under build/bench-boards, generated on first use); not part of `make test`.
+bench-compare: build
+	$(PRESET_DIR)/default/bin/tqs_bench_compare --boards $(PRESET_DIR)/bench-boards
 
 clean:
 	rm -rf $(PRESET_DIR)
