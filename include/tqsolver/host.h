@@ -25,19 +25,24 @@ struct TQS_ProcessSettings {
   unsigned threads = 1;
 };
 
-// Set these before constructing a TQSSolverConfig or a TQS_Solver2. No environment variable is read.
+// Set these before constructing a TQSSolverConfig or a TQS_Solver2. No environment variable is
+// read.
 TQS_API void TQS_SetProcessSettings(const TQS_ProcessSettings& settings);
 // The settings in force, with every derived path filled in.
 TQS_API TQS_ProcessSettings TQS_GetProcessSettings();
 
 // A finding about an input file that the library worked around (a skipped or unreadable line,
-// a missing per-mode file). The verdicts' log entries are unaffected.
+// a missing per-mode file), or an output of the run that was not written completely (an error
+// whose subject is Output; the message says whether an earlier file was kept). The verdicts' log
+// entries are unaffected.
 struct TQS_Diagnostic {
   enum Level { Warning, Error };
+  enum Subject { Input, Output };
   Level level = Warning;
   std::string file;
   long line = 0;  // 0 when the finding concerns the whole file
   std::string message;
+  Subject subject = Input;
 };
 using TQS_DiagnosticHandler = std::function<void(const TQS_Diagnostic&)>;
 // Replaces the handler; an empty handler drops diagnostics.

@@ -156,8 +156,8 @@ void TQS_Config::Read() {
 
 void TQS_Config::Write() {
   if (!mHasFile) return;
-  kvf_oefstream out;
-  if (ZN_OpenFile(mFilePath, EZN_Write, out, false) != EZN_File_OK) return;
+  tqs::AtomicOutputFile out;
+  if (ZN_OpenFile(mFilePath, EZN_Write, out) != EZN_File_OK) return;
   out << std::endl;
   out << "#Solver DMA Parameters" << std::endl;
   out << "Solver_CBAL=" << CBAL << std::endl;

@@ -10,7 +10,8 @@ TQS_DiagnosticHandler& Handler() {
   return handler;
 }
 
-void Report(TQS_Diagnostic::Level level, std::string_view file, long line, std::string message) {
+void Report(TQS_Diagnostic::Level level, std::string_view file, long line, std::string message,
+            TQS_Diagnostic::Subject subject = TQS_Diagnostic::Input) {
   auto& handler = Handler();
   if (!handler) return;
   TQS_Diagnostic d;
@@ -18,6 +19,7 @@ void Report(TQS_Diagnostic::Level level, std::string_view file, long line, std::
   d.file = std::string(file);
   d.line = line;
   d.message = std::move(message);
+  d.subject = subject;
   handler(d);
 }
 
@@ -33,6 +35,14 @@ void ReportWarning(std::string_view file, long line, std::string message) {
 
 void ReportError(std::string_view file, long line, std::string message) {
   Report(TQS_Diagnostic::Error, file, line, std::move(message));
+}
+
+}  // namespace tqs
+
+namespace tqs {
+
+void ReportOutputFailure(std::string_view path, std::string message) {
+  Report(TQS_Diagnostic::Error, path, 0, std::move(message), TQS_Diagnostic::Output);
 }
 
 }  // namespace tqs

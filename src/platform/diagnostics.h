@@ -11,5 +11,7 @@ namespace tqs {
 // Hands the finding to the host's handler, if one is set. `line` 0 means the whole file.
 void ReportWarning(std::string_view file, long line, std::string message);
 void ReportError(std::string_view file, long line, std::string message);
+// An output that was not written, or only in part: an error about the whole file `path`.
+void ReportOutputFailure(std::string_view path, std::string message);
 
 }  // namespace tqs

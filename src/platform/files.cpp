@@ -1,9 +1,10 @@
-// Files: opening with the library's modes, atomic replacement of outputs, search and path joining.
+// Files: opening with the library's modes, reporting outputs that fail, search and path joining.
 #include "platform/files.h"
 
 #include <filesystem>
 #include <system_error>
 
+#include "platform/diagnostics.h"
 #include "platform/strings.h"
 
 namespace fs = std::filesystem;
@@ -15,64 +16,6 @@ constexpr char kSeparator = static_cast<char>(fs::path::preferred_separator);
 bool IsSeparator(char c) { return c == '/' || c == kSeparator; }
 
 }  // namespace
-
-kvf_oefstream::kvf_oefstream() : std::ostream(nullptr) { rdbuf(&buf_); }
-
-kvf_oefstream::~kvf_oefstream() { Discard(); }
-
-bool kvf_oefstream::Open(const std::string& path, EZN_OpenFile_Options mode) {
-  Discard();
-  clear();
-  target_ = path;
-  std::ios::openmode how = std::ios::out;
-  if (mode == EZN_Append) {
-    temp_.clear();
-    how |= std::ios::app;
-    if (!buf_.open(target_, how)) {
-      setstate(std::ios::badbit);
-      return false;
-    }
-    return true;
-  }
-  if (mode != EZN_Write) {
-    setstate(std::ios::badbit);
-    return false;
-  }
-  temp_ = target_ + ".partial";
-  how |= std::ios::trunc;
-  if (!buf_.open(temp_, how)) {
-    temp_.clear();
-    setstate(std::ios::badbit);
-    return false;
-  }
-  return true;
-}
-
-bool kvf_oefstream::Close() {
-  if (!buf_.is_open()) return false;
-  flush();
-  bool ok = good();
-  if (buf_.close() == nullptr) ok = false;
-  if (temp_.empty()) return ok;
-  std::error_code ec;
-  if (ok) {
-    fs::rename(temp_, target_, ec);
-    ok = !ec;
-  }
-  if (!ok) fs::remove(temp_, ec);
-  temp_.clear();
-  return ok;
-}
-
-void kvf_oefstream::Discard() {
-  if (!buf_.is_open()) return;
-  buf_.close();
-  if (!temp_.empty()) {
-    std::error_code ec;
-    fs::remove(temp_, ec);
-    temp_.clear();
-  }
-}
 
 EZN_File_RetVal ZN_OpenFile(const char* path, EZN_OpenFile_Options mode, std::fstream& stream) {
   if (stream.is_open()) stream.close();
@@ -86,7 +29,20 @@ EZN_File_RetVal ZN_OpenFile(const char* path, EZN_OpenFile_Options mode, std::fs
 
 EZN_File_RetVal ZN_OpenFile(const char* path, EZN_OpenFile_Options mode, kvf_oefstream& stream,
                             bool /*shared*/) {
-  return stream.Open(path, mode) ? EZN_File_OK : EZN_File_Error;
+  if (mode != EZN_Write && mode != EZN_Append) {
+    stream.Discard();
+    stream.setstate(std::ios::badbit);
+    return EZN_File_Error;
+  }
+  const bool append = mode == EZN_Append;
+  if (stream.Open(path, append ? tqs::AtomicOutputFile::Mode::Append
+                               : tqs::AtomicOutputFile::Mode::Replace)) {
+    return EZN_File_OK;
+  }
+  tqs::ReportOutputFailure(
+      path, "not written: " + stream.Failure() +
+                (append ? "; nothing is added to it" : "; nothing there is replaced"));
+  return EZN_File_Error;
 }
 
 EZN_File_RetVal ZN_OpenFile(const char* path, EZN_OpenFile_Options mode, std::FILE*& handle) {
@@ -99,7 +55,13 @@ void ZN_CloseFile(std::fstream& stream) {
   if (stream.is_open()) stream.close();
 }
 
-void ZN_CloseFile(kvf_oefstream& stream) { stream.Close(); }
+void ZN_CloseFile(kvf_oefstream& stream) {
+  if (!stream.IsOpen() || stream.Close()) return;
+  tqs::ReportOutputFailure(
+      stream.Path(), stream.InPlace()
+                         ? "written only in part: " + stream.Failure()
+                         : "not written: " + stream.Failure() + "; nothing there is replaced");
+}
 
 void ZN_CloseFile(std::FILE*& handle) {
   if (handle != nullptr) std::fclose(handle);
@@ -130,8 +92,8 @@ std::string SafeFileNamePart(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     auto u = static_cast<unsigned char>(c);
-    bool bad = u < 0x20 || u == 0x7f || c == '/' || c == '\\' || c == ':' || c == '*' ||
-               c == '?' || c == '"' || c == '<' || c == '>' || c == '|';
+    bool bad = u < 0x20 || u == 0x7f || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
+               c == '"' || c == '<' || c == '>' || c == '|';
     out += bad ? '_' : c;
   }
   // ".." (or "." alone) would name a directory rather than a file part.

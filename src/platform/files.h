@@ -1,12 +1,12 @@
-// Opening, closing and searching files, and the output file stream that never leaves a
-// half-written file behind.
+// Opening, closing and searching files with the library's modes, and joining paths.
 #pragma once
 
 #include <cstdio>
 #include <fstream>
-#include <ostream>
 #include <string>
 #include <string_view>
+
+#include "platform/atomic_output_file.h"
 
 enum EZN_OpenFile_Options : int {
   EZN_Read = 0,
@@ -19,32 +19,15 @@ enum EZN_File_RetVal : int {
   EZN_File_Error = 1,
 };
 
-// Output file stream. Opened for writing from empty, it writes into a temporary file beside the
-// target and replaces the target only when it is closed after a complete, successful write, so
-// an earlier result survives any failure. Destroyed without a close, it discards what it wrote.
-// Writes to a stream that is not open are lost silently.
-class kvf_oefstream : public std::ostream {
- public:
-  kvf_oefstream();
-  ~kvf_oefstream() override;
-  kvf_oefstream(const kvf_oefstream&) = delete;
-  kvf_oefstream& operator=(const kvf_oefstream&) = delete;
-
-  bool Open(const std::string& path, EZN_OpenFile_Options mode);
-  // Commits the file; false when anything failed (the target is then unchanged).
-  bool Close();
-  void Discard();
-  bool IsOpen() const { return buf_.is_open(); }
-
- private:
-  std::filebuf buf_;
-  std::string target_;
-  std::string temp_;  // empty when writing in place (append)
-};
+// The library's name for its output file stream, kept for the file functions below.
+using kvf_oefstream = tqs::AtomicOutputFile;
 
 EZN_File_RetVal ZN_OpenFile(const char* path, EZN_OpenFile_Options mode, std::fstream& stream);
+// Outputs: mode 1 replaces the file whole, mode 2 appends to it. A file that cannot be opened, and
+// at the close one that could not be written completely, is reported on the diagnostics channel
+// (tqs::ReportOutputFailure). `shared` is ignored: other processes may always read the file.
 EZN_File_RetVal ZN_OpenFile(const char* path, EZN_OpenFile_Options mode, kvf_oefstream& stream,
-                            bool shared);
+                            bool shared = false);
 EZN_File_RetVal ZN_OpenFile(const char* path, EZN_OpenFile_Options mode, std::FILE*& handle);
 void ZN_CloseFile(std::fstream& stream);
 void ZN_CloseFile(kvf_oefstream& stream);

@@ -1,7 +1,9 @@
 // The process's log: one entry per line, appended to the log file of the process settings.
 #pragma once
 
-#include <fstream>
+#include <string>
+
+#include "platform/atomic_output_file.h"
 
 enum EZN_Log_Level : int {
   EZN_Log_Level0 = 0,
@@ -15,7 +17,8 @@ class ZNLogger {
   static void Destroy();
 
   // Each entry is written and flushed at once, so none is lost when the logger is destroyed or
-  // the process ends abruptly; the file is appended to across Destroy/Init cycles.
+  // the process ends abruptly; the file is appended to across Destroy/Init cycles. A log that
+  // cannot be opened or written is reported once on the diagnostics channel.
   void Log(const char* text, EZN_Log_Level level);
   void Log(int value, EZN_Log_Level level);
   void Log(double value, EZN_Log_Level level);
@@ -25,5 +28,8 @@ class ZNLogger {
   template <typename T>
   void Write(const T& value);
 
-  std::ofstream out_;
+  void Report();
+
+  tqs::AtomicOutputFile out_;
+  bool reported_ = false;
 };

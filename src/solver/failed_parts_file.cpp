@@ -111,8 +111,8 @@ void TQS_Solver2::SearchReadFile() {
 }
 
 void TQS_Solver2::StoreToFile() {
-  kvf_oefstream out;
-  if (ZN_OpenFile(mPathProvider->GetFailedPartsFilePath(), EZN_Write, out, false) != EZN_File_OK) {
+  tqs::AtomicOutputFile out;
+  if (ZN_OpenFile(mPathProvider->GetFailedPartsFilePath(), EZN_Write, out) != EZN_File_OK) {
     return;
   }
   for (const ZNS_Obj* o : mFailedParts) out << *static_cast<const TQS_FailedPart*>(o) << '\n';

@@ -30,17 +30,11 @@ void WriteModeTable(std::ostream& out, const TQS_Frequency& table) {
   }
 }
 
-// The run ends with ETQS_Summary_Error; the host learns which file it was.
-void ReportSummaryNotOpened(const char* path) {
-  tqs::ReportError(path, 0, "cannot open the run summary log for appending");
-}
-
 }  // namespace
 
 ETQS_RetVal TQS_Solver2::BuildSummary1() {
-  kvf_oefstream out;
-  if (ZN_OpenFile(mPathProvider->GetSummaryLogFile(), EZN_Append, out, false) != EZN_File_OK) {
-    ReportSummaryNotOpened(mPathProvider->GetSummaryLogFile());
+  tqs::AtomicOutputFile out;
+  if (ZN_OpenFile(mPathProvider->GetSummaryLogFile(), EZN_Append, out) != EZN_File_OK) {
     return ETQS_Summary_Error;
   }
   try {
@@ -57,9 +51,8 @@ ETQS_RetVal TQS_Solver2::BuildSummary1() {
 }
 
 ETQS_RetVal TQS_Solver2::BuildSummary2(int& numEquations) {
-  kvf_oefstream out;
-  if (ZN_OpenFile(mPathProvider->GetSummaryLogFile(), EZN_Append, out, false) != EZN_File_OK) {
-    ReportSummaryNotOpened(mPathProvider->GetSummaryLogFile());
+  tqs::AtomicOutputFile out;
+  if (ZN_OpenFile(mPathProvider->GetSummaryLogFile(), EZN_Append, out) != EZN_File_OK) {
     return ETQS_Summary_Error;
   }
   try {

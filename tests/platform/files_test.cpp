@@ -7,102 +7,49 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/test_files.h"
 
-using tqs_test::FileExists;
 using tqs_test::ReadFile;
 
-TEST(OutputFile, ReplacesTheTargetOnlyOnASuccessfulClose) {
+TEST(OpenFile, OutputsThatCannotBeWrittenAreReportedByName) {
   tqs_test::TempDir dir;
-  const std::string target = dir.write("out.txt", "old\n");
-  kvf_oefstream out;
-  ASSERT_EQ(ZN_OpenFile(target.c_str(), EZN_Write, out, false), EZN_File_OK);
-  out << "new " << 42 << '\n';
-  out.flush();
-  EXPECT_EQ(ReadFile(target), "old\n");
-  EXPECT_TRUE(out.Close());
-  EXPECT_EQ(ReadFile(target), "new 42\n");
-  EXPECT_FALSE(FileExists(target + ".partial"));
-  EXPECT_FALSE(out.IsOpen());
-}
-
-TEST(OutputFile, KeepsTheOldFileWhenTheWriteFails) {
-  tqs_test::TempDir dir;
-  const std::string target = dir.write("out.txt", "old\n");
-  kvf_oefstream out;
-  ASSERT_EQ(ZN_OpenFile(target.c_str(), EZN_Write, out, false), EZN_File_OK);
-  out << "half";
-  out.setstate(std::ios::badbit);
-  EXPECT_FALSE(out.Close());
-  EXPECT_EQ(ReadFile(target), "old\n");
-  EXPECT_FALSE(FileExists(target + ".partial"));
-}
-
-TEST(OutputFile, KeepsTheOldFileWhenTheStreamIsDiscarded) {
-  tqs_test::TempDir dir;
-  const std::string target = dir.write("out.txt", "old\n");
-  {
-    kvf_oefstream out;
-    ASSERT_EQ(ZN_OpenFile(target.c_str(), EZN_Write, out, false), EZN_File_OK);
-    out << "never closed\n";
-  }
-  EXPECT_EQ(ReadFile(target), "old\n");
-  kvf_oefstream out;
-  ASSERT_TRUE(out.Open(target, EZN_Write));
-  out << "dropped\n";
-  out.Discard();
-  EXPECT_EQ(ReadFile(target), "old\n");
-  EXPECT_FALSE(FileExists(target + ".partial"));
-  EXPECT_FALSE(out.Close());
-}
-
-TEST(OutputFile, ANewTargetAppearsOnlyWhenClosed) {
-  tqs_test::TempDir dir;
-  const std::string target = dir.file("fresh.txt");
-  kvf_oefstream out;
-  ASSERT_TRUE(out.Open(target, EZN_Write));
-  EXPECT_FALSE(FileExists(target));
-  EXPECT_TRUE(out.Close());
-  EXPECT_EQ(ReadFile(target), "");
-}
-
-TEST(OutputFile, AppendsInPlace) {
-  tqs_test::TempDir dir;
-  const std::string target = dir.write("log.txt", "one\n");
-  for (const char* text : {"two\n", "three\n"}) {
-    kvf_oefstream out;
-    ASSERT_EQ(ZN_OpenFile(target.c_str(), EZN_Append, out, false), EZN_File_OK);
-    out << text;
-    ZN_CloseFile(out);
-  }
-  EXPECT_EQ(ReadFile(target), "one\ntwo\nthree\n");
-}
-
-TEST(OutputFile, AnUnopenableTargetLosesItsWritesSilently) {
-  tqs_test::TempDir dir;
-  const std::string target = dir.file("no/such/dir/out.txt");
+  std::vector<TQS_Diagnostic> seen;
+  TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { seen.push_back(d); });
+  const std::string missingDir = dir.file("no/such/dir/out.txt");
   for (EZN_OpenFile_Options mode : {EZN_Write, EZN_Append}) {
     kvf_oefstream out;
-    EXPECT_EQ(ZN_OpenFile(target.c_str(), mode, out, false), EZN_File_Error);
+    EXPECT_EQ(ZN_OpenFile(missingDir.c_str(), mode, out), EZN_File_Error);
     out << "lost\n";
-    EXPECT_FALSE(out.Close());
+    ZN_CloseFile(out);
   }
-  kvf_oefstream reading;
-  EXPECT_FALSE(reading.Open(dir.file("x.txt"), EZN_Read));
-  EXPECT_FALSE(FileExists(dir.file("x.txt")));
-}
+  kvf_oefstream full;
+  ASSERT_EQ(ZN_OpenFile("/dev/full", EZN_Write, full), EZN_File_OK);
+  full << "verdicts\n";
+  ZN_CloseFile(full);
+  kvf_oefstream fine;
+  ASSERT_EQ(ZN_OpenFile(dir.file("ok.txt").c_str(), EZN_Write, fine), EZN_File_OK);
+  fine << "ok\n";
+  ZN_CloseFile(fine);
+  TQS_SetDiagnosticHandler(nullptr);
 
-TEST(OutputFile, CanBeReopenedForAnotherTarget) {
-  tqs_test::TempDir dir;
-  kvf_oefstream out;
-  ASSERT_TRUE(out.Open(dir.file("a.txt"), EZN_Write));
-  out << "a";
-  ASSERT_TRUE(out.Open(dir.file("b.txt"), EZN_Write));
-  out << "b";
-  EXPECT_TRUE(out.Close());
-  EXPECT_FALSE(FileExists(dir.file("a.txt")));
-  EXPECT_EQ(ReadFile(dir.file("b.txt")), "b");
+  ASSERT_EQ(seen.size(), 3u);
+  for (const TQS_Diagnostic& d : seen) {
+    EXPECT_EQ(d.level, TQS_Diagnostic::Error);
+    EXPECT_EQ(d.subject, TQS_Diagnostic::Output);
+    EXPECT_EQ(d.line, 0);
+  }
+  EXPECT_EQ(seen[0].file, missingDir);
+  EXPECT_EQ(seen[0].message,
+            "not written: cannot create a temporary file beside it: No such file or directory; "
+            "nothing there is replaced");
+  EXPECT_EQ(seen[1].message,
+            "not written: cannot open it for appending: No such file or directory; nothing is "
+            "added to it");
+  EXPECT_EQ(seen[2].file, "/dev/full");
+  EXPECT_EQ(seen[2].message, "written only in part: writing failed: No space left on device");
+  EXPECT_EQ(ReadFile(dir.file("ok.txt")), "ok\n");
 }
 
 TEST(OpenFile, StreamAndHandleFormsFollowTheirModes) {

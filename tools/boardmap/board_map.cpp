@@ -138,8 +138,8 @@ bool Write(const MapSources& s, const BoardPicture& picture, MapOutcome& outcome
     return Fail(outcome, MapFailure::CannotWrite, s.svgPath,
                 "the map would replace one of its input files");
   }
-  kvf_oefstream out;
-  if (!out.Open(s.svgPath, EZN_Write)) {
+  tqs::AtomicOutputFile out;
+  if (!out.Open(s.svgPath, tqs::AtomicOutputFile::Mode::Replace)) {
     return Fail(outcome, MapFailure::CannotWrite, s.svgPath, "cannot create the map file");
   }
   WriteBoardSvg(out, picture);

@@ -38,17 +38,17 @@ void AppendRounded(std::string& out, double value) {
 
 AnalysisDirWriter::AnalysisDirWriter(std::string dir) : dir_(std::move(dir)) {}
 
-bool AnalysisDirWriter::Open(kvf_oefstream& out, const std::string& name) {
+bool AnalysisDirWriter::Open(tqs::AtomicOutputFile& out, const std::string& name) {
   if (!error_.empty()) return false;
   std::string path = JoinPath(dir_, name);
-  if (ZN_OpenFile(path.c_str(), EZN_Write, out, false) != EZN_File_OK) {
+  if (ZN_OpenFile(path.c_str(), EZN_Write, out) != EZN_File_OK) {
     error_ = path + ": cannot be created";
     return false;
   }
   return true;
 }
 
-bool AnalysisDirWriter::Close(kvf_oefstream& out, const std::string& name) {
+bool AnalysisDirWriter::Close(tqs::AtomicOutputFile& out, const std::string& name) {
   if (!error_.empty()) {
     out.Discard();
     return false;
@@ -60,7 +60,7 @@ bool AnalysisDirWriter::Close(kvf_oefstream& out, const std::string& name) {
   return true;
 }
 
-void AnalysisDirWriter::Flush(kvf_oefstream& out) {
+void AnalysisDirWriter::Flush(tqs::AtomicOutputFile& out) {
   out.write(line_.data(), static_cast<std::streamsize>(line_.size()));
   line_.clear();
 }
@@ -155,7 +155,7 @@ bool AnalysisDirWriter::EndStresses() {
 
 bool AnalysisDirWriter::WriteResults(std::string_view title, long long equations,
                                      std::span<const ModeFrequency> modes) {
-  kvf_oefstream out;
+  tqs::AtomicOutputFile out;
   const std::string name(files::kResults);
   if (!Open(out, name)) return false;
   // The separator's first word is exactly 22 hyphens.

@@ -45,17 +45,17 @@ class AnalysisDirWriter {
   const std::string& Error() const { return error_; }
 
  private:
-  bool Open(kvf_oefstream& out, const std::string& name);
-  bool Close(kvf_oefstream& out, const std::string& name);
-  void Flush(kvf_oefstream& out);
+  bool Open(tqs::AtomicOutputFile& out, const std::string& name);
+  bool Close(tqs::AtomicOutputFile& out, const std::string& name);
+  void Flush(tqs::AtomicOutputFile& out);
 
   std::string dir_;
   std::string error_;
   std::string line_;  // the record being formatted, reused to avoid an allocation per line
-  kvf_oefstream model_;
-  kvf_oefstream displacement_;  // ".d" mode
-  kvf_oefstream qdis_;          // "result-" mode ".qdis"
-  kvf_oefstream stress_;
+  tqs::AtomicOutputFile model_;
+  tqs::AtomicOutputFile displacement_;  // ".d" mode
+  tqs::AtomicOutputFile qdis_;          // "result-" mode ".qdis"
+  tqs::AtomicOutputFile stress_;
   std::string displacementName_;
   std::string qdisName_;
   std::string stressName_;

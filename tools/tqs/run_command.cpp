@@ -1,6 +1,4 @@
 // tqs run: one calculation on an analysis directory, and its verdicts.
-#include <sys/stat.h>
-
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <memory>
@@ -60,14 +58,6 @@ TQS_ProcessSettings SettingsFor(const RunOptions& o, double epsilon) {
   return s;
 }
 
-// Which file a path names, if any. A completed output replaces its target by a new file, so the
-// identity changes with every successful write, however coarse the file times.
-std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return std::pair(info.st_dev, info.st_ino);
-}
-
 int Run(const RunOptions& o, Context& ctx) {
   // The validators have accepted every number already.
   SolverRequest request;
@@ -87,7 +77,6 @@ int Run(const RunOptions& o, Context& ctx) {
     TQS_SetTransitionTrace(
         o.tracePart, o.traceFile.empty() ? JoinPath(o.dir, files::kTransitionTrace) : o.traceFile);
   }
-  const auto failedPartsBefore = FileIdentity(paths.failedPartsFile);
 
   Verdicts verdicts;
   int libraryErrors = 0;
@@ -113,14 +102,6 @@ int Run(const RunOptions& o, Context& ctx) {
     return verdicts.rc;
   }
   PrintVerdicts(ctx.out, verdicts, o.output.format());
-  // The library skips a failed-parts file it cannot write without a word; a later `tqs show`
-  // would then present an earlier run's verdicts, or none, as this run's.
-  const auto failedPartsAfter = FileIdentity(paths.failedPartsFile);
-  if (!failedPartsAfter || failedPartsAfter == failedPartsBefore) {
-    ctx.err << "tqs: warning: " << paths.failedPartsFile
-            << ": the failed-parts file could not be written; it does not hold this run's "
-               "verdicts\n";
-  }
 
   if (!o.map.empty()) {
     const MapOutcome map = WriteBoardMap(o.dir, transition ? "transition" : "stress", o.map);

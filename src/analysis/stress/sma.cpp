@@ -104,7 +104,7 @@ ETQS_RetVal TQS_SMA::Run(ZNS_List& failedParts) {
   // A log that cannot be opened loses its blocks; the verdicts do not depend on it.
   char path[kPathSize];
   GetPartDataLogName(path);
-  ZN_OpenFile(path, EZN_Write, mPartLog, false);
+  ZN_OpenFile(path, EZN_Write, mPartLog);
 
   failedParts.clearAndDestroy();
   for (ZNS_Obj* obj : mPEAComponents) {

@@ -38,5 +38,5 @@ class TQS_SMA {
   TQS_Frequency* mFrequency;
   ZNS_Dictionary mVertComp;
   ZNS_Set mKeys;
-  kvf_oefstream mPartLog;
+  tqs::AtomicOutputFile mPartLog;
 };

@@ -30,20 +30,6 @@ constexpr int kRoundsBeforeCycleCheck = 64;
 
 TQS_Component* AsComponent(ZNS_Obj* obj) { return static_cast<TQS_Component*>(obj); }
 
-// A log that cannot be written loses its text; the verdicts do not depend on it, but the host
-// learns that the file on disk is not this run's.
-void OpenLog(const std::string& path, kvf_oefstream& log) {
-  if (ZN_OpenFile(path.c_str(), EZN_Write, log, false) != EZN_File_OK) {
-    tqs::ReportWarning(path, 0, "the log cannot be opened; it is not written");
-  }
-}
-
-void CloseLog(const std::string& path, kvf_oefstream& log) {
-  if (log.IsOpen() && !log.Close()) {
-    tqs::ReportWarning(path, 0, "the log could not be written completely; it is left as it was");
-  }
-}
-
 // Everything the next round of an offer depends on: the node in hand and the board vertices of
 // every part (their status and distance follow from the node ids).
 std::vector<int> OfferState(const ZNS_Ordered& components, const TQS_Vertex& node) {
@@ -165,19 +151,21 @@ ETQS_RetVal TQS_DMA::Run(ZNS_List& failedParts) {
   const double* ths = mConfig->get_THS();
 
   const std::string partDataPath = PartDataLogPath();
-  kvf_oefstream partData;
-  OpenLog(partDataPath, partData);
+  // A log that cannot be written loses its text, and ZN_OpenFile/ZN_CloseFile report it; the
+  // verdicts do not depend on the logs.
+  tqs::AtomicOutputFile partData;
+  ZN_OpenFile(partDataPath.c_str(), EZN_Write, partData);
   failedParts.clearAndDestroy();
   for (ZNS_Obj* obj : *mComponents) {
     TQS_Component* c = AsComponent(obj);
     const std::string transPath = TransLogPath(c);
-    kvf_oefstream transLog;
-    OpenLog(transPath, transLog);
+    tqs::AtomicOutputFile transLog;
+    ZN_OpenFile(transPath.c_str(), EZN_Write, transLog);
     c->SumThreat(cbal, mol, mow, transLog);
     c->SetTransitionFailure(ths, transLog);
     c->WriteDMAPartData(partData);
     c->WriteTransitions(transLog);
-    CloseLog(transPath, transLog);
+    ZN_CloseFile(transLog);
     if (c->GetFP() != 0) {
       auto record = std::make_unique<TQS_FailedPart>(c->GetRefdes(),
                                                      static_cast<ETQS_PartFailure>(c->GetFP()));
@@ -186,7 +174,7 @@ ETQS_RetVal TQS_DMA::Run(ZNS_List& failedParts) {
       c->AddFailureDetails(fp);
     }
   }
-  CloseLog(partDataPath, partData);
+  ZN_CloseFile(partData);
   return ETQS_No_Error;
 }
 

@@ -1,11 +1,10 @@
 // The process-wide trace of one part's transition checks, and the host's switch for it.
 #include "analysis/transition/trace.h"
 
-#include "platform/diagnostics.h"
 #include "platform/strings.h"
 #include "tqsolver/host.h"
 
-kvf_oefstream theTrace;
+tqs::AtomicOutputFile theTrace;
 char theTracedRefdes[52] = {};
 bool theTraceOn = false;
 
@@ -15,10 +14,7 @@ void TQS_SetTransitionTrace(const std::string& refdes, const std::string& path) 
   theTraceOn = false;
   theTracedRefdes[0] = '\0';
   if (refdes.empty() || path.empty()) return;
-  if (ZN_OpenFile(path.c_str(), EZN_Write, theTrace, false) != EZN_File_OK) {
-    tqs::ReportWarning(path, 0, "the trace file cannot be opened; the checks of " + refdes +
-                                    " are not traced");
-    return;
-  }
+  // A trace file that cannot be opened is reported by ZN_OpenFile; the part is then not traced.
+  if (ZN_OpenFile(path.c_str(), EZN_Write, theTrace) != EZN_File_OK) return;
   ZN_strcpy(theTracedRefdes, sizeof theTracedRefdes, refdes.c_str());
 }

@@ -3,6 +3,6 @@
 
 #include "platform/files.h"
 
-extern kvf_oefstream theTrace;
+extern tqs::AtomicOutputFile theTrace;
 extern char theTracedRefdes[52];
 extern bool theTraceOn;

@@ -15,8 +15,8 @@
 #include "tqsolver/failed_part.h"
 #include "tqsolver/host.h"
 
-using tqs_test::BodyIds;
 using tqs_test::BoardIds;
+using tqs_test::BodyIds;
 using tqs_test::DmaRig;
 using tqs_test::FailedList;
 using tqs_test::kCentredTop;
@@ -75,7 +75,7 @@ TEST(DMANodes, NodeGoesToThePartOfItsFaceOrToTheFirstPartAbove) {
       {-0.8, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},      // inside the board
       {-0.00005, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},  // inside too: the core test has no tolerance
       {0, {0, 0, 0}, {0, 0, 0}, {7, 0, 0}},
-      {0.00005, {0, 0, 0}, {0, 0, 0}, {7, 0, 0}},   // on the top face within epsilon
+      {0.00005, {0, 0, 0}, {0, 0, 0}, {7, 0, 0}},  // on the top face within epsilon
       {-1.6, {7, 0, 0}, {0, 0, 0}, {0, 0, 0}},
       {-2.0, {0, 0, 0}, {7, 0, 0}, {0, 0, 0}},
       // Above the board: offered only to the first part whose COB holds it, the bottom part,
@@ -114,7 +114,8 @@ TEST(DMANodes, DisplacedNodeIsOfferedToEveryPartAgain) {
   TempDir dir;
   DmaRig rig(dir);
   TQS_Component* nearPart = rig.Add(MakePart(kCentredTop));
-  TQS_Component* farPart = rig.Add(MakePart("F1 F V 0 Top 1 (100,10,0) (110,10,0) (110,20,0) (100,20,0)"));
+  TQS_Component* farPart =
+      rig.Add(MakePart("F1 F V 0 Top 1 (100,10,0) (110,10,0) (110,20,0) (100,20,0)"));
   rig.Node(11, 30, 5, 0);  // outside both boxes of both parts; the first empty part takes it
   rig.Node(12, 2, 1, 0);
   rig.Node(13, -1, 3, 0);
@@ -164,12 +165,9 @@ TEST(DMALogNames, TransitionLogNameStaysInTheAnalysisDirectory) {
     const char* name;
   };
   const Case cases[] = {
-      {"U5", "ZN_Trans_U5.log"},
-      {"R-12.a", "ZN_Trans_R-12.a.log"},
-      {"../U5", "ZN_Trans____U5.log"},
-      {"a/b\\c", "ZN_Trans_a_b_c.log"},
-      {"C:4", "ZN_Trans_C_4.log"},
-      {"U\x01", "ZN_Trans_U_.log"},
+      {"U5", "ZN_Trans_U5.log"},       {"R-12.a", "ZN_Trans_R-12.a.log"},
+      {"../U5", "ZN_Trans____U5.log"}, {"a/b\\c", "ZN_Trans_a_b_c.log"},
+      {"C:4", "ZN_Trans_C_4.log"},     {"U\x01", "ZN_Trans_U_.log"},
   };
   TempDir dir;
   DmaRig rig(dir);
@@ -283,8 +281,9 @@ TEST(DMARun, AllDisplacementsZeroFailNoPart) {
   tqs_test::OfferBody(*bottom, 42, 2, -1, -2.5);
   tqs_test::OfferBody(*bottom, 43, -1, 2, -2.2);
   rig.freq.set_NumSF(2);
-  const std::string still = "1 0 0 0\n2 0 0 0\n3 0 0 0\n4 0 0 0\n5 0 0 0\n6 0 0 0\n"
-                            "31 0 0 0\n32 0 0 0\n33 0 0 0\n41 0 0 0\n42 0 0 0\n43 0 0 0\n";
+  const std::string still =
+      "1 0 0 0\n2 0 0 0\n3 0 0 0\n4 0 0 0\n5 0 0 0\n6 0 0 0\n"
+      "31 0 0 0\n32 0 0 0\n33 0 0 0\n41 0 0 0\n42 0 0 0\n43 0 0 0\n";
   dir.write(".d01", still);
   dir.write(".d02", still);
   rig.config.set_CBAL(0.001);
@@ -308,12 +307,13 @@ TEST(DMARun, LogThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   CollectFindings();
   rig.Add(MakeLevelPart("U1", 0));
   rig.Add(MakeLevelPart("U2", 100));
-  // The log is written beside its target first; a directory in that place makes it fail.
-  std::filesystem::create_directory(dir.file("ZN_Trans_U1.log.partial"));
+  // A directory in the log's place is never replaced.
+  std::filesystem::create_directory(dir.file("ZN_Trans_U1.log"));
   FailedList failed;
   EXPECT_EQ(rig.dma.Run(failed.list), ETQS_No_Error);
   ASSERT_EQ(Findings().size(), 1u);
   EXPECT_EQ(Findings()[0].file, tqs::JoinPath(dir.str(), "ZN_Trans_U1.log"));
+  EXPECT_EQ(Findings()[0].message, "not written: it is a directory; nothing there is replaced");
   EXPECT_TRUE(tqs_test::FileExists(dir.file("ZN_Trans_U2.log")));
   EXPECT_EQ(CountLines(ReadFile(dir.file("ZN_DMA_PartData.log")), "mFP: 0\n"), 2);
   TQS_SetDiagnosticHandler(nullptr);

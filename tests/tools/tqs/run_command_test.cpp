@@ -276,9 +276,9 @@ TEST(RunCommand, WarnsWhenTheFailedPartsFileCannotBeWritten) {
   const auto r = RunTqs({"run", dir.str(), "--quiet", "--failed-parts", failedParts});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kTinyStressTable);
-  EXPECT_EQ(r.err, "tqs: warning: " + failedParts +
-                       ": the failed-parts file could not be written; it does not hold this "
-                       "run's verdicts\n");
+  EXPECT_EQ(r.err, "tqs: error: " + failedParts +
+                       ": not written: cannot create a temporary file beside it: No such file or "
+                       "directory; nothing there is replaced\n");
 }
 
 TEST(RunCommand, DrawsTheBoardMapAfterTheRun) {
