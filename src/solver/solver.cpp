@@ -6,6 +6,7 @@
 #include "geometry/point.h"
 #include "input/mode_reader.h"
 #include "input/pre_read.h"
+#include "platform/directory_lock.h"
 #include "platform/logger.h"
 #include "platform/process_settings.h"
 #include "platform/progress.h"
@@ -77,6 +78,8 @@ ETQS_RetVal TQS_Solver2::Calculate() {
   // Taken afresh: a settings record or static check made since construction may have destroyed
   // the logger this object took then.
   mLogger = ZNLogger::Init(nullptr);
+  // Another run on the same directory would interleave its outputs with these.
+  const tqs::DirectoryLock lock = tqs::LockForRun(mPathProvider->GetFEADirPath());
   int numEquations = 0;
 
   mLogger->Log("TQS_Solver2::Calculate -- Start", EZN_Log_Level1);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/analysis_files.h"
+#include "platform/directory_lock.h"
 #include "platform/files.h"
 #include "platform/logger.h"
 #include "platform/text_scanner.h"
@@ -34,9 +35,11 @@ TQStaticSolver& TQStaticSolver::operator=(const TQStaticSolver& other) {
 void TQStaticSolver::calculate(std::string directory) {
   // Another object may have destroyed the logger since this one was made.
   mLogger = ZNLogger::Init(nullptr);
+  // Another check or run on the same directory would interleave its outputs with these.
+  const tqs::DirectoryLock lock = tqs::LockForRun(directory);
   std::ifstream in(directory + std::string(tqs::files::kStaticPartData));
-  kvf_oefstream out;
-  ZN_OpenFile((directory + std::string(tqs::files::kFailedParts)).c_str(), EZN_Write, out, false);
+  tqs::AtomicOutputFile out;
+  ZN_OpenFile((directory + std::string(tqs::files::kFailedParts)).c_str(), EZN_Write, out);
 
   ComponentFailureData record;
   while (in.good() && !in.eof()) {
