@@ -7,7 +7,6 @@
 #include "analysis/stress/sma.h"
 #include "analysis/transition/dma.h"
 #include "platform/analysis_files.h"
-#include "platform/diagnostics.h"
 #include "platform/files.h"
 #include "platform/process_settings.h"
 #include "tqsolver/solver.h"
