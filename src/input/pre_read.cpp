@@ -2,10 +2,12 @@
 // frequencies, the model file and the per-mode files of the chosen analysis.
 #include "input/pre_read.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 
+#include "input/mode_table_check.h"
 #include "platform/analysis_files.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
@@ -36,6 +38,18 @@ bool IsEquationsLine(tqs::TextScanner& in) {
 // True when the line's first word is exactly 22 hyphens.
 bool IsSeparatorLine(tqs::TextScanner& in) { return in.Word() == kSeparator; }
 
+// What is wrong with a frequency line whose mode number or frequency did not read, from the
+// scanners standing before each field: the word that is there, or that the line ends early.
+std::string UnreadableFrequencyLine(tqs::TextScanner modeField, tqs::TextScanner frequencyField) {
+  if (const auto word = modeField.Word(); word && !tqs::TextScanner(*word).Int()) {
+    return "the mode number '" + std::string(*word) + "' is not an integer; line skipped";
+  }
+  if (const auto word = frequencyField.Word(); word && !tqs::TextScanner(*word).Double()) {
+    return "the frequency '" + std::string(*word) + "' is not a finite number; line skipped";
+  }
+  return "a frequency line needs a word, a mode number, a word and a frequency; line skipped";
+}
+
 }  // namespace
 
 TQS_PreRead::TQS_PreRead(TQS_Frequency* freq, TQS_Config* config)
@@ -47,6 +61,14 @@ TQS_PreRead::TQS_PreRead(TQS_Frequency* freq, TQS_Config* config)
 TQS_PreRead::~TQS_PreRead() { mConfig = nullptr; }
 
 ETQS_RetVal TQS_PreRead::Verify(int& numEquations) {
+  // Every file would be reported missing one by one; the host should learn the one cause.
+  const char* dir = mPathProvider->GetFEADirPath();
+  std::error_code error;
+  if (!std::filesystem::is_directory(dir, error)) {
+    tqs::ReportError(dir, 0,
+                     "the analysis directory does not exist or is not a directory; the run "
+                     "stops at the first input it cannot find");
+  }
   const ETQS_RetVal rc = CheckBBoxFiles();
   if (rc != ETQS_No_Error) return rc;
   return CheckResults(numEquations);
@@ -91,8 +113,9 @@ ETQS_RetVal TQS_PreRead::ReadResults(const char* path, int& numEquations) {
 
   // The frequencies follow the second separator, and separators count only after the
   // equations line: text before it may well contain lines of hyphens.
-  enum class Zone { BeforeEquations, BeforeFrequencies, Frequencies };
+  using Zone = tqs::ResultsZone;
   Zone zone = Zone::BeforeEquations;
+  tqs::ModeTableCheck check(reader);
   int separators = 0;
   int lastMode = 0;
   std::string_view line;
@@ -117,13 +140,14 @@ ETQS_RetVal TQS_PreRead::ReadResults(const char* path, int& numEquations) {
         break;
       case Zone::Frequencies: {
         in.SkipWords(1);
+        const tqs::TextScanner modeField = in;
         const auto mode = in.Int();
         in.SkipWords(1);
+        const tqs::TextScanner frequencyField = in;
         const auto frequency = in.Double();
         if (!frequency) {
           tqs::ReportWarning(reader.Path(), reader.LineNumber(),
-                             "a frequency line needs a word, a mode number, a word and a "
-                             "frequency; line skipped");
+                             UnreadableFrequencyLine(modeField, frequencyField));
           break;
         }
         if (*mode < 1 || *mode >= TQS_MaxModes) {
@@ -133,12 +157,16 @@ ETQS_RetVal TQS_PreRead::ReadResults(const char* path, int& numEquations) {
           break;
         }
         mFrequency->set_SF(*mode, *frequency);
+        check.Stored(*mode, *frequency);
         lastMode = *mode;
         break;
       }
     }
   }
   mFrequency->set_NumSF(lastMode);
+  double frequencies[TQS_MaxModes];
+  mFrequency->get_SFrequencies(frequencies);
+  check.Finish(zone, lastMode, frequencies);
   return ETQS_No_Error;
 }
 

@@ -1,6 +1,7 @@
 // The diagnostics channel and its process-wide handler.
 #include "platform/diagnostics.h"
 
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -35,6 +36,12 @@ void ReportWarning(std::string_view file, long line, std::string message) {
 
 void ReportError(std::string_view file, long line, std::string message) {
   Report(TQS_Diagnostic::Error, file, line, std::move(message));
+}
+
+std::string NumberText(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
 }
 
 }  // namespace tqs

@@ -14,4 +14,7 @@ void ReportError(std::string_view file, long line, std::string message);
 // An output that was not written, or only in part: an error about the whole file `path`.
 void ReportOutputFailure(std::string_view path, std::string message);
 
+// A number as messages quote it: the stream's default formatting, as the logs write numbers.
+std::string NumberText(double value);
+
 }  // namespace tqs

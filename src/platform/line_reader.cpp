@@ -19,7 +19,7 @@ bool LineReader::Open(const std::string& path) {
   if (file_ == nullptr) return false;
   buffer_.resize(kChunk);
   begin_ = end_ = 0;
-  eof_ = finished_ = false;
+  eof_ = finished_ = unterminated_ = false;
   lineNumber_ = 0;
   return true;
 }
@@ -63,6 +63,7 @@ LineReader::Status LineReader::Next(std::string_view& line) {
         return Status::End;
       }
       stop = next = end_;  // the last line, without an end of line
+      unterminated_ = true;
     }
     std::size_t length = stop - begin_;
     if (length > 0 && buffer_[begin_ + length - 1] == '\r') --length;

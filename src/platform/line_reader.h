@@ -33,6 +33,9 @@ class LineReader {
   // Number of the line last returned, from 1.
   long LineNumber() const { return lineNumber_; }
   const std::string& Path() const { return path_; }
+  // The line last returned was the file's last and had no line end: a file written to the end
+  // has one, so the file may have been cut short inside that line.
+  bool LastLineUnterminated() const { return unterminated_; }
 
  private:
   bool Fill();
@@ -44,6 +47,7 @@ class LineReader {
   std::size_t end_ = 0;
   bool eof_ = false;
   bool finished_ = false;
+  bool unterminated_ = false;
   long lineNumber_ = 0;
 };
 

@@ -53,7 +53,7 @@ TEST_F(ModelReader, HandsEachOfTheAnnouncedNodesInBothTextForms) {
   ASSERT_EQ(Traverse("3 nodes follow\n1 (9, 9, 9)\n1 (0, 0, 0)\n\n7 1.5 2 -0.5\n8 1 1 1\n"),
             ETQS_No_Error);
   EXPECT_EQ(Visited(), (std::vector<Node>{{1, 0, 0, 0}, {7, 1.5, 2, -0.5}}));
-  EXPECT_TRUE(diagnostics.empty());
+  EXPECT_TRUE(Reported().empty());
 }
 
 TEST_F(ModelReader, NodeLineWithoutVertexIsSkippedAndReported) {

@@ -1,6 +1,7 @@
 // Preflight of the analysis directory and the zones of the results file.
 #include "input/pre_read.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -184,7 +185,11 @@ TEST_F(PreRead, ResultsWithoutEquationsLineHaveNoModes) {
   EXPECT_EQ(freq.get_NumSF(), 0);
   EXPECT_EQ(numEquations, -1);
   EXPECT_EQ(Frequencies(1), std::vector<double>{0});
-  EXPECT_TRUE(diagnostics.empty());
+  EXPECT_EQ(DiagnosticsFor(dir.file("results.qslv")),
+            std::vector<std::string>{
+                "0: the results file holds no mode: no line begins with 'Number of equations', "
+                "and the mode table is looked for only after it; no part is judged, and the run "
+                "reports no failed part"});
 }
 
 TEST_F(PreRead, EquationsLineSkipsItsFourthWordWhateverItIs) {
@@ -192,9 +197,9 @@ TEST_F(PreRead, EquationsLineSkipsItsFourthWordWhateverItIs) {
   EXPECT_EQ(numEquations, 34);
   EXPECT_EQ(ReadResults("Number of equations\n"), ETQS_No_Error);
   EXPECT_EQ(numEquations, 34);
-  EXPECT_EQ(DiagnosticsFor(dir.file("results.qslv")),
-            std::vector<std::string>{
-                "1: the equations line holds no number of equations as its fifth word"});
+  EXPECT_THAT(
+      DiagnosticsFor(dir.file("results.qslv")),
+      ::testing::Contains("1: the equations line holds no number of equations as its fifth word"));
 }
 
 TEST_F(PreRead, OnlyAWordOfExactlyTwentyTwoHyphensSeparates) {
@@ -222,19 +227,25 @@ TEST_F(PreRead, UnreadableFrequencyLinesAreSkippedAndReported) {
  Mode 0 Freq 40
  Mode 3 Freq 50
  Mode -2 Freq 60
+ Mode 4 Freq nan
+ Mode 5 Freq 1e999
+ Mode 6 Freq 70
 )"),
             ETQS_No_Error);
-  EXPECT_EQ(freq.get_NumSF(), 3);
-  EXPECT_EQ(Frequencies(3), (std::vector<double>{10, 0, 50}));
+  EXPECT_EQ(freq.get_NumSF(), 6);
+  EXPECT_EQ(Frequencies(6), (std::vector<double>{10, 0, 50, 0, 0, 70}));
   EXPECT_EQ(DiagnosticsFor(dir.file("results.qslv")),
             (std::vector<std::string>{
-                "5: a frequency line needs a word, a mode number, a word and a frequency; line "
-                "skipped",
+                "5: the mode number 'x' is not an integer; line skipped",
                 "6: a frequency line needs a word, a mode number, a word and a frequency; line "
                 "skipped",
                 "7: mode number 150 is outside 1 to 149; line skipped",
                 "8: mode number 0 is outside 1 to 149; line skipped",
-                "10: mode number -2 is outside 1 to 149; line skipped"}));
+                "10: mode number -2 is outside 1 to 149; line skipped",
+                "11: the frequency 'nan' is not a finite number; line skipped",
+                "12: the frequency '1e999' is not a finite number; line skipped",
+                "0: modes 2, 4, 5 have no readable frequency line but are judged all the same, "
+                "at 0 Hz"}));
 }
 
 TEST_F(PreRead, HighestModeNumberThatFitsIsKept) {
@@ -267,6 +278,75 @@ TEST_F(PreRead, RereadingOverwritesOnlyTheModesNamed) {
   EXPECT_EQ(numEquations, 8);
   EXPECT_EQ(freq.get_NumSF(), 2);
   EXPECT_EQ(Frequencies(3), (std::vector<double>{1, 2, 47.25}));
+}
+
+TEST_F(PreRead, ModeTableWithoutModesSaysWhy) {
+  const std::string equations = "Number of equations = 8\n";
+  const std::string separator = "----------------------\n";
+  const struct {
+    std::string content;
+    std::string reason;
+  } cases[] = {
+      {equations + separator + " Mode 1 Freq 5\n",
+       "fewer than two separator lines of 22 hyphens follow the equations line"},
+      {equations + separator + separator + " Mode 1 Freq\n",
+       "no readable frequency line follows the second separator line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    diagnostics.clear();
+    ASSERT_EQ(ReadResults(c.content), ETQS_No_Error);
+    EXPECT_EQ(freq.get_NumSF(), 0);
+    ASSERT_FALSE(diagnostics.empty());
+    EXPECT_EQ(DiagnosticsFor(dir.file("results.qslv")).back(),
+              "0: the results file holds no mode: " + c.reason +
+                  "; no part is judged, and the run reports no failed part");
+  }
+}
+
+TEST_F(PreRead, ModesOutOfOrderAndNegativeFrequenciesAreReported) {
+  ASSERT_EQ(ReadResults("Number of equations = 8\n----------------------\n"
+                        "----------------------\n Mode 1 Freq 10\n Mode 3 Freq -30\n"
+                        " Mode 2 Freq 20\n"),
+            ETQS_No_Error);
+  EXPECT_EQ(freq.get_NumSF(), 2);
+  EXPECT_EQ(DiagnosticsFor(dir.file("results.qslv")),
+            (std::vector<std::string>{
+                "5: the frequency -30 of mode 3 is negative, which no vibration mode has; the "
+                "verdicts report it as read",
+                "6: mode 2 follows mode 3: the modes must ascend, since the last frequency line "
+                "decides how many modes are judged",
+                "5: mode 3 is not judged: the last frequency line names mode 2, which sets the "
+                "number of modes"}));
+}
+
+TEST_F(PreRead, FileCutInsideItsLastLineIsReported) {
+  const std::string table =
+      "Number of equations = 8\n----------------------\n----------------------\n Mode 1 Freq 10\n";
+  ASSERT_EQ(ReadResults(table + " Mode 2 Freq 7"), ETQS_No_Error);
+  EXPECT_EQ(DiagnosticsFor(dir.file("results.qslv")),
+            std::vector<std::string>{"5: the last line has no line end: the file may have been "
+                                     "cut short, and the frequency 7 of mode 2 may be incomplete"});
+  diagnostics.clear();
+  ASSERT_EQ(ReadResults(table + " Mode 2 Fr"), ETQS_No_Error);
+  EXPECT_EQ(DiagnosticsFor(dir.file("results.qslv")),
+            (std::vector<std::string>{
+                "5: a frequency line needs a word, a mode number, a word and a frequency; line "
+                "skipped",
+                "5: the last line has no line end: the file may have been cut short"}));
+  diagnostics.clear();
+  ASSERT_EQ(ReadResults(table), ETQS_No_Error);
+  EXPECT_TRUE(diagnostics.empty());
+}
+
+TEST_F(PreRead, MissingAnalysisDirectoryIsReportedBeforeItsFiles) {
+  TQS_ProcessSettings process;
+  process.analysisDir = dir.file("absent");
+  TQS_SetProcessSettings(process);
+  EXPECT_EQ(Verify(), ETQS_BBox_Error);
+  EXPECT_EQ(DiagnosticsFor(dir.file("absent")),
+            std::vector<std::string>{"0: the analysis directory does not exist or is not a "
+                                     "directory; the run stops at the first input it cannot find"});
 }
 
 TEST_F(PreRead, ResultsFileThatCannotBeOpenedIsAResultsError) {
