@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <istream>
 #include <string_view>
+#include <utility>
 
 #include "analysis/transition/transition.h"
 #include "geometry/text_source.h"
@@ -70,36 +71,42 @@ void CopyWord(std::string_view word, char (&field)[TQS_Component::kFieldSize]) {
 // Reads the fields of one bounding-box line in order and stops at the first that fails, as a
 // stream would: the fields after it keep their values. The COB is derived from whatever was read.
 template <typename Source>
-bool TQS_Component::ReadFrom(Source& in) {
+TQS_Component::LineField TQS_Component::ReadFrom(Source& in) {
   auto readAll = [&] {
-    for (char(*field)[kFieldSize] : {&Refdes, &FPartNum, &VPartNum}) {
+    for (auto [field, name] :
+         {std::pair{&Refdes, LineField::Refdes}, std::pair{&FPartNum, LineField::FPartNum},
+          std::pair{&VPartNum, LineField::VPartNum}}) {
       const std::optional<std::string_view> w = in.Word();
-      if (!w) return false;
+      if (!w) return name;
       CopyWord(*w, *field);
     }
     const std::optional<double> iths = in.Double();
-    if (!iths) return false;
+    if (!iths) return LineField::ITHS;
     mITHS = *iths;
     const std::optional<std::string_view> sideWord = in.Word();
-    if (!sideWord) return false;
+    if (!sideWord) return LineField::Side;
     Side = *sideWord == "Bottom" ? 2 : 1;
     const std::optional<double> height = in.Double();
-    if (!height) return false;
+    if (!height) return LineField::Height;
     CompHeight = *height;
-    for (TQS_Point& corner : mCOB) {
-      if (!in.Point(corner)) return false;
+    int corner = static_cast<int>(LineField::Corner1);
+    for (TQS_Point& point : mCOB) {
+      if (!in.Point(point)) return static_cast<LineField>(corner);
+      ++corner;
     }
-    return true;
+    return LineField::None;
   };
-  const bool complete = readAll();
+  const LineField stopped = readAll();
   CalculateCOB();
   for (int i = 0; i < 4; ++i) mCOE[i] = mCOB[i];
-  return complete;
+  return stopped;
 }
 
-bool TQS_Component::Read(tqs::TextScanner& in) {
+bool TQS_Component::Read(tqs::TextScanner& in, LineField* stopped) {
   ScannerSource source(in);
-  return ReadFrom(source);
+  const LineField field = ReadFrom(source);
+  if (stopped != nullptr) *stopped = field;
+  return field == LineField::None;
 }
 
 std::istream& operator>>(std::istream& in, TQS_Component* c) {

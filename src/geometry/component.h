@@ -56,9 +56,24 @@ class TQS_Component : public ZNS_Obj {
   // Reads one bounding-box line; fields after the point where the line ends keep their initial
   // values. A word longer than a field's 49 characters is cut to fit.
   friend std::istream& operator>>(std::istream& in, TQS_Component* c);
+  // The fields of a bounding-box line in their order; None when every field was read.
+  enum class LineField {
+    Refdes,
+    FPartNum,
+    VPartNum,
+    ITHS,
+    Side,
+    Height,
+    Corner1,
+    Corner2,
+    Corner3,
+    Corner4,
+    None
+  };
   // The same through the system's scanner, the path the bounding-box reader takes. Returns false
-  // when the line ended before all fields were read (the component is still usable).
-  bool Read(tqs::TextScanner& in);
+  // when the line ended before all fields were read (the component is still usable); `stopped`,
+  // when given, receives the first field that could not be read.
+  bool Read(tqs::TextScanner& in, LineField* stopped = nullptr);
   void CalculateCOB();
   void CalculateCOE(double com);
   void CalculateCOEPoint(int i);
@@ -175,7 +190,7 @@ class TQS_Component : public ZNS_Obj {
 
   // The one reading logic behind operator>> and Read, over a stream or the scanner.
   template <typename Source>
-  bool ReadFrom(Source& in);
+  LineField ReadFrom(Source& in);
 
   // Tests set up slot states directly to pin the transition checks' rules.
   friend class TQS_ComponentTestAccess;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "geometry/component.h"
+#include "input/part_line_check.h"
 #include "input/pre_read.h"
 #include "platform/diagnostics.h"
 #include "platform/line_reader.h"
@@ -54,6 +55,7 @@ ETQS_RetVal TQS_PreRead::ReadBBoxData(ZNS_Ordered& components) {
     return ETQS_BBox_Error;
   }
 
+  tqs::PartLineCheck check(reader);
   long long parts = 0;
   std::string_view line;
   while (reader.Next(line) == tqs::LineReader::Status::Line) {
@@ -62,11 +64,9 @@ ETQS_RetVal TQS_PreRead::ReadBBoxData(ZNS_Ordered& components) {
     auto component = std::make_unique<TQS_Component>();
     tqs::TextScanner in(line);
     // A short line still makes a part: its missing fields keep their initial values.
-    if (!component->Read(in)) {
-      tqs::ReportWarning(reader.Path(), reader.LineNumber(),
-                         "the part line ends before its four corner points; the missing fields "
-                         "keep their initial values");
-    }
+    TQS_Component::LineField stopped = TQS_Component::LineField::None;
+    component->Read(in, &stopped);
+    check.Check(line, *component, stopped, in.Rest());
     component->CalculateCOE(com);
     components.insert(component.release());
     ++parts;

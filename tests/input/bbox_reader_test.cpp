@@ -88,8 +88,53 @@ TEST_F(BBoxReader, ShortLineStillMakesAPartAndIsReported) {
   EXPECT_EQ(Part(1).GetSide(), 2);
   EXPECT_EQ(Part(1).GetCompHeight(), 3);
   EXPECT_EQ(DiagnosticsFor(dir.file("bbox.txt")),
-            std::vector<std::string>{"2: the part line ends before its four corner points; the "
+            std::vector<std::string>{"2: the part line ends before its corner point 3; the "
                                      "missing fields keep their initial values"});
+}
+
+TEST_F(BBoxReader, UnreadableFieldIsNamedWithWhatItHolds) {
+  ASSERT_EQ(ReadBBox("U1 F V 1 Top nan (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"
+                     "U2 F V x Top 2 (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n"
+                     "U3 F V 1 Top 2 (0,0,0) (4,inf,0) (4,4,0) (0,4,0)\n"
+                     "U4 F V 1 Top\n"),
+            ETQS_No_Error);
+  ASSERT_EQ(Refdes(), (std::vector<std::string>{"U1", "U2", "U3", "U4"}));
+  EXPECT_EQ(Part(0).GetCompHeight(), 0);
+  const std::string noOutline =
+      "; it and the fields after it keep their initial values (0), so the part has no outline "
+      "and no mesh node lies under it";
+  EXPECT_EQ(DiagnosticsFor(dir.file("bbox.txt")),
+            (std::vector<std::string>{
+                "1: the height 'nan' is not a finite number" + noOutline,
+                "2: the ITHS number 'x' is not a finite number" + noOutline,
+                "3: corner point 2 does not read as a point of three finite numbers; it and the "
+                "corners after it keep their initial values (0, 0, 0), so the part's outline is "
+                "not its own",
+                "4: the part line ends before its height; the missing fields keep their initial "
+                "values"}));
+}
+
+TEST_F(BBoxReader, SlipsThatChangeVerdictsSilentlyAreReported) {
+  const std::string corners = " (0,0,0) (4,0,0) (4,4,0) (0,4,0)\n";
+  ASSERT_EQ(ReadBBox("U1 F V 1 bottom 2" + corners + "U2 F V 1 BOT 2" + corners +
+                     "U3 F V 1 Top -2" + corners + "U1 F V 1 Bottom 2" + corners +
+                     "U\x01 F V 1 Bottom 2" + corners + "U4 F V 1 Bottom 2" + corners),
+            ETQS_No_Error);
+  ASSERT_EQ(components.entries(), 6u);
+  EXPECT_EQ(Part(0).GetSide(), 1);
+  EXPECT_EQ(Part(3).GetSide(), 2);
+  EXPECT_EQ(DiagnosticsFor(dir.file("bbox.txt")),
+            (std::vector<std::string>{
+                "1: the side word 'bottom' is not 'Bottom', the one word read as the bottom side; "
+                "the part is taken as a top-side part",
+                "2: the side word 'BOT' is not 'Bottom', the one word read as the bottom side; the "
+                "part is taken as a top-side part",
+                "3: the height -2 is negative; the stress analysis examines only parts at least "
+                "CHL tall, so it leaves this part out",
+                "4: the designator 'U1' was given before, on line 1; both lines make a part, "
+                "judged and reported on its own under the same name",
+                "5: the designator 'U\x01' holds control characters; the verdicts show them "
+                "escaped, and a host asking for the part must give them exactly"}));
 }
 
 TEST_F(BBoxReader, OverlongWordsAreCutToTheirFieldAndReported) {

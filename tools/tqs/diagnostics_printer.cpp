@@ -3,14 +3,17 @@
 
 #include <utility>
 
+#include "verdicts/printable_text.h"
+
 namespace tqs::cli {
 
 std::string FormatDiagnostic(const TQS_Diagnostic& diagnostic) {
   std::string text = diagnostic.level == TQS_Diagnostic::Error ? "tqs: error: " : "tqs: warning: ";
-  text += diagnostic.file;
+  // Messages quote what input files hold, control characters included.
+  text += PrintableText(diagnostic.file);
   if (diagnostic.line != 0) text += ':' + std::to_string(diagnostic.line);
   text += ": ";
-  text += diagnostic.message;
+  text += PrintableText(diagnostic.message);
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "verdicts/printable_text.h"
 #include "verdicts/verdicts.h"
 
 namespace tqs::cli {
@@ -31,8 +32,8 @@ void WriteCsv(std::ostream& out, const std::vector<PartVerdict>& ranked) {
   int rank = 0;
   for (const PartVerdict& p : ranked) {
     ++rank;
-    const std::string head =
-        std::to_string(rank) + ',' + CsvField(p.refdes) + ',' + std::to_string(p.severity) + ',';
+    const std::string head = std::to_string(rank) + ',' + CsvField(PrintableText(p.refdes)) + ',' +
+                             std::to_string(p.severity) + ',';
     if (p.modes.empty()) out << head << ",,\n";
     for (const ModeVerdict& m : p.modes) {
       std::ostringstream frequency;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "verdicts/printable_text.h"
 #include "verdicts/verdicts.h"
 
 namespace tqs::cli {
@@ -52,7 +53,7 @@ void WriteTable(std::ostream& out, const std::vector<PartVerdict>& ranked) {
   }
   std::vector<Row> rows{{"Refdes", "Severity", "Mode", "Frequency", "Mode severity"}};
   for (const PartVerdict& p : ranked) {
-    Row row{p.refdes, SeverityName(p.severity), "", "", ""};
+    Row row{PrintableText(p.refdes), SeverityName(p.severity), "", "", ""};
     if (p.modes.empty()) rows.push_back(row);
     for (const ModeVerdict& m : p.modes) {
       row.mode = std::to_string(m.sfid);

@@ -29,6 +29,15 @@ TEST(DiagnosticsPrinter, NamesFileAndLine) {
   }
 }
 
+TEST(DiagnosticsPrinter, EscapesControlCharactersThatMessagesQuote) {
+  TQS_Diagnostic d;
+  d.file = "dir/\x1b.txt";
+  d.line = 3;
+  d.message = "the designator 'U\x1b[2J' holds control characters";
+  EXPECT_EQ(tqs::cli::FormatDiagnostic(d),
+            "tqs: warning: dir/\\x1b.txt:3: the designator 'U\\x1b[2J' holds control characters");
+}
+
 TEST(DiagnosticsPrinter, PrintsWhileInstalledAndRenamesCopiedFiles) {
   std::ostringstream err;
   {

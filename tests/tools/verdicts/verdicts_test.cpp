@@ -146,6 +146,24 @@ TEST(VerdictCsv, QuotesDesignatorsThatNeedIt) {
 )");
 }
 
+TEST(VerdictTableAndCsv, EscapeControlCharactersInDesignators) {
+  const std::vector<PartVerdict> parts{{"U\x1b[2J", 2, {{1, 10.0, 2}}}, {"R\x7f\t", 1, {}}};
+  std::ostringstream table;
+  tqs::cli::WriteTable(table, parts);
+  EXPECT_EQ(table.str(), R"(2 failed parts: 1 medium, 1 low
+
+Refdes     Severity  Mode  Frequency  Mode severity
+U\x1b[2J   medium       1         10  medium
+R\x7f\x09  low
+)");
+  std::ostringstream csv;
+  tqs::cli::WriteCsv(csv, parts);
+  EXPECT_EQ(csv.str(), R"(rank,refdes,severity,sfid,frequency,mode_severity
+1,U\x1b[2J,2,1,10,2
+2,R\x7f\x09,1,,,
+)");
+}
+
 TEST(VerdictJson, KeepsListOrderAndCarriesTheFrequencyTable) {
   tqs::cli::Verdicts verdicts;
   verdicts.rc = 0;
