@@ -24,6 +24,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   AddStaticCommand(app, ctx);
   AddImportCcxCommand(app, ctx);
   AddMapCommand(app, ctx);
+  AddPlacementCommand(app, ctx);
 
   // Left to the parser, a mistyped command would only be reported as a missing one.
   if (argc > 1 && argv[1][0] != '-') {

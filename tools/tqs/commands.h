@@ -22,5 +22,6 @@ void AddShowCommand(CLI::App& app, Context& ctx);
 void AddStaticCommand(CLI::App& app, Context& ctx);
 void AddImportCcxCommand(CLI::App& app, Context& ctx);
 void AddMapCommand(CLI::App& app, Context& ctx);
+void AddPlacementCommand(CLI::App& app, Context& ctx);
 
 }  // namespace tqs::cli

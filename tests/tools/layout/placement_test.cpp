@@ -1,0 +1,232 @@
+// tqs placement: the bounding-box files from KiCad's and other position files and a parts table,
+// and the inputs it refuses without writing anything.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "layout/parts_table.h"
+#include "support/test_files.h"
+#include "tools/tqs/tqs_runner.h"
+
+namespace {
+
+using tqs_test::ReadFile;
+using tqs_test::RunTqs;
+using tqs_test::TempDir;
+
+constexpr const char* kParts =
+    "package,length,width,height,grading,fpartnum,vpartnum,material,lead_height,lead_modulus\n"
+    "R0603,1.6,0.8,0.5,0,,,ceramic,,\n"
+    "SOIC-8,5,4,1.75,1,SOIC8-PN,,mold,0.2,500\n";
+
+constexpr const char* kKicadCsv =
+    "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+    "\"R1\",\"10k\",\"R0603\",10.0000,20.0000,90.0000,top\n"
+    "\"U1\",\"LM358\",\"SOIC-8\",30.5000,15.0000,0.0000,bottom\n";
+
+constexpr const char* kExpectedBBox =
+    "# Refdes FPartNum VPartNum ITHS Side Height Corner1 Corner2 Corner3 Corner4\n"
+    "# Written by tqs placement from board.csv and parts.csv.\n"
+    "R1 R0603 10k 0 Top 0.5 (10.4,19.2,0) (10.4,20.8,0) (9.6,20.8,0) (9.6,19.2,0)\n"
+    "U1 SOIC8-PN LM358 1 Bottom 1.75 (28,13,-1.2) (33,13,-1.2) (33,17,-1.2) (28,17,-1.2)\n";
+
+constexpr const char* kExpectedSimplified =
+    "# Refdes FPartNum VPartNum Side MinX MinY MaxX MaxY Height ITHS\n"
+    "# Written by tqs placement from board.csv and parts.csv.\n"
+    "board_outline board - - 0 0 50 40 1.2 -\n"
+    "R1 R0603 10k Top 9.6 19.2 10.4 20.8 0.5 0\n"
+    "U1 SOIC8-PN LM358 Bottom 28 13 33 17 1.75 1\n";
+
+class Placement : public ::testing::Test {
+ protected:
+  tqs_test::TqsResult Place(const std::string& pos, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"placement", pos,        "--parts",           parts,
+                                     "--out",     out.str(),  "--board-thickness", "1.2",
+                                     "--outline", "0,0,50,40"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunTqs(args);
+  }
+  // The files an earlier run left, which a refused run must keep.
+  void WriteEarlier() {
+    tqs_test::WriteFile(out.path() / "bbox.txt", "earlier\n");
+    tqs_test::WriteFile(out.path() / "bbox_simplified.txt", "earlier\n");
+  }
+  void ExpectEarlierKept() {
+    EXPECT_EQ(ReadFile(out.path() / "bbox.txt"), "earlier\n");
+    EXPECT_EQ(ReadFile(out.path() / "bbox_simplified.txt"), "earlier\n");
+    EXPECT_FALSE(tqs_test::FileExists(out.path() / "part_bodies.csv"));
+  }
+
+  TempDir in;
+  TempDir out;
+  std::string parts = in.write("parts.csv", kParts);
+};
+
+TEST_F(Placement, KicadCsvRotatesAboutTheCentreAndPutsBottomPartsUnderTheBoard) {
+  const auto r = Place(in.write("board.csv", kKicadCsv));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(out.path() / "bbox.txt"), kExpectedBBox);
+  EXPECT_EQ(ReadFile(out.path() / "bbox_simplified.txt"), kExpectedSimplified);
+  EXPECT_EQ(ReadFile(out.path() / "part_bodies.csv"),
+            "refdes,material,lead_height,lead_modulus\n"
+            "R1,ceramic,0,0\n"
+            "U1,mold,0.2,500\n");
+  EXPECT_EQ(r.out, "Placed 2 parts into " + out.str() +
+                       ": bbox.txt, bbox_simplified.txt, part_bodies.csv\n");
+}
+
+TEST_F(Placement, AsciiPosInInchesGivesTheSameParts) {
+  // 10 mm = 0.393700787 in; six significant digits of the corners hide the rounding.
+  const auto r = Place(in.write("board.pos",
+                                "### Footprint positions ###\n"
+                                "## Unit = in, Angle = deg.\n"
+                                "# Ref Val Package PosX PosY Rot Side\n"
+                                "R1  10k    R0603   0.393700787 0.787401575  90.0 top\n"
+                                "U1  LM358  SOIC-8  1.200787402 0.590551181   0.0 bottom\n"
+                                "## End\n"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string expected = kExpectedBBox;
+  expected.replace(expected.find("board.csv"), 9, "board.pos");
+  EXPECT_EQ(ReadFile(out.path() / "bbox.txt"), expected);
+}
+
+TEST_F(Placement, GenericCsvColumnsAreNamedByOptions) {
+  const auto ok = Place(in.write("generic.csv",
+                                 "Designator,X,Y,Footprint,Layer,Angle,Comment\n"
+                                 "R1,10,20,R0603,T,90,10k\n"
+                                 "U1,30.5,15,SOIC-8,B,0,LM358\n"),
+                        {"--ref-column", "Designator", "--x-column", "X", "--y-column", "Y",
+                         "--package-column", "Footprint", "--side-column", "Layer",
+                         "--rotation-column", "Angle", "--value-column", "Comment"});
+  ASSERT_EQ(ok.status, 0) << ok.err;
+  std::string expected = kExpectedBBox;
+  expected.replace(expected.find("board.csv"), 9, "generic.csv");
+  EXPECT_EQ(ReadFile(out.path() / "bbox.txt"), expected);
+}
+
+TEST_F(Placement, BadInputIsNamedByFileAndLineAndNothingIsWritten) {
+  struct Case {
+    const char* what;
+    const char* pos;
+    const char* parts;  // null: the good table
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a position that is not a number",
+       "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,1O,5,0,top\n", nullptr,
+       "board.csv:2: the x position of part R1 is not a number: '1O'"},
+      {"a short position line", "Ref,Val,Package,PosX,PosY,Rot,Side\n\nR1,1k,R0603,10,5\n", nullptr,
+       "board.csv:3: 7 fields expected, as in the header, 5 found"},
+      {"an unknown side", "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,middle\n",
+       nullptr, "board.csv:2: the side of part R1 is 'middle'; top or bottom expected"},
+      {"a missing column", "Ref,Val,Footprint,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\n",
+       nullptr, "board.csv:1: the header has no column 'Package'"},
+      {"a repeated designator",
+       "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\nR1,1k,R0603,20,5,0,top\n",
+       nullptr, "board.csv:3: designator R1 is placed already, on line 2"},
+      {"a part outside the outline",
+       "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,49.5,5,0,top\n", nullptr,
+       "board.csv:2: part R1 reaches outside the board outline, to (50.3, 4.6)"},
+      {"a negative height", "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\n",
+       "package,length,width,height,grading,fpartnum,vpartnum\nR0603,1.6,0.8,-0.5,0,,\n",
+       "parts.csv:2: height of R0603 is not a number greater than 0: '-0.5'"},
+      {"an unknown grading", "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\n",
+       "package,length,width,height,grading,fpartnum,vpartnum\n# chips\nR0603,1.6,0.8,0.5,2,,\n",
+       "parts.csv:3: grading of R0603 is '2'; 1 (strict rule), 0 (lenient rule) or -1 (not "
+       "graded) expected"},
+      {"leads as tall as the part", "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\n",
+       "package,length,width,height,grading,fpartnum,vpartnum,lead_height,lead_modulus\n"
+       "R0603,1.6,0.8,0.5,0,,,0.5,100\n",
+       "parts.csv:2: lead_height of R0603 is '0.5'; a number from 0 up to below the height is "
+       "expected"},
+      {"an unknown column", "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\n",
+       "package,length,width,height,grading,fpartnum,vpartnum,colour\nR0603,1.6,0.8,0.5,0,,,red\n",
+       "parts.csv:1: unknown column 'colour'; after the first seven only material, lead_height "
+       "and lead_modulus are read"},
+      {"a package described twice", "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\n",
+       "package,length,width,height,grading,fpartnum,vpartnum\nR0603,1.6,0.8,0.5,0,,\n"
+       "R0603,1.6,0.8,0.6,0,,\n",
+       "parts.csv:3: 'R0603' has a row of its own already"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteEarlier();
+    if (c.parts) parts = in.write("parts.csv", c.parts);
+    const std::string pos = in.write("board.csv", c.pos);
+    const auto r = Place(pos);
+    EXPECT_EQ(r.status, 65);
+    const std::string dir = in.str() + "/";
+    std::string err = r.err;
+    for (std::size_t at; (at = err.find(dir)) != std::string::npos;) err.erase(at, dir.size());
+    EXPECT_NE(err.find("tqs: error: " + c.message + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("nothing was written"), std::string::npos);
+    ExpectEarlierKept();
+    parts = in.write("parts.csv", kParts);
+  }
+}
+
+TEST_F(Placement, UnknownPackagesAreListedInOneMessageOrLeftOutOnRequest) {
+  const std::string pos = in.write("board.csv",
+                                   "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+                                   "R1,1k,R0603,10,5,0,top\n"
+                                   "U7,MCU,QFN-32,20,20,0,top\n"
+                                   "J1,USB,USB-C,40,30,0,bottom\n");
+  WriteEarlier();
+  const auto refused = Place(pos);
+  EXPECT_EQ(refused.status, 65);
+  EXPECT_NE(refused.err.find("board.csv: 2 parts have a package that parts.csv does not "
+                             "describe: U7 (QFN-32), J1 (USB-C); add them to the parts table, "
+                             "or pass --skip-unknown\n"),
+            std::string::npos)
+      << refused.err;
+  ExpectEarlierKept();
+
+  const auto skipped = Place(pos, {"--skip-unknown"});
+  ASSERT_EQ(skipped.status, 0) << skipped.err;
+  EXPECT_NE(skipped.err.find("tqs: warning: " + pos +
+                             ": 2 parts have a package that parts.csv does not describe: U7 "
+                             "(QFN-32), J1 (USB-C); left out of the bounding-box files\n"),
+            std::string::npos)
+      << skipped.err;
+  EXPECT_NE(skipped.out.find("Placed 1 part (2 left out)"), std::string::npos);
+  EXPECT_EQ(ReadFile(out.path() / "bbox.txt").find("U7"), std::string::npos);
+}
+
+TEST_F(Placement, WithoutAnOutlineTheBoardLineIsThePartsExtent) {
+  const auto r =
+      RunTqs({"placement", in.write("board.csv", kKicadCsv), "--parts", parts, "--out", out.str()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(ReadFile(out.path() / "bbox_simplified.txt")
+                .find("board_outline board - - 9.6 13 33 20.8 1.6 -\n"),
+            std::string::npos);
+}
+
+TEST(PartsTable, ADesignatorPatternWinsOverAValueAndAValueOverAPackage) {
+  TempDir dir;
+  tqs::layout::Findings findings;
+  const auto table = tqs::layout::PartsTable::Read(
+      dir.write("parts.csv",
+                "package,length,width,height,grading,fpartnum,vpartnum\n"
+                "R0603,1,1,1,0,,\n"
+                "val:10k,2,2,2,0,,\n"
+                "ref:R1?,3,3,3,0,,\n"
+                "ref:R*,4,4,4,0,,\n"),
+      findings);
+  ASSERT_TRUE(table);
+  ASSERT_FALSE(findings.HasErrors());
+  const auto length = [&](const char* ref, const char* value, const char* package) {
+    tqs::layout::Placement p;
+    p.refdes = ref;
+    p.value = value;
+    p.package = package;
+    const auto* body = table->Find(p);
+    return body ? body->length : 0.0;
+  };
+  EXPECT_EQ(length("R12", "10k", "R0603"), 3.0);  // the first pattern in file order
+  EXPECT_EQ(length("R7", "10k", "R0603"), 4.0);
+  EXPECT_EQ(length("C7", "10k", "R0603"), 2.0);
+  EXPECT_EQ(length("C7", "1k", "R0603"), 1.0);
+  EXPECT_EQ(length("C7", "1k", "C0603"), 0.0);
+}
+
+}  // namespace

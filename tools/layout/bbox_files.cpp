@@ -1,0 +1,115 @@
+// The text of the bounding-box files and of the part bodies file.
+#include "layout/bbox_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+#include "layout/text_fields.h"
+
+namespace tqs::layout {
+
+namespace {
+
+// Rounding noise of the rotation would otherwise be written as, say, 1e-15.
+double Clean(double v) { return std::abs(v) < 1e-9 ? 0.0 : v; }
+
+void CosSin(double degrees, double& c, double& s) {
+  const double turned = std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
+  if (turned == 0.0) {
+    c = 1.0, s = 0.0;
+  } else if (turned == 90.0) {
+    c = 0.0, s = 1.0;
+  } else if (turned == 180.0) {
+    c = -1.0, s = 0.0;
+  } else if (turned == 270.0) {
+    c = 0.0, s = -1.0;
+  } else {
+    const double r = turned * std::numbers::pi / 180.0;
+    c = std::cos(r);
+    s = std::sin(r);
+  }
+}
+
+const char* SideWord(const PlacedPart& p) { return p.placement.bottom ? "Bottom" : "Top"; }
+
+}  // namespace
+
+std::array<Point2, 4> PartCorners(const Placement& p, double length, double width) {
+  double c = 1.0, s = 0.0;
+  CosSin(p.rotation, c, s);
+  const double hl = length / 2.0, hw = width / 2.0;
+  const std::array<Point2, 4> local = {{{-hl, -hw}, {hl, -hw}, {hl, hw}, {-hl, hw}}};
+  std::array<Point2, 4> corners;
+  for (std::size_t i = 0; i < 4; ++i) {
+    corners[i] = {Clean(p.x + c * local[i].x - s * local[i].y),
+                  Clean(p.y + s * local[i].x + c * local[i].y)};
+  }
+  return corners;
+}
+
+BoardRect CornerBox(const std::array<Point2, 4>& corners) {
+  BoardRect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Point2& q : corners) {
+    box.x0 = std::min(box.x0, q.x);
+    box.y0 = std::min(box.y0, q.y);
+    box.x1 = std::max(box.x1, q.x);
+    box.y1 = std::max(box.y1, q.y);
+  }
+  return box;
+}
+
+std::string FPartNumOf(const PlacedPart& part) {
+  const std::string& n = part.body.fpartnum.empty() ? part.placement.package : part.body.fpartnum;
+  return n.empty() ? "-" : OneWord(n);
+}
+
+std::string VPartNumOf(const PlacedPart& part) {
+  const std::string& n = part.body.vpartnum.empty() ? part.placement.value : part.body.vpartnum;
+  return n.empty() ? "-" : OneWord(n);
+}
+
+std::string BBoxText(const std::vector<PlacedPart>& parts, double thickness,
+                     const std::string& origin) {
+  std::ostringstream out;
+  out << "# Refdes FPartNum VPartNum ITHS Side Height Corner1 Corner2 Corner3 Corner4\n";
+  out << "# " << origin << '\n';
+  for (const PlacedPart& p : parts) {
+    const double z = p.placement.bottom ? -thickness : 0.0;
+    out << p.placement.refdes << ' ' << FPartNumOf(p) << ' ' << VPartNumOf(p) << ' '
+        << p.body.grading << ' ' << SideWord(p) << ' ' << p.body.height;
+    for (const Point2& q : p.corners) out << " (" << q.x << ',' << q.y << ',' << z << ')';
+    out << '\n';
+  }
+  return out.str();
+}
+
+std::string SimplifiedText(const std::vector<PlacedPart>& parts, const BoardRect& board,
+                           double thickness, const std::string& boardName,
+                           const std::string& origin) {
+  std::ostringstream out;
+  out << "# Refdes FPartNum VPartNum Side MinX MinY MaxX MaxY Height ITHS\n";
+  out << "# " << origin << '\n';
+  out << "board_outline " << OneWord(boardName) << " - - " << board.x0 << ' ' << board.y0 << ' '
+      << board.x1 << ' ' << board.y1 << ' ' << thickness << " -\n";
+  for (const PlacedPart& p : parts) {
+    const BoardRect box = CornerBox(p.corners);
+    out << p.placement.refdes << ' ' << FPartNumOf(p) << ' ' << VPartNumOf(p) << ' ' << SideWord(p)
+        << ' ' << box.x0 << ' ' << box.y0 << ' ' << box.x1 << ' ' << box.y1 << ' ' << p.body.height
+        << ' ' << p.body.grading << '\n';
+  }
+  return out.str();
+}
+
+std::string PartBodiesText(const std::vector<PlacedPart>& parts) {
+  std::ostringstream out;
+  out << "refdes,material,lead_height,lead_modulus\n";
+  for (const PlacedPart& p : parts) {
+    out << p.placement.refdes << ',' << p.body.material << ',' << p.body.leadHeight << ','
+        << p.body.leadModulus << '\n';
+  }
+  return out.str();
+}
+
+}  // namespace tqs::layout

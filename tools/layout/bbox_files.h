@@ -1,0 +1,60 @@
+// The two bounding-box files of an analysis directory, and the parts' model data beside them,
+// as text from placed parts.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "layout/parts_table.h"
+#include "layout/placement_reader.h"
+
+namespace tqs::layout {
+
+struct Point2 {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+struct BoardRect {
+  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+};
+
+struct PlacedPart {
+  Placement placement;
+  PartBody body;
+  // The outline at rotation 0, counter-clockwise from the lower left, turned about the centre.
+  std::array<Point2, 4> corners;
+};
+
+// The four corners of a body of `length` × `width` centred on the placement and turned by its
+// rotation; quarter turns are exact.
+std::array<Point2, 4> PartCorners(const Placement& p, double length, double width);
+
+// The box of the corners.
+BoardRect CornerBox(const std::array<Point2, 4>& corners);
+
+// The parts' materials and lead layers, beside the bounding-box files, for tqs model.
+inline constexpr std::string_view kPartBodiesFile = "part_bodies.csv";
+
+// bbox.txt: "Refdes FPartNum VPartNum ITHS Side Height" and the four corners, at z = 0 on the top
+// side and z = −thickness on the bottom side. `origin` names the inputs in a comment.
+std::string BBoxText(const std::vector<PlacedPart>& parts, double thickness,
+                     const std::string& origin);
+
+// bbox_simplified.txt: the board line "board_outline NAME - - MinX MinY MaxX MaxY Thickness -",
+// then "Refdes FPartNum VPartNum Side MinX MinY MaxX MaxY Height ITHS" per part.
+std::string SimplifiedText(const std::vector<PlacedPart>& parts, const BoardRect& board,
+                           double thickness, const std::string& boardName,
+                           const std::string& origin);
+
+// part_bodies.csv: "refdes,material,lead_height,lead_modulus" per part, read by tqs model.
+std::string PartBodiesText(const std::vector<PlacedPart>& parts);
+
+// The FPartNum and VPartNum a part is written with: the table's, else its package and value
+// (blanks made '_', "-" when empty).
+std::string FPartNumOf(const PlacedPart& part);
+std::string VPartNumOf(const PlacedPart& part);
+
+}  // namespace tqs::layout

@@ -1,0 +1,124 @@
+// Placing the parts of a position file with the bodies of a parts table, checking them against
+// the board, and writing the bounding-box files.
+#include "layout/placement.h"
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "layout/parts_table.h"
+#include "layout/replace_files.h"
+#include "platform/analysis_files.h"
+
+namespace tqs::layout {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Coordinates of a layout are given to a micrometre or finer.
+constexpr double kOutlineTolerance = 1e-6;
+
+bool Inside(const BoardRect& board, const Point2& q) {
+  return q.x >= board.x0 - kOutlineTolerance && q.x <= board.x1 + kOutlineTolerance &&
+         q.y >= board.y0 - kOutlineTolerance && q.y <= board.y1 + kOutlineTolerance;
+}
+
+std::string Name(const std::string& path) { return fs::path(path).filename().string(); }
+
+}  // namespace
+
+PlacementOutcome RunPlacement(const PlacementOptions& options) {
+  PlacementOutcome outcome;
+  Findings& findings = outcome.findings;
+  if (!(options.thickness > 0.0)) {
+    findings.Error("", 0, "the board thickness must be greater than 0");
+    return outcome;
+  }
+  const auto placements = ReadPlacements(options.positionsPath, options.columns, findings);
+  const auto table = PartsTable::Read(options.partsPath, findings);
+  if (findings.HasErrors() || !table) return outcome;
+
+  std::vector<PlacedPart> parts;
+  std::map<std::string, long> seen;
+  std::string unknown;
+  int unknownCount = 0;
+  for (const Placement& p : placements) {
+    if (auto [it, fresh] = seen.emplace(p.refdes, p.line); !fresh) {
+      findings.Error(
+          options.positionsPath, p.line,
+          "designator " + p.refdes + " is placed already, on line " + std::to_string(it->second));
+      continue;
+    }
+    const PartBody* body = table->Find(p);
+    if (!body) {
+      ++unknownCount;
+      unknown += (unknown.empty() ? "" : ", ") + p.refdes + " (" + p.package + ")";
+      continue;
+    }
+    PlacedPart placed{p, *body, PartCorners(p, body->length, body->width)};
+    if (options.outline) {
+      for (const Point2& q : placed.corners) {
+        if (!Inside(*options.outline, q)) {
+          std::ostringstream where;
+          where << "part " << p.refdes << " reaches outside the board outline, to (" << q.x << ", "
+                << q.y << ")";
+          findings.Error(options.positionsPath, p.line, where.str());
+          break;
+        }
+      }
+    }
+    parts.push_back(std::move(placed));
+  }
+  if (unknownCount > 0) {
+    const std::string message =
+        std::to_string(unknownCount) + (unknownCount == 1 ? " part has" : " parts have") +
+        " a package that " + Name(options.partsPath) + " does not describe: " + unknown;
+    if (options.skipUnknown) {
+      findings.Warning(options.positionsPath, 0, message + "; left out of the bounding-box files");
+      outcome.skipped = unknownCount;
+    } else {
+      findings.Error(options.positionsPath, 0,
+                     message + "; add them to the parts table, or pass --skip-unknown");
+    }
+  }
+  if (findings.HasErrors()) return outcome;
+  if (parts.empty()) {
+    findings.Error(options.positionsPath, 0, "no part to write");
+    return outcome;
+  }
+
+  BoardRect board;
+  if (options.outline) {
+    board = *options.outline;
+  } else {
+    board = CornerBox(parts.front().corners);
+    for (const PlacedPart& p : parts) {
+      const BoardRect box = CornerBox(p.corners);
+      board = {std::min(board.x0, box.x0), std::min(board.y0, box.y0), std::max(board.x1, box.x1),
+               std::max(board.y1, box.y1)};
+    }
+  }
+  const std::string origin = "Written by tqs placement from " + Name(options.positionsPath) +
+                             " and " + Name(options.partsPath) +
+                             (options.outline ? "." : "; the board line is the parts' extent.");
+  const fs::path dir(options.outDir);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  std::string error;
+  if (!ReplaceFiles({{dir / files::kBBox, BBoxText(parts, options.thickness, origin)},
+                     {dir / files::kSimplifiedBBox,
+                      SimplifiedText(parts, board, options.thickness,
+                                     fs::path(options.positionsPath).stem().string(), origin)},
+                     {dir / kPartBodiesFile, PartBodiesText(parts)}},
+                    error)) {
+    findings.Error("", 0, error);
+    outcome.outputFailed = true;
+    return outcome;
+  }
+  outcome.written = true;
+  outcome.parts = static_cast<int>(parts.size());
+  return outcome;
+}
+
+}  // namespace tqs::layout

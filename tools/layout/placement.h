@@ -1,0 +1,40 @@
+// From a layout's part positions and a parts table to the bounding-box files of an analysis
+// directory.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "layout/bbox_files.h"
+#include "layout/finding.h"
+#include "layout/placement_reader.h"
+
+namespace tqs::layout {
+
+struct PlacementOptions {
+  std::string positionsPath;
+  std::string partsPath;
+  std::string outDir;
+  double thickness = 1.6;
+  // The board outline; without it the board line gives the extent of the parts.
+  std::optional<BoardRect> outline;
+  PositionColumns columns;
+  // Leave out parts whose package the table does not know (reported) instead of failing.
+  bool skipUnknown = false;
+};
+
+struct PlacementOutcome {
+  Findings findings;
+  bool written = false;
+  bool outputFailed = false;  // the inputs were good, the files could not be written
+  int parts = 0;              // parts written
+  int skipped = 0;            // parts left out with skipUnknown
+};
+
+// Reads and checks everything first; writes bbox.txt, bbox_simplified.txt and part_bodies.csv
+// into outDir, each replaced only by its complete new text, and only when no error was found:
+// a malformed line, a repeated designator, a part outside the outline, or parts whose package
+// the table does not know (all named in one finding).
+PlacementOutcome RunPlacement(const PlacementOptions& options);
+
+}  // namespace tqs::layout

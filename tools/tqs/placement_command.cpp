@@ -1,0 +1,112 @@
+// tqs placement: the bounding-box files of an analysis directory from a layout's part positions
+// and a parts table.
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "layout/placement.h"
+#include "layout/text_fields.h"
+#include "platform/analysis_files.h"
+#include "tqs/command_support.h"
+#include "tqs/commands.h"
+#include "tqs/exit_codes.h"
+#include "tqs/layout_findings.h"
+
+namespace tqs::cli {
+
+namespace {
+
+struct PlacementArguments {
+  layout::PlacementOptions options;
+  std::string outline;
+};
+
+std::optional<layout::BoardRect> ParseOutline(const std::string& text) {
+  std::vector<double> values;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const auto v = layout::ParseNumber(std::string_view(text).substr(start, comma - start));
+    if (!v) return std::nullopt;
+    values.push_back(*v);
+    start = comma + 1;
+  }
+  if (values.size() != 4 || values[2] <= values[0] || values[3] <= values[1]) return std::nullopt;
+  return layout::BoardRect{values[0], values[1], values[2], values[3]};
+}
+
+int Run(PlacementArguments& args, Context& ctx) {
+  if (!args.outline.empty()) {
+    args.options.outline = ParseOutline(args.outline);
+    if (!args.options.outline) {
+      PrintError(ctx.err,
+                 "--outline: '" + args.outline + "' is not X0,Y0,X1,Y1 with X1 > X0 and Y1 > Y0");
+      return kUsageError;
+    }
+  }
+  const layout::PlacementOutcome outcome = layout::RunPlacement(args.options);
+  PrintFindings(ctx.err, outcome.findings);
+  if (!outcome.written) {
+    ctx.err << "tqs: nothing was written into " << args.options.outDir << '\n';
+    return outcome.outputFailed ? kCannotCreate : kDataError;
+  }
+  ctx.out << "Placed " << outcome.parts << (outcome.parts == 1 ? " part" : " parts");
+  if (outcome.skipped > 0) ctx.out << " (" << outcome.skipped << " left out)";
+  ctx.out << " into " << args.options.outDir << ": " << files::kBBox << ", "
+          << files::kSimplifiedBBox << ", " << layout::kPartBodiesFile << '\n';
+  return 0;
+}
+
+}  // namespace
+
+void AddPlacementCommand(CLI::App& app, Context& ctx) {
+  auto args = std::make_shared<PlacementArguments>();
+  layout::PlacementOptions& o = args->options;
+  auto* cmd = app.add_subcommand(
+      "placement", "Write the bounding-box files of an analysis directory from a layout");
+  cmd->footer(
+      "POS is KiCad's footprint position file, as CSV (Ref,Val,Package,PosX,PosY,Rot,Side) or in\n"
+      "its ASCII .pos form, or any CSV whose column names the --*-column options give. Positions\n"
+      "are part centres in mm, rotations in degrees counter-clockwise.\n"
+      "PARTS.csv gives each package's body: package,length,width,height,grading,fpartnum,vpartnum\n"
+      "and optionally material,lead_height,lead_modulus for tqs model. The package column may\n"
+      "also hold val:VALUE or ref:PATTERN (* and ?); a designator pattern wins over a value, a\n"
+      "value over a package.\n"
+      "Writes DIR/bbox.txt, DIR/bbox_simplified.txt (with the board line) and "
+      "DIR/part_bodies.csv,\n"
+      "each replaced only by a complete new file, and nothing at all when an input is wrong.\n"
+      "Exit status: 0 success, 64 usage error, 65 bad input (FILE:LINE: on stderr), 73 DIR cannot\n"
+      "be written.");
+  cmd->add_option("POS", o.positionsPath, "Part positions")->required()->check(CLI::ExistingFile);
+  cmd->add_option("--parts", o.partsPath, "Parts table")
+      ->required()
+      ->type_name("PARTS.csv")
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--out", o.outDir, "Analysis directory")->required()->type_name("DIR");
+  cmd->add_option("--board-thickness", o.thickness, "Board thickness, in mm")
+      ->type_name("T")
+      ->default_val(1.6)
+      ->check(PositiveNumber());
+  cmd->add_option("--outline", args->outline,
+                  "Board outline; without it the board line is the parts' extent")
+      ->type_name("X0,Y0,X1,Y1");
+  cmd->add_flag("--skip-unknown", o.skipUnknown,
+                "Leave out parts whose package the table lacks, and list them");
+  const auto column = [&](const char* name, std::string& into, const char* what) {
+    cmd->add_option(name, into, what)
+        ->type_name("NAME")
+        ->default_str(into)
+        ->group("Columns of a CSV position file");
+  };
+  column("--ref-column", o.columns.ref, "Designator column");
+  column("--value-column", o.columns.value, "Value column");
+  column("--package-column", o.columns.package, "Package column");
+  column("--x-column", o.columns.x, "x position column");
+  column("--y-column", o.columns.y, "y position column");
+  column("--rotation-column", o.columns.rotation, "Rotation column");
+  column("--side-column", o.columns.side, "Side column");
+  cmd->callback([args, &ctx] { ctx.status = Run(*args, ctx); });
+}
+
+}  // namespace tqs::cli
