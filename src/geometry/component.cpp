@@ -1,4 +1,4 @@
-// TQS_Component's model: reading its bounding-box line, its COB and COE boxes, and its verdicts.
+// TQS_Component's model: reading its bounding-box line and its COB and COE boxes.
 #include "geometry/component.h"
 
 #include <algorithm>
@@ -6,11 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "analysis/transition/transition.h"
 #include "geometry/text_source.h"
+#include "geometry/tolerance.h"
 #include "platform/strings.h"
-#include "tqsolver/failed_part.h"
-#include "tqsolver/solver.h"
 
 using tqs::geometry_text::ScannerSource;
 using tqs::geometry_text::StreamSource;
@@ -25,32 +23,8 @@ TQS_Component::TQS_Component()
       b(0),
       A(0),
       B(0),
-      mVertStatus{},
-      mVertDist{},
-      mCBV(nullptr),
-      mCTV(nullptr),
-      mCTVAtVert(nullptr),
-      mRTTB(nullptr),
-      mTransitions(nullptr),
-      mATHW(0),
       mFP(0),
-      mLastSFID(0),
-      STHS1(0),
-      STHS2(0),
-      STHS3(0),
       mITHS(0) {}
-
-TQS_Component::~TQS_Component() {
-  delete mCBV;
-  delete mCTV;
-  delete mCTVAtVert;
-  delete mRTTB;
-  while (mTransitions != nullptr) {
-    TQS_Transition* next = mTransitions->GetNext();
-    delete mTransitions;
-    mTransitions = next;
-  }
-}
 
 int TQS_Component::isEqual(const ZNS_Obj* other) const {
   const auto* c = dynamic_cast<const TQS_Component*>(other);
@@ -149,7 +123,7 @@ void TQS_Component::CalculateCOE(double com) {
   const double grownA = a * com / 100;
   // Recomputed only when the growth changes: the transition analysis calls this again for every
   // check of a component. A zero growth on a fresh component therefore leaves the COE box empty.
-  if (TQS_Solver2::IsEqual(A, grownA)) return;
+  if (tqs::IsEqual(A, grownA)) return;
   A = grownA;
   B = b + A - a;
   for (int i = 0; i < 4; ++i) CalculateCOEPoint(i);
@@ -159,35 +133,13 @@ void TQS_Component::CalculateCOE(double com) {
 void TQS_Component::CalculateCOEPoint(int i) {
   double px = mCOB[i].GetX();
   double py = mCOB[i].GetY();
-  if (TQS_Solver2::IsEqual(px, mCOB_BB.minX)) px -= A / 2;
-  if (TQS_Solver2::IsEqual(px, mCOB_BB.maxX)) px += A / 2;
-  if (TQS_Solver2::IsEqual(py, mCOB_BB.minY)) py -= B / 2;
-  if (TQS_Solver2::IsEqual(py, mCOB_BB.maxY)) py += B / 2;
+  if (tqs::IsEqual(px, mCOB_BB.minX)) px -= A / 2;
+  if (tqs::IsEqual(px, mCOB_BB.maxX)) px += A / 2;
+  if (tqs::IsEqual(py, mCOB_BB.minY)) py -= B / 2;
+  if (tqs::IsEqual(py, mCOB_BB.maxY)) py += B / 2;
   mCOE[i].Set(px, py, mCOB[i].GetZ());
 }
 
 bool TQS_Component::IsInCOB(const TQS_Point* p) const { return StrictlyInside(mCOB_BB, p); }
 
 bool TQS_Component::IsInCOE(const TQS_Point* p) const { return StrictlyInside(mCOE_BB, p); }
-
-void TQS_Component::AddFailureDetails(TQS_FailedPart* fp) {
-  if (mTransitions != nullptr) {
-    for (TQS_Transition* t = mTransitions; t != nullptr; t = t->GetNext()) {
-      if (t->GetFailed() != 0) {
-        fp->AddSFDetails(t->GetSFID(), static_cast<ETQS_PartFailure>(t->GetFailed()));
-      }
-    }
-    return;
-  }
-  for (int sfid = 0; sfid < TQS_MaxModes; ++sfid) {
-    const TQS_SFStress& s = mSFStress[sfid];
-    if (s.MaxAST == 0) continue;
-    if (s.STHS1cu == 1.0) {
-      fp->AddSFDetails(sfid, ETQS_Failure);
-    } else if (s.STHS2cu == 1.0) {
-      fp->AddSFDetails(sfid, ETQS_HS_Failure);
-    } else if (s.STHS3cu == 1.0) {
-      fp->AddSFDetails(sfid, ETQS_LS_Failure);
-    }
-  }
-}

@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "geometry/text_source.h"
-#include "tqsolver/solver.h"
+#include "geometry/tolerance.h"
 
 using tqs::geometry_text::ScannerSource;
 using tqs::geometry_text::StreamSource;
@@ -31,8 +31,7 @@ double TQS_Point::GetY() const { return y; }
 double TQS_Point::GetZ() const { return z; }
 
 bool TQS_Point::IsSame(const TQS_Point* p) const {
-  return TQS_Solver2::IsEqual(x, p->GetX()) && TQS_Solver2::IsEqual(y, p->GetY()) &&
-         TQS_Solver2::IsEqual(z, p->GetZ());
+  return tqs::IsEqual(x, p->GetX()) && tqs::IsEqual(y, p->GetY()) && tqs::IsEqual(z, p->GetZ());
 }
 
 void TQS_Point::GetVectorTo(const TQS_Point* p, TQS_Point* out) const {
@@ -70,12 +69,10 @@ bool TQS_Point::IsInBoardCore(double h, double m) const {
 int TQS_Point::GetBoardFace(double h, double m) const {
   const FaceBands f = BandsOf(h, m);
   // The lower face is tested first, so where the two bands overlap the answer is 2.
-  if (TQS_Solver2::IsEqual(z, f.lo) || TQS_Solver2::IsEqual(z, f.innerLo) ||
-      (f.lo < z && z < f.innerLo)) {
+  if (tqs::IsEqual(z, f.lo) || tqs::IsEqual(z, f.innerLo) || (f.lo < z && z < f.innerLo)) {
     return 2;
   }
-  if (TQS_Solver2::IsEqual(z, f.hi) || TQS_Solver2::IsEqual(z, f.innerHi) ||
-      (f.innerHi < z && z < f.hi)) {
+  if (tqs::IsEqual(z, f.hi) || tqs::IsEqual(z, f.innerHi) || (f.innerHi < z && z < f.hi)) {
     return 1;
   }
   return 0;

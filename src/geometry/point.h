@@ -18,7 +18,7 @@ class TQS_Point : public ZNS_Obj {
   virtual double GetY() const;
   virtual double GetZ() const;
 
-  // Each coordinate equal by TQS_Solver2::IsEqual, tested x, y, z and stopping at the first miss.
+  // Each coordinate equal by tqs::IsEqual, tested x, y, z and stopping at the first miss.
   bool IsSame(const TQS_Point* p) const;
   // out = p - this, computed before out is written (out may be this object).
   void GetVectorTo(const TQS_Point* p, TQS_Point* out) const;

@@ -7,7 +7,6 @@
 
 #include "geometry/plane.h"
 #include "geometry/point.h"
-#include "tqsolver/solver.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;

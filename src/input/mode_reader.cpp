@@ -7,9 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/stress/sma.h"
-#include "analysis/transition/dma.h"
-#include "geometry/component.h"
 #include "geometry/point.h"
 #include "platform/analysis_files.h"
 #include "platform/diagnostics.h"
@@ -48,7 +45,7 @@ TQS_ModeReader::TQS_ModeReader(TQS_Frequency* freq, TQS_Config* config)
 
 TQS_ModeReader::~TQS_ModeReader() = default;
 
-void TQS_ModeReader::ReadStresses(TQS_SMA* sma) {
+void TQS_ModeReader::ReadStresses(tqs::StressRecordSink* sink) {
   // Taken afresh: a settings record constructed since this reader was may have destroyed the
   // logger taken at construction.
   mLogger = ZNLogger::Init(nullptr);
@@ -58,7 +55,7 @@ void TQS_ModeReader::ReadStresses(TQS_SMA* sma) {
     const std::string path = tqs::JoinPath(mFEADir, tqs::files::StressFileName(sfid));
     mLogger->Log("Read stress data from :", EZN_Log_Level1);
     mLogger->Log(path.c_str(), EZN_Log_Level1);
-    if (ReadStressFile(sfid, path.c_str(), sma) != ETQS_No_Error) {
+    if (ReadStressFile(sfid, path.c_str(), sink) != ETQS_No_Error) {
       tqs::ReportWarning(
           path, 0,
           "the stress file cannot be opened; mode " + std::to_string(sfid) + " has no stress data");
@@ -66,7 +63,8 @@ void TQS_ModeReader::ReadStresses(TQS_SMA* sma) {
   }
 }
 
-ETQS_RetVal TQS_ModeReader::ReadStressFile(int sfid, const char* path, TQS_SMA* sma) {
+ETQS_RetVal TQS_ModeReader::ReadStressFile(int sfid, const char* path,
+                                           tqs::StressRecordSink* sink) {
   tqs::LineReader reader;
   if (path == nullptr || !reader.Open(path)) return ETQS_Mode_File_Error;
 
@@ -84,26 +82,25 @@ ETQS_RetVal TQS_ModeReader::ReadStressFile(int sfid, const char* path, TQS_SMA* 
                          "the line holds no node id and stress; line skipped");
       continue;
     }
-    TQS_Component* part = sma->FindComponent(*nodeId);
-    if (part == nullptr) continue;
+    // The mode's peak is taken before the part's, over the nodes of examined parts only.
+    if (!sink->TakeStress(sfid, *nodeId, *stress)) continue;
     if (*stress > max) {
       max = *stress;
       maxNode = *nodeId;
     }
-    part->AddStress(sfid, *nodeId, *stress);
   }
   mFrequency->set_NOF(sfid, max, maxNode);
   reader.Close();
-  sma->NormalizeAll();
+  sink->EndStressMode(sfid);
   return ETQS_No_Error;
 }
 
-void TQS_ModeReader::ReadDisplacements(TQS_DMA* dma) {
+void TQS_ModeReader::ReadDisplacements(tqs::DisplacementRecordSink* sink) {
   const int modes = mFrequency->get_NumSF();
   for (int sfid = 1; sfid <= modes; ++sfid) {
     tqs::ReportProgress(tqs::stage::kReadingMode, sfid, modes);
     const std::string path = tqs::JoinPath(mFEADir, tqs::files::DisplacementFileName(sfid));
-    if (ReadDisplacementFile(sfid, path.c_str(), dma) != ETQS_No_Error) {
+    if (ReadDisplacementFile(sfid, path.c_str(), sink) != ETQS_No_Error) {
       tqs::ReportWarning(path, 0,
                          "the displacement file cannot be opened; mode " + std::to_string(sfid) +
                              " has no displacement data");
@@ -111,7 +108,8 @@ void TQS_ModeReader::ReadDisplacements(TQS_DMA* dma) {
   }
 }
 
-ETQS_RetVal TQS_ModeReader::ReadDisplacementFile(int sfid, const char* path, TQS_DMA* dma) {
+ETQS_RetVal TQS_ModeReader::ReadDisplacementFile(int sfid, const char* path,
+                                                 tqs::DisplacementRecordSink* sink) {
   tqs::LineReader reader;
   if (path == nullptr || !reader.Open(path)) return ETQS_Mode_File_Error;
 
@@ -148,9 +146,7 @@ ETQS_RetVal TQS_ModeReader::ReadDisplacementFile(int sfid, const char* path, TQS
       if (!largest || magnitude > *largest) largest = magnitude;
     }
     displacement.Set(*id, *dx, *dy, *dz);
-    if (TQS_Component* part = dma->FindComponent(&displacement)) {
-      part->AddDisplacement(sfid, &displacement);
-    }
+    sink->TakeDisplacement(sfid, displacement);
   }
   if (largest) mFrequency->set_ScaleFactor(sfid, *largest);
   return ETQS_No_Error;

@@ -1,14 +1,14 @@
-// TQS_ModeReader: reads the per-mode result files (stresses and displacements) of every mode.
+// TQS_ModeReader: reads the per-mode result files (stresses and displacements) of every mode and
+// hands their records to the analysis that asked.
 #pragma once
 
 #include <string>
 
+#include "input/mode_records.h"
 #include "tqsolver/types.h"
 
 class TQS_Config;
-class TQS_DMA;
 class TQS_Frequency;
-class TQS_SMA;
 class ZNLogger;
 
 class TQS_ModeReader {
@@ -18,10 +18,10 @@ class TQS_ModeReader {
   TQS_ModeReader(const TQS_ModeReader&) = delete;
   TQS_ModeReader& operator=(const TQS_ModeReader&) = delete;
 
-  void ReadStresses(TQS_SMA* sma);
-  ETQS_RetVal ReadStressFile(int sfid, const char* path, TQS_SMA* sma);
-  void ReadDisplacements(TQS_DMA* dma);
-  ETQS_RetVal ReadDisplacementFile(int sfid, const char* path, TQS_DMA* dma);
+  void ReadStresses(tqs::StressRecordSink* sink);
+  ETQS_RetVal ReadStressFile(int sfid, const char* path, tqs::StressRecordSink* sink);
+  void ReadDisplacements(tqs::DisplacementRecordSink* sink);
+  ETQS_RetVal ReadDisplacementFile(int sfid, const char* path, tqs::DisplacementRecordSink* sink);
 
  private:
   TQS_Config* mConfig;

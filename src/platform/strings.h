@@ -10,7 +10,8 @@ char* ZN_strcat(char* dst, std::size_t dstSize, const char* src);
 int ZN_strcmp(const char* a, const char* b);
 int ZN_strncmp(const char* a, const char* b, std::size_t n);
 std::size_t ZN_strlen(const char* s);
-// Re-entrant tokenizer: first call with the string, later calls with null; null when no token is left.
+// Re-entrant tokenizer: first call with the string, later calls with null; null when no token is
+// left.
 char* ZN_strtok(char* str, const char* delimiters, char** context);
 // Formatted-extraction semantics: leading blanks skipped, longest integer prefix, 0 when none.
 int ZN_atoi(const char* s);
@@ -18,3 +19,10 @@ int ZN_atoi(const char* s);
 char* ZN_itoa(int value, char* buffer, std::size_t bufferSize);
 void* ZN_memset(void* buffer, int value, std::size_t n);
 void ZN_vmemset(volatile void* pointer, int value, std::size_t n);
+
+namespace tqs {
+
+// Characters of the path buffers that the legacy interfaces fill, the terminator included.
+inline constexpr std::size_t kPathSize = 1024;
+
+}  // namespace tqs

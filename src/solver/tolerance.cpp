@@ -1,9 +1,18 @@
-// The process-wide tolerance of every geometric comparison, TQS_Solver2::epsilon and IsEqual.
-#include <cmath>
+// TQS_Solver2::epsilon and IsEqual: the exported face of the geometry's tolerance.
+#include "geometry/tolerance.h"
 
 #include "tqsolver/solver.h"
 
-// The tolerance in force before any solver is constructed; each constructor replaces it.
-double TQS_Solver2::epsilon = 0.0001;
+double TQS_Solver2::epsilon = tqs::kDefaultTolerance;
 
-bool TQS_Solver2::IsEqual(double a, double b) { return std::fabs(a - b) < epsilon; }
+namespace {
+
+// A host may write TQS_Solver2::epsilon at any time, so the geometry reads it where it lies.
+struct ToleranceBinding {
+  ToleranceBinding() { tqs::ReadToleranceFrom(&TQS_Solver2::epsilon); }
+};
+const ToleranceBinding kBinding;
+
+}  // namespace
+
+bool TQS_Solver2::IsEqual(double a, double b) { return tqs::IsEqual(a, b); }

@@ -1,4 +1,4 @@
-// The component model: reading a bounding-box line, the COB and COE boxes, identity, verdicts.
+// The component model: reading a bounding-box line, the COB and COE boxes, identity.
 #include "geometry/component.h"
 
 #include <gtest/gtest.h>
@@ -8,26 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/transition/transition.h"
 #include "platform/text_scanner.h"
-#include "support/failed_part_details.h"
-#include "tqsolver/failed_part.h"
-
-class TQS_ComponentTestAccess {
- public:
-  static TQS_SFStress& Stress(TQS_Component& c, int sfid) { return c.mSFStress[sfid]; }
-  static void SetPlanesAndRotation(TQS_Component& c) {
-    TQS_Vertex p0(1, 0, 0, 0);
-    TQS_Vertex p1(2, 1, 0, 0);
-    TQS_Vertex p2(3, 0, 1, 0);
-    c.mCBV = new TQS_Plane_Vector(&p0, &p1, &p2, 1);
-    c.mCTV = new TQS_Plane_Vector(&p0, &p1, &p2, 2);
-    c.mCTVAtVert = c.mCTV->MoveTo(&p1);
-    c.mRTTB = new TQS_RTTB(c.mCTVAtVert, c.mCBV);
-  }
-};
-
-using tqs_test::Details;
 
 namespace {
 
@@ -240,53 +221,4 @@ TEST(ComponentIdentity, EqualByReferenceDesignatorAlone) {
   EXPECT_EQ(a.isEqual(&other), 0);
   const TQS_Point notAComponent;
   EXPECT_EQ(a.isEqual(&notAComponent), 0);
-}
-
-TEST(ComponentFailures, StressRecordsReportTheirHighestFlag) {
-  TQS_Component c;
-  auto set = [&](int sfid, double maxAST, double f1, double f2, double f3) {
-    TQS_SFStress& s = TQS_ComponentTestAccess::Stress(c, sfid);
-    s.MaxAST = maxAST;
-    s.STHS1cu = f1;
-    s.STHS2cu = f2;
-    s.STHS3cu = f3;
-  };
-  set(0, 1, 0, 0, 1);    // index 0 is part of the walk too
-  set(4, 2.5, 0, 1, 1);  // the second threshold outranks the third
-  set(7, 3, 1, 1, 1);
-  set(9, 1, 0.999, 0, 0);  // flags compare exactly with 1.0
-  set(12, 0, 1, 1, 1);     // MaxAST 0 means no record
-  set(149, 0.5, 0, 0, 1);  // the last slot, whatever mLastSFID says
-  TQS_FailedPart fp("U1", ETQS_Failure);
-  c.AddFailureDetails(&fp);
-  const std::vector<std::pair<int, int>> expected = {{0, 1}, {4, 2}, {7, 3}, {149, 1}};
-  EXPECT_EQ(Details(fp), expected);
-}
-
-TEST(ComponentFailures, TransitionElementsReportInsteadOfStressRecords) {
-  TQS_Component c;
-  TQS_SFStress& stress = TQS_ComponentTestAccess::Stress(c, 3);
-  stress.MaxAST = 1;
-  stress.STHS1cu = 1;
-  std::ostringstream log;
-  // An angle of 0 exceeds a limit of -1: modes up to 4 fail with 2, later ones with 1.
-  const std::pair<int, double> modes[] = {{1, 1.0}, {2, -1.0}, {5, -1.0}};
-  for (const auto& [sfid, limit] : modes) {
-    auto* t = new TQS_Transition(&c, sfid);
-    t->CalcTHW(limit, 4, 0.5, log);
-    c.AppendTransition(t);
-  }
-  TQS_FailedPart fp("U1", ETQS_Failure);
-  c.AddFailureDetails(&fp);
-  const std::vector<std::pair<int, int>> expected = {{2, 2}, {5, 1}};
-  EXPECT_EQ(Details(fp), expected);
-}
-
-TEST(ComponentLifetime, DestructorReleasesPlanesRotationAndTransitions) {
-  // The sanitizer build turns a missed delete here into a failure.
-  auto* c = new TQS_Component;
-  TQS_ComponentTestAccess::SetPlanesAndRotation(*c);
-  EXPECT_NE(c->GetRTTB(), nullptr);
-  for (int sfid = 1; sfid <= 3; ++sfid) c->AppendTransition(new TQS_Transition(c, sfid));
-  delete c;
 }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/text_scanner.h"
-#include "tqsolver/solver.h"
 
 namespace {
 
@@ -22,23 +21,6 @@ void ExpectCoords(const TQS_Point& p, double x, double y, double z) {
 }
 
 }  // namespace
-
-TEST(Tolerance, IsEqualIsStrictAndRejectsNaN) {
-  ASSERT_EQ(TQS_Solver2::epsilon, 0.0001);
-  struct Case {
-    double a, b;
-    bool equal;
-  };
-  const Case cases[] = {
-      {0, 0.0001, false},  {0.0001, 0, false},   {0, 0.00009, true},
-      {0, -0.00009, true}, {1e300, 1e300, true}, {-5, -5, true},
-      {kNaN, 0, false},    {0, kNaN, false},     {kNaN, kNaN, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.a << " vs " << c.b);
-    EXPECT_EQ(TQS_Solver2::IsEqual(c.a, c.b), c.equal);
-  }
-}
 
 TEST(Tolerance, IsSameComparesEveryCoordinateWithinEpsilon) {
   const TQS_Point p(1, 2, 3);

@@ -10,6 +10,7 @@
 
 #include "analysis/stress/sma.h"
 #include "analysis/transition/dma.h"
+#include "analysis/transition/part_transition.h"
 #include "analysis/transition/transition.h"
 #include "geometry/component.h"
 #include "geometry/point.h"
@@ -49,7 +50,7 @@ class StressFiles : public ModeReader {
     }
   }
   const TQS_SFStress& Record(unsigned part, int sfid) const {
-    return static_cast<const TQS_Component*>(components[part])->GetSFStress(sfid);
+    return sma.Parts().at(part)->GetSFStress(sfid);
   }
   ETQS_RetVal Read(int sfid, const std::string& content) {
     const std::string path = dir.write("result-" + std::to_string(sfid) + ".qstr", content);
@@ -279,7 +280,7 @@ TEST_F(ModeReader, DisplacementsReachTheResultVerticesOfTheirPart) {
   ASSERT_EQ(dma.Run(failedParts), ETQS_No_Error);
   failedParts.clearAndDestroy();
 
-  auto* u1 = static_cast<TQS_Component*>(components[0]);
+  const tqs::PartTransition* u1 = dma.Parts().at(0).get();
   const TQS_Transition* mode1 = u1->FindTransition(1);
   ASSERT_NE(mode1, nullptr);
   EXPECT_EQ(u1->FindTransition(2), nullptr);

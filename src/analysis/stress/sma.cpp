@@ -9,41 +9,23 @@
 #include "geometry/point.h"
 #include "input/mode_reader.h"
 #include "platform/analysis_files.h"
+#include "platform/files.h"
 #include "platform/process_settings.h"
 #include "platform/strings.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/frequency.h"
 
-namespace {
-
-constexpr std::size_t kPathSize = 1024;
-
-TQS_Component* AsComponent(ZNS_Obj* obj) { return static_cast<TQS_Component*>(obj); }
-
-}  // namespace
-
 TQS_SMA::TQS_SMA(TQS_Frequency* freq, TQS_Config* config, TQS_ModeReader* reader)
-    : mConfig(config),
-      mPEAComponents(64),
-      mModeReader(reader),
-      mFrequency(freq),
-      mVertComp(64),
-      mKeys(64) {}
+    : mConfig(config), mModeReader(reader), mFrequency(freq) {}
 
-TQS_SMA::~TQS_SMA() {
-  ZN_CloseFile(mPartLog);
-  // The parts belong to the solver and the keys to mKeys, so only mKeys destroys anything.
-  mPEAComponents.clear();
-  mVertComp.clear();
-  mKeys.clearAndDestroy();
-  mConfig = nullptr;
-}
+TQS_SMA::~TQS_SMA() = default;
 
 void TQS_SMA::Prepare(ZNS_Ordered& components) {
   const double chl = mConfig->get_CHL();
   for (ZNS_Obj* obj : components) {
-    if (AsComponent(obj)->GetCompHeight() >= chl) mPEAComponents.insert(obj);
+    auto& part = *static_cast<TQS_Component*>(obj);
+    if (part.GetCompHeight() >= chl) mParts.push_back(std::make_unique<tqs::PartStress>(part));
   }
 }
 
@@ -53,35 +35,50 @@ void TQS_SMA::ActOnNode(TQS_Vertex& node) {
   if (node.IsInBoardCore(h, m)) return;
   if (node.GetBoardFace(h, m) != 0) return;
 
-  // A node id met a second time keeps the part it was first given; a second key would only leak.
-  if (FindComponent(node.GetID()) != nullptr) return;
+  // A node id met a second time keeps the part it was first given.
+  if (mPartOfNode.contains(node.GetID())) return;
 
   const double z = node.GetZ();
-  for (ZNS_Obj* obj : mPEAComponents) {
-    TQS_Component* part = AsComponent(obj);
-    if (z > 0 && part->GetSide() == 2) continue;
-    if (z < 0 && part->GetSide() == 1) continue;
-    if (!part->IsInCOE(&node)) continue;
-    auto key = std::make_unique<TQS_VertexID>(node.GetID());
-    mVertComp.insertKeyAndValue(key.get(), part);
-    mKeys.insert(key.release());
+  for (const auto& state : mParts) {
+    const TQS_Component& part = state->Part();
+    if (z > 0 && part.GetSide() == 2) continue;
+    if (z < 0 && part.GetSide() == 1) continue;
+    if (!part.IsInCOE(&node)) continue;
+    mPartOfNode.emplace(node.GetID(), state.get());
     return;
   }
 }
 
-TQS_Component* TQS_SMA::FindComponent(int nodeId) const {
-  const TQS_VertexID key(nodeId);
-  return AsComponent(mVertComp.findValue(&key));
+tqs::PartStress* TQS_SMA::FindPart(int nodeId) const {
+  const auto it = mPartOfNode.find(nodeId);
+  return it == mPartOfNode.end() ? nullptr : it->second;
 }
 
+TQS_Component* TQS_SMA::FindComponent(int nodeId) const {
+  const tqs::PartStress* state = FindPart(nodeId);
+  return state == nullptr ? nullptr : &state->Part();
+}
+
+bool TQS_SMA::TakeStress(int sfid, int nodeId, double stress) {
+  tqs::PartStress* state = FindPart(nodeId);
+  if (state == nullptr) return false;
+  state->AddStress(sfid, nodeId, stress);
+  return true;
+}
+
+void TQS_SMA::EndStressMode(int /*sfid*/) { NormalizeAll(); }
+
 void TQS_SMA::NormalizeAll() {
-  for (ZNS_Obj* obj : mPEAComponents) AsComponent(obj)->Normalize(mFrequency);
+  for (const auto& state : mParts) state->Normalize(mFrequency);
+}
+
+std::string TQS_SMA::PartDataLogPath() const {
+  const ZNConfig provider(nullptr);
+  return tqs::JoinPath(provider.GetFEADirPath(), tqs::files::kStressPartData);
 }
 
 void TQS_SMA::GetPartDataLogName(char* out) const {
-  const ZNConfig provider(nullptr);
-  const std::string path = tqs::JoinPath(provider.GetFEADirPath(), tqs::files::kStressPartData);
-  ZN_strcpy(out, kPathSize, path.c_str());
+  ZN_strcpy(out, tqs::kPathSize, PartDataLogPath().c_str());
 }
 
 ETQS_RetVal TQS_SMA::Run(ZNS_List& failedParts) {
@@ -94,31 +91,29 @@ ETQS_RetVal TQS_SMA::Run(ZNS_List& failedParts) {
   const auto l1 = static_cast<double>(mConfig->get_STHL(0));
   const auto l2 = static_cast<double>(mConfig->get_STHL(1));
   const auto l3 = static_cast<double>(mConfig->get_STHL(2));
-  for (ZNS_Obj* obj : mPEAComponents) {
-    TQS_Component* part = AsComponent(obj);
-    part->SetSTHSFlags(t1, t2, t3);
-    part->SumSTHS(mol);
-    part->SetStressFailure(l1, l2, l3);
+  for (const auto& state : mParts) {
+    state->SetSTHSFlags(t1, t2, t3);
+    state->SumSTHS(mol);
+    state->SetStressFailure(l1, l2, l3);
   }
 
   // A log that cannot be opened loses its blocks; the verdicts do not depend on it.
-  char path[kPathSize];
-  GetPartDataLogName(path);
-  ZN_OpenFile(path, EZN_Write, mPartLog);
+  tqs::AtomicOutputFile partLog;
+  ZN_OpenFile(PartDataLogPath().c_str(), EZN_Write, partLog);
 
   failedParts.clearAndDestroy();
-  for (ZNS_Obj* obj : mPEAComponents) {
-    TQS_Component* part = AsComponent(obj);
-    if (part->GetFP() != 0) {
-      auto* record =
-          new TQS_FailedPart(part->GetRefdes(), static_cast<ETQS_PartFailure>(part->GetFP()));
-      failedParts.insert(record);
-      part->AddFailureDetails(record);
+  for (const auto& state : mParts) {
+    const TQS_Component& part = state->Part();
+    if (part.GetFP() != 0) {
+      auto record = std::make_unique<TQS_FailedPart>(part.GetRefdes(),
+                                                     static_cast<ETQS_PartFailure>(part.GetFP()));
+      state->AddFailureDetails(record.get());
+      failedParts.insert(record.release());
     }
-    part->WriteSMAPartData(mPartLog);
+    state->WriteSMAPartData(partLog);
   }
 
-  ZN_CloseFile(mPartLog);
+  ZN_CloseFile(partLog);
   return ETQS_No_Error;
 }
 
@@ -138,6 +133,6 @@ void TQS_SMA::PrintParameters(std::ostream& out) const {
       << "     TQS_STHL2 = " << mConfig->get_STHL(1) << "\n"
       << "     TQS_STHL3 = " << mConfig->get_STHL(2) << "\n"
       << "\n"
-      << "   Number of PEA components: " << mPEAComponents.entries() << "\n"
+      << "   Number of PEA components: " << mParts.size() << "\n"
       << "\n";
 }

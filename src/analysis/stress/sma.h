@@ -1,9 +1,15 @@
 // TQS_SMA: the stress analysis, which fails parts whose nodes carry a mode's highest stresses.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
-#include "platform/files.h"
+#include "analysis/stress/part_stress.h"
+#include "input/mode_records.h"
 #include "tqsolver/collections.h"
 #include "tqsolver/types.h"
 
@@ -13,30 +19,37 @@ class TQS_Frequency;
 class TQS_ModeReader;
 class TQS_Vertex;
 
-class TQS_SMA {
+class TQS_SMA : public tqs::StressRecordSink {
  public:
   TQS_SMA(TQS_Frequency* freq, TQS_Config* config, TQS_ModeReader* reader);
-  virtual ~TQS_SMA();
+  ~TQS_SMA() override;
   TQS_SMA(const TQS_SMA&) = delete;
   TQS_SMA& operator=(const TQS_SMA&) = delete;
 
-  // Keeps the parts at least CHL tall.
+  // Examines the parts at least CHL tall; they must outlive the analysis.
   void Prepare(ZNS_Ordered& components);
   // Assigns a mesh node to the first examined part under which it lies.
   void ActOnNode(TQS_Vertex& node);
   ETQS_RetVal Run(ZNS_List& failedParts);
+  // The part a node is assigned to, or null.
   TQS_Component* FindComponent(int nodeId) const;
+  tqs::PartStress* FindPart(int nodeId) const;
   void NormalizeAll();
   void GetPartDataLogName(char* out) const;
+  std::string PartDataLogPath() const;
   void PrintParameters(std::ostream& out) const;
-  std::size_t NumberOfExaminedParts() const { return mPEAComponents.entries(); }
+  std::size_t NumberOfExaminedParts() const { return mParts.size(); }
+  // The examined parts' records, in the order of the parts.
+  const std::vector<std::unique_ptr<tqs::PartStress>>& Parts() const { return mParts; }
+
+  bool TakeStress(int sfid, int nodeId, double stress) override;
+  void EndStressMode(int sfid) override;
 
  private:
   TQS_Config* mConfig;
-  ZNS_Ordered mPEAComponents;
   TQS_ModeReader* mModeReader;
   TQS_Frequency* mFrequency;
-  ZNS_Dictionary mVertComp;
-  ZNS_Set mKeys;
-  tqs::AtomicOutputFile mPartLog;
+  std::vector<std::unique_ptr<tqs::PartStress>> mParts;
+  // Node id to the part it is assigned to.
+  std::unordered_map<int, tqs::PartStress*> mPartOfNode;
 };

@@ -1,24 +1,27 @@
-// TQS_Component::WriteSMAPartData: one part's block of the stress part data log.
+// PartStress::WriteSMAPartData: one part's block of the stress part data log.
 #include <iomanip>
 #include <ostream>
 
+#include "analysis/stress/part_stress.h"
 #include "geometry/component.h"
 
-void TQS_Component::WriteSMAPartData(std::ostream& out) const {
+void tqs::PartStress::WriteSMAPartData(std::ostream& out) const {
+  const TQS_Component& part = *mPart;
+  const TQS_BBox& box = part.GetCOB_BB();
   out << "================================================\n"
-      << "FPartNum: " << FPartNum << "   VPartNum: " << VPartNum << "     Refdes: " << Refdes
-      << "\n"
-      << "CompHeight: " << CompHeight << "  Side: " << Side << "\n"
+      << "FPartNum: " << part.GetFPartNum() << "   VPartNum: " << part.GetVPartNum()
+      << "     Refdes: " << part.GetRefdes() << "\n"
+      << "CompHeight: " << part.GetCompHeight() << "  Side: " << part.GetSide() << "\n"
       << "==== COB/COE data:  ====\n"
-      << "mCOB_BB:  min(" << mCOB_BB.minX << ", " << mCOB_BB.minY << ")  max(" << mCOB_BB.maxX
-      << ", " << mCOB_BB.maxY << ")\n"
+      << "mCOB_BB:  min(" << box.minX << ", " << box.minY << ")  max(" << box.maxX << ", "
+      << box.maxY << ")\n"
       << "mCOB points:\n";
-  for (const TQS_Point& corner : mCOB) out << "   " << corner << "\n";
+  for (int i = 0; i < 4; ++i) out << "   " << part.GetCOB(i) << "\n";
   out << "==== Failure status: ====\n"
-      << "mFP: " << mFP << "\n"
+      << "mFP: " << part.GetFP() << "\n"
       << "==== SMA Data: ====\n"
       << "STHS1|c: " << STHS1 << "  STHS2|c: " << STHS2 << "  STHS3|c: " << STHS3 << "\n"
-      << "mITHS: " << mITHS << "\n"
+      << "mITHS: " << part.GetITHS() << "\n"
       << "\n"
       << "SFID:  NodeID  MaxAST       NormMaxAST\n"
       << "-----  ------  -----------  -----------\n";

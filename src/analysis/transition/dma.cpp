@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/transition/part_transition.h"
 #include "geometry/component.h"
 #include "geometry/point.h"
 #include "input/mode_reader.h"
@@ -22,20 +23,16 @@
 
 namespace {
 
-constexpr std::size_t kPathSize = 1024;
-// Answers of the component's checks.
-constexpr int kTaken = 10;
 // Rounds of one node's offer after which the offer starts watching for a state seen before.
 constexpr int kRoundsBeforeCycleCheck = 64;
 
-TQS_Component* AsComponent(ZNS_Obj* obj) { return static_cast<TQS_Component*>(obj); }
-
 // Everything the next round of an offer depends on: the node in hand and the board vertices of
 // every part (their status and distance follow from the node ids).
-std::vector<int> OfferState(const ZNS_Ordered& components, const TQS_Vertex& node) {
+std::vector<int> OfferState(const std::vector<std::unique_ptr<tqs::PartTransition>>& parts,
+                            const TQS_Vertex& node) {
   std::vector<int> state{node.GetID()};
-  for (ZNS_Obj* obj : components) {
-    for (int i = 0; i < 3; ++i) state.push_back(AsComponent(obj)->GetVert(i).GetID());
+  for (const auto& part : parts) {
+    for (int i = 0; i < 3; ++i) state.push_back(part->GetVert(i).GetID());
   }
   return state;
 }
@@ -46,26 +43,25 @@ TQS_DMA* TQS_DMA::instance = nullptr;
 
 TQS_DMA::TQS_DMA(ZNS_Ordered* components, TQS_Frequency* freq, TQS_Config* config,
                  TQS_ModeReader* reader)
-    : mConfig(config),
-      mModeReader(reader),
-      mFrequency(freq),
-      mComponents(components),
-      mVertComp(64),
-      mKeys(64) {
+    : mConfig(config), mModeReader(reader), mFrequency(freq), mComponents(components) {
   const ZNConfig provider(nullptr);
   mFEADir = provider.GetFEADirPath();
   instance = this;
 }
 
 TQS_DMA::~TQS_DMA() {
-  mVertComp.clear();
-  mKeys.clearAndDestroy();
   // A newer analysis object that took the nodes over keeps them.
   if (instance == this) instance = nullptr;
 }
 
 void TQS_DMA::ActOnNode(TQS_Vertex& node) {
   if (instance == nullptr) return;
+  TQS_DMA& dma = *instance;
+  if (!dma.mTraversing) {
+    dma.mTraversing = true;
+    dma.TrackParts();
+    if (const auto request = tqs::TakeTraceRequest()) dma.mTrace.Start(*request);
+  }
   TQS_Vertex current;
   current.Set(&node);
   // A board node that a component drops for a better one goes round again, offered to all.
@@ -74,12 +70,11 @@ void TQS_DMA::ActOnNode(TQS_Vertex& node) {
   std::set<std::vector<int>> seen;
   for (int round = 1;; ++round) {
     TQS_Vertex recheck;
-    instance->DoActOnNode(current, recheck);
+    dma.DoActOnNode(current, recheck);
     if (recheck.GetID() == 0) return;
     current.Set(&recheck);
-    if (round >= kRoundsBeforeCycleCheck &&
-        !seen.insert(OfferState(*instance->mComponents, current)).second) {
-      tqs::ReportWarning(tqs::JoinPath(instance->mFEADir, tqs::files::kModel), 0,
+    if (round >= kRoundsBeforeCycleCheck && !seen.insert(OfferState(dma.mParts, current)).second) {
+      tqs::ReportWarning(tqs::JoinPath(dma.mFEADir, tqs::files::kModel), 0,
                          "mesh node " + std::to_string(current.GetID()) +
                              " keeps displacing nodes at the same place under a part without "
                              "extent; it is left out");
@@ -93,29 +88,51 @@ void TQS_DMA::DoActOnNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
   // The core test has no tolerance, the face test has: a node just inside a face still counts.
   if (node.IsInBoardCore(h, 0.0)) return;
   const int face = node.GetBoardFace(h, 0.0);
-  for (ZNS_Obj* obj : *mComponents) {
-    TQS_Component* c = AsComponent(obj);
+  for (const auto& part : mParts) {
+    const TQS_Component& c = part->Part();
     if (face != 0) {
-      if (c->GetSide() != face) continue;
-      if (CheckBoardNode(c, node, recheck) == kTaken) return;
-    } else if (c->IsInCOB(&node)) {
+      if (c.GetSide() != face) continue;
+      if (CheckBoardNode(*part, node, recheck) == tqs::Offer::Taken) return;
+    } else if (c.IsInCOB(&node)) {
       // A body node belongs to the first part it lies under, whichever side that part is on.
-      CheckComponentNode(c, node);
+      CheckComponentNode(*part, node);
       return;
     }
   }
 }
 
-int TQS_DMA::CheckBoardNode(TQS_Component* c, const TQS_Vertex& node, TQS_Vertex& recheck) {
-  c->CalculateCOE(static_cast<double>(mConfig->get_COM()));
-  return c->DMA_Phase1(&node, &recheck);
+tqs::Offer TQS_DMA::CheckBoardNode(tqs::PartTransition& part, const TQS_Vertex& node,
+                                   TQS_Vertex& recheck) {
+  part.Part().CalculateCOE(static_cast<double>(mConfig->get_COM()));
+  return part.DMA_Phase1(&node, &recheck);
 }
 
-int TQS_DMA::CheckComponentNode(TQS_Component* c, const TQS_Vertex& node) {
-  return c->DMA_Phase2(&node);
+tqs::Offer TQS_DMA::CheckComponentNode(tqs::PartTransition& part, const TQS_Vertex& node) {
+  return part.DMA_Phase2(&node);
 }
 
-void TQS_DMA::Init() { mKeys.clearAndDestroy(); }
+// Components are only ever added to the solver's collection, never taken away while the analysis
+// lives, so the records follow them by position.
+void TQS_DMA::TrackParts() {
+  const unsigned count = mComponents->entries();
+  for (auto i = static_cast<unsigned>(mParts.size()); i < count; ++i) {
+    auto* c = static_cast<TQS_Component*>((*mComponents)[i]);
+    mParts.push_back(std::make_unique<tqs::PartTransition>(*c, &mTrace));
+  }
+}
+
+const std::vector<std::unique_ptr<tqs::PartTransition>>& TQS_DMA::Parts() {
+  TrackParts();
+  return mParts;
+}
+
+void TQS_DMA::Init() { EndTraversal(); }
+
+void TQS_DMA::EndTraversal() {
+  // The checks are over, so the trace is complete.
+  mTraversing = false;
+  mTrace.Commit();
+}
 
 void TQS_DMA::PrintParameters(std::ostream& out) const {
   out << tqs::files::kSummaryTransitionParameters << "\n"
@@ -132,54 +149,66 @@ void TQS_DMA::PrintParameters(std::ostream& out) const {
 }
 
 ETQS_RetVal TQS_DMA::Run(ZNS_List& failedParts) {
-  // Registrations of an earlier run may point into components that are gone: every run
-  // registers the result vertices afresh.
-  mVertComp.clear();
+  EndTraversal();
+  TrackParts();
 
-  for (ZNS_Obj* obj : *mComponents) AsComponent(obj)->ResetATHW();
-  for (ZNS_Obj* obj : *mComponents) {
-    TQS_Component* c = AsComponent(obj);
-    c->SetupPlanes(&mVertComp);
-    c->SetupRotation();
+  // Registrations of an earlier run may point into parts that are gone: every run registers the
+  // result vertices afresh.
+  mPartOfNode.clear();
+  for (const auto& part : mParts) part->ResetATHW();
+  for (const auto& part : mParts) {
+    part->SetupPlanes();
+    for (int i = 0; i < 6; ++i) mPartOfNode.try_emplace(part->GetVert(i).GetID(), part.get());
+    part->SetupRotation();
   }
   mModeReader->ReadDisplacements(this);
-  for (ZNS_Obj* obj : *mComponents) AsComponent(obj)->EvaluateTransitions(this);
+  for (const auto& part : mParts) part->EvaluateTransitions(this);
 
   const double cbal = mConfig->get_CBAL();
   const double mol = mConfig->get_MOL();
   const double mow = mConfig->get_MOW();
   const double* ths = mConfig->get_THS();
 
-  const std::string partDataPath = PartDataLogPath();
   // A log that cannot be written loses its text, and ZN_OpenFile/ZN_CloseFile report it; the
   // verdicts do not depend on the logs.
   tqs::AtomicOutputFile partData;
-  ZN_OpenFile(partDataPath.c_str(), EZN_Write, partData);
+  ZN_OpenFile(PartDataLogPath().c_str(), EZN_Write, partData);
   failedParts.clearAndDestroy();
-  for (ZNS_Obj* obj : *mComponents) {
-    TQS_Component* c = AsComponent(obj);
-    const std::string transPath = TransLogPath(c);
+  for (const auto& part : mParts) {
+    const TQS_Component& c = part->Part();
+    const std::string transPath = TransLogPath(&c);
     tqs::AtomicOutputFile transLog;
     ZN_OpenFile(transPath.c_str(), EZN_Write, transLog);
-    c->SumThreat(cbal, mol, mow, transLog);
-    c->SetTransitionFailure(ths, transLog);
-    c->WriteDMAPartData(partData);
-    c->WriteTransitions(transLog);
+    part->SumThreat(cbal, mol, mow, transLog);
+    part->SetTransitionFailure(ths, transLog);
+    part->WriteDMAPartData(partData);
+    part->WriteTransitions(transLog);
     ZN_CloseFile(transLog);
-    if (c->GetFP() != 0) {
-      auto record = std::make_unique<TQS_FailedPart>(c->GetRefdes(),
-                                                     static_cast<ETQS_PartFailure>(c->GetFP()));
-      TQS_FailedPart* fp = record.get();
+    if (c.GetFP() != 0) {
+      auto record =
+          std::make_unique<TQS_FailedPart>(c.GetRefdes(), static_cast<ETQS_PartFailure>(c.GetFP()));
+      part->AddFailureDetails(record.get());
       failedParts.insert(record.release());
-      c->AddFailureDetails(fp);
     }
   }
   ZN_CloseFile(partData);
   return ETQS_No_Error;
 }
 
+tqs::PartTransition* TQS_DMA::FindPart(int nodeId) const {
+  const auto it = mPartOfNode.find(nodeId);
+  return it == mPartOfNode.end() ? nullptr : it->second;
+}
+
 TQS_Component* TQS_DMA::FindComponent(const TQS_Vertex* v) const {
-  return AsComponent(mVertComp.findValue(v));
+  const tqs::PartTransition* part = FindPart(v->GetID());
+  return part == nullptr ? nullptr : &part->Part();
+}
+
+void TQS_DMA::TakeDisplacement(int sfid, const TQS_Vertex& displacement) {
+  if (tqs::PartTransition* part = FindPart(displacement.GetID())) {
+    part->AddDisplacement(sfid, &displacement);
+  }
 }
 
 double TQS_DMA::GetScaleFactor(int sfid) const { return mFrequency->get_ScaleFactor(sfid); }
@@ -197,9 +226,9 @@ std::string TQS_DMA::TransLogPath(const TQS_Component* c) const {
 }
 
 void TQS_DMA::GetPartDataLogName(char* out) const {
-  ZN_strcpy(out, kPathSize, PartDataLogPath().c_str());
+  ZN_strcpy(out, tqs::kPathSize, PartDataLogPath().c_str());
 }
 
 void TQS_DMA::GetTransLogName(char* out, TQS_Component* c) const {
-  ZN_strcpy(out, kPathSize, TransLogPath(c).c_str());
+  ZN_strcpy(out, tqs::kPathSize, TransLogPath(c).c_str());
 }

@@ -2,8 +2,14 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "analysis/transition/part_transition.h"
+#include "analysis/transition/trace.h"
+#include "input/mode_records.h"
 #include "tqsolver/collections.h"
 #include "tqsolver/types.h"
 
@@ -13,11 +19,12 @@ class TQS_Frequency;
 class TQS_ModeReader;
 class TQS_Vertex;
 
-class TQS_DMA {
+class TQS_DMA : public tqs::DisplacementRecordSink {
  public:
-  TQS_DMA(ZNS_Ordered* components, TQS_Frequency* freq, TQS_Config* config,
-          TQS_ModeReader* reader);
-  virtual ~TQS_DMA();
+  // The components stay the solver's and must outlive the analysis, which keeps what it learns
+  // about each of them beside it.
+  TQS_DMA(ZNS_Ordered* components, TQS_Frequency* freq, TQS_Config* config, TQS_ModeReader* reader);
+  ~TQS_DMA() override;
   TQS_DMA(const TQS_DMA&) = delete;
   TQS_DMA& operator=(const TQS_DMA&) = delete;
 
@@ -26,14 +33,17 @@ class TQS_DMA {
 
   static void ActOnNode(TQS_Vertex& node);
   void DoActOnNode(const TQS_Vertex& node, TQS_Vertex& recheck);
-  int CheckBoardNode(TQS_Component* c, const TQS_Vertex& node, TQS_Vertex& recheck);
-  int CheckComponentNode(TQS_Component* c, const TQS_Vertex& node);
+  tqs::Offer CheckBoardNode(tqs::PartTransition& part, const TQS_Vertex& node, TQS_Vertex& recheck);
+  tqs::Offer CheckComponentNode(tqs::PartTransition& part, const TQS_Vertex& node);
+  // Ends the traversal of the mesh nodes; the run would do it too.
   void Init();
   void PrintParameters(std::ostream& out) const;
   ETQS_RetVal Run(ZNS_List& failedParts);
+  // The component one of whose result vertices is v's node, or null; FindPart gives its record.
   TQS_Component* FindComponent(const TQS_Vertex* v) const;
+  tqs::PartTransition* FindPart(int nodeId) const;
   double GetScaleFactor(int sfid) const;
-  // The log paths into `out`, which holds 1024 characters; a longer path is cut.
+  // The log paths into `out`, which holds tqs::kPathSize characters; a longer path is cut.
   void GetPartDataLogName(char* out) const;
   // The designator is made safe for a file name: it can never lead outside the analysis directory.
   void GetTransLogName(char* out, TQS_Component* c) const;
@@ -41,13 +51,26 @@ class TQS_DMA {
   std::string PartDataLogPath() const;
   std::string TransLogPath(const TQS_Component* c) const;
 
+  // What the analysis learned about each component, in the order of the components.
+  const std::vector<std::unique_ptr<tqs::PartTransition>>& Parts();
+
+  void TakeDisplacement(int sfid, const TQS_Vertex& displacement) override;
+
  private:
+  // Gives every component that came since the last call its record; the first node of a
+  // traversal also starts the trace the host asked for.
+  void TrackParts();
+  void EndTraversal();
+
   TQS_Config* mConfig;
   TQS_ModeReader* mModeReader;
   // The analysis directory, taken once at construction and held whole.
   std::string mFEADir;
   TQS_Frequency* mFrequency;
   ZNS_Ordered* mComponents;
-  ZNS_Dictionary mVertComp;
-  ZNS_Set mKeys;
+  std::vector<std::unique_ptr<tqs::PartTransition>> mParts;
+  // Node id of a result vertex to the part that holds it; the first part registered keeps it.
+  std::unordered_map<int, tqs::PartTransition*> mPartOfNode;
+  tqs::TransitionTrace mTrace;
+  bool mTraversing = false;
 };

@@ -1,20 +1,56 @@
-// The process-wide trace of one part's transition checks, and the host's switch for it.
+// The trace of one part's transition checks, and the host's switch for it.
 #include "analysis/transition/trace.h"
 
-#include "platform/strings.h"
+#include <utility>
+
 #include "tqsolver/host.h"
 
-tqs::AtomicOutputFile theTrace;
-char theTracedRefdes[52] = {};
-bool theTraceOn = false;
+namespace {
+
+// The host names the part before any analysis exists, so the request waits here until a
+// transition run takes it; the trace itself belongs to that run.
+std::optional<tqs::TraceRequest>& PendingRequest() {
+  static std::optional<tqs::TraceRequest> request;
+  return request;
+}
+
+}  // namespace
 
 void TQS_SetTransitionTrace(const std::string& refdes, const std::string& path) {
-  // A trace already written is committed before the stream is reused.
-  ZN_CloseFile(theTrace);
-  theTraceOn = false;
-  theTracedRefdes[0] = '\0';
-  if (refdes.empty() || path.empty()) return;
-  // A trace file that cannot be opened is reported by ZN_OpenFile; the part is then not traced.
-  if (ZN_OpenFile(path.c_str(), EZN_Write, theTrace) != EZN_File_OK) return;
-  ZN_strcpy(theTracedRefdes, sizeof theTracedRefdes, refdes.c_str());
+  if (refdes.empty() || path.empty()) {
+    PendingRequest().reset();
+    return;
+  }
+  PendingRequest() = tqs::TraceRequest{refdes, path};
 }
+
+namespace tqs {
+
+std::optional<TraceRequest> TakeTraceRequest() { return std::exchange(PendingRequest(), {}); }
+
+void TransitionTrace::Start(const TraceRequest& request) {
+  Commit();
+  // A trace file that cannot be opened is reported by ZN_OpenFile; the part is then not traced.
+  if (ZN_OpenFile(request.path.c_str(), EZN_Write, mStream) != EZN_File_OK) return;
+  mRefdes = request.refdes;
+}
+
+void TransitionTrace::Commit() {
+  ZN_CloseFile(mStream);
+  mRefdes.clear();
+  mActive = false;
+}
+
+TransitionTrace::Check::Check(TransitionTrace* trace, std::string_view refdes,
+                              std::string_view header)
+    : mTrace(trace != nullptr && trace->Follows(refdes) ? trace : nullptr) {
+  if (mTrace == nullptr) return;
+  mTrace->mStream << '\n' << header << '\n';
+  mTrace->mActive = true;
+}
+
+TransitionTrace::Check::~Check() {
+  if (mTrace != nullptr) mTrace->mActive = false;
+}
+
+}  // namespace tqs

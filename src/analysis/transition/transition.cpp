@@ -6,31 +6,15 @@
 #include <string>
 
 #include "analysis/transition/dma.h"
+#include "analysis/transition/part_transition.h"
 #include "geometry/component.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/rttb.h"
 
-TQS_Transition::TQS_Transition(TQS_Component* comp, int sfid)
-    : mSFID(sfid),
-      mCBVt(nullptr),
-      mCTVt1(nullptr),
-      mCTVt2(nullptr),
-      mCTVt3(nullptr),
-      mCos(0.0),
-      mRadian(0.0),
-      mCBA(0.0),
-      mTHW(0.0),
-      mFailed(0),
-      mNext(nullptr),
-      mComp(comp) {}
+TQS_Transition::TQS_Transition(const tqs::PartTransition& part, int sfid)
+    : mSFID(sfid), mCos(0.0), mRadian(0.0), mCBA(0.0), mTHW(0.0), mFailed(0), mPart(&part) {}
 
-TQS_Transition::~TQS_Transition() {
-  mComp = nullptr;
-  delete mCBVt;
-  delete mCTVt1;
-  delete mCTVt2;
-  delete mCTVt3;
-}
+TQS_Transition::~TQS_Transition() = default;
 
 void TQS_Transition::SetDisplacement(int i, const TQS_Vertex* d) { mT[i].Set(d); }
 
@@ -47,8 +31,8 @@ void TQS_Transition::Evaluate(TQS_DMA* dma, TQS_RTTB* rttb) {
 void TQS_Transition::CalcFinalLocations(TQS_DMA* dma) {
   double s = dma->GetScaleFactor(mSFID);
   if (s == 0.0) s = 1.0;
-  for (int i = 0; i < TQS_Component::kSlots; ++i) {
-    const TQS_Vertex& v = mComp->GetVert(i);
+  for (int i = 0; i < tqs::PartTransition::kSlots; ++i) {
+    const TQS_Vertex& v = mPart->GetVert(i);
     mG[i].Set(v.GetID(), v.GetX() + mT[i].GetX() / s, v.GetY() + mT[i].GetY() / s,
               v.GetZ() + mT[i].GetZ() / s);
   }
@@ -56,25 +40,19 @@ void TQS_Transition::CalcFinalLocations(TQS_DMA* dma) {
 
 // An element evaluated again (a second run over the same components) replaces its planes.
 void TQS_Transition::BuildPlanes() {
-  const int side = mComp->GetSide();
-  delete mCBVt;
-  mCBVt = new TQS_Plane_Vector(&mG[0], &mG[1], &mG[2], side);
-  delete mCTVt1;
-  mCTVt1 = new TQS_Plane_Vector(&mG[3], &mG[4], &mG[5], side);
+  const int side = mPart->Part().GetSide();
+  mCBVt = std::make_unique<TQS_Plane_Vector>(&mG[0], &mG[1], &mG[2], side);
+  mCTVt1 = std::make_unique<TQS_Plane_Vector>(&mG[3], &mG[4], &mG[5], side);
 }
 
-void TQS_Transition::BuildMovedPlane() {
-  delete mCTVt2;
-  mCTVt2 = mCTVt1->MoveTo(&mG[0]);
-}
+void TQS_Transition::BuildMovedPlane() { mCTVt2.reset(mCTVt1->MoveTo(&mG[0])); }
 
 void TQS_Transition::RotateNormal(TQS_RTTB* rttb) {
   TQS_Vector normal = mCTVt2->GetUnitVector();
-  delete mCTVt3;
-  mCTVt3 = rttb->operate(&normal);
+  mCTVt3.reset(rttb->operate(&normal));
 }
 
-void TQS_Transition::CalcCBA() { mCBA = mCBVt->GetAngle(mCTVt3, &mCos, &mRadian); }
+void TQS_Transition::CalcCBA() { mCBA = mCBVt->GetAngle(mCTVt3.get(), &mCos, &mRadian); }
 
 // A NaN angle (planes through collinear vertices, or a cosine rounded past 1) is not greater
 // than the limit, so such a mode never counts.
@@ -96,10 +74,8 @@ double TQS_Transition::CalcTHW(double cbal, double mol, double mow, std::ostream
   return mTHW;
 }
 
-void TQS_Transition::AddFailureDetails(TQS_FailedPart* fp) {
-  for (const TQS_Transition* t = this; t != nullptr; t = t->mNext) {
-    if (t->mFailed != 0) fp->AddSFDetails(t->mSFID, static_cast<ETQS_PartFailure>(t->mFailed));
-  }
+void TQS_Transition::AddFailureDetails(TQS_FailedPart* fp) const {
+  if (mFailed != 0) fp->AddSFDetails(mSFID, static_cast<ETQS_PartFailure>(mFailed));
 }
 
 namespace {
@@ -123,9 +99,9 @@ std::ostream& operator<<(std::ostream& out, const TQS_Transition* t) {
     if (i == 2) out << '\n';
   }
   out << '\n';
-  WritePlane(out, "--   plane vector:  mCBVt --", t->mCBVt);
-  WritePlane(out, "--   plane vector:  mCTVt1 --", t->mCTVt1);
-  WritePlane(out, "--   plane vector:  mCTVt2 --", t->mCTVt2);
+  WritePlane(out, "--   plane vector:  mCBVt --", t->mCBVt.get());
+  WritePlane(out, "--   plane vector:  mCTVt1 --", t->mCTVt1.get());
+  WritePlane(out, "--   plane vector:  mCTVt2 --", t->mCTVt2.get());
   out << "--   plane vector:  mCTVt3 --\n";
   if (t->mCTVt3 != nullptr) out << static_cast<const TQS_Point&>(*t->mCTVt3) << '\n';
   out << "--   Failure status:   --\n"

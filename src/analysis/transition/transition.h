@@ -2,31 +2,35 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 
 #include "geometry/plane.h"
 #include "geometry/point.h"
 
-class TQS_Component;
 class TQS_DMA;
 class TQS_FailedPart;
 class TQS_RTTB;
 
+namespace tqs {
+class PartTransition;
+}
+
 class TQS_Transition {
  public:
-  TQS_Transition(TQS_Component* comp, int sfid);
+  // The element of `part` (which must outlive it) in mode sfid.
+  TQS_Transition(const tqs::PartTransition& part, int sfid);
   ~TQS_Transition();
   TQS_Transition(const TQS_Transition&) = delete;
   TQS_Transition& operator=(const TQS_Transition&) = delete;
 
   int GetSFID() const { return mSFID; }
-  TQS_Transition* GetNext() const { return mNext; }
-  void SetNext(TQS_Transition* t) { mNext = t; }
 
   void SetDisplacement(int i, const TQS_Vertex* d);
   void Evaluate(TQS_DMA* dma, TQS_RTTB* rttb);
   // Sets the threat weight and failure value of the mode, writes its line to log, returns mTHW.
   double CalcTHW(double cbal, double mol, double mow, std::ostream& log);
-  void AddFailureDetails(TQS_FailedPart* fp);
+  // Hands the mode to fp when the part fails in it.
+  void AddFailureDetails(TQS_FailedPart* fp) const;
 
   double GetCBA() const { return mCBA; }
   double GetCos() const { return mCos; }
@@ -35,10 +39,10 @@ class TQS_Transition {
   int GetFailed() const { return mFailed; }
   const TQS_Vector& GetT(int i) const { return mT[i]; }
   const TQS_Vertex& GetG(int i) const { return mG[i]; }
-  TQS_Plane_Vector* GetCBVt() const { return mCBVt; }
-  TQS_Plane_Vector* GetCTVt1() const { return mCTVt1; }
-  TQS_Plane_Vector* GetCTVt2() const { return mCTVt2; }
-  TQS_Vector* GetCTVt3() const { return mCTVt3; }
+  const TQS_Plane_Vector* GetCBVt() const { return mCBVt.get(); }
+  const TQS_Plane_Vector* GetCTVt1() const { return mCTVt1.get(); }
+  const TQS_Plane_Vector* GetCTVt2() const { return mCTVt2.get(); }
+  const TQS_Vector* GetCTVt3() const { return mCTVt3.get(); }
 
  private:
   void CalcFinalLocations(TQS_DMA* dma);
@@ -50,17 +54,16 @@ class TQS_Transition {
   int mSFID;
   TQS_Vector mT[7];
   TQS_Vertex mG[7];
-  TQS_Plane_Vector* mCBVt;
-  TQS_Plane_Vector* mCTVt1;
-  TQS_Plane_Vector* mCTVt2;
-  TQS_Vector* mCTVt3;
+  std::unique_ptr<TQS_Plane_Vector> mCBVt;
+  std::unique_ptr<TQS_Plane_Vector> mCTVt1;
+  std::unique_ptr<TQS_Plane_Vector> mCTVt2;
+  std::unique_ptr<TQS_Vector> mCTVt3;
   double mCos;
   double mRadian;
   double mCBA;
   double mTHW;
   int mFailed;
-  TQS_Transition* mNext;
-  TQS_Component* mComp;
+  const tqs::PartTransition* mPart;
 
   friend std::ostream& operator<<(std::ostream& out, const TQS_Transition* t);
 };

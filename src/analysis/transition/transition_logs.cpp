@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "analysis/transition/part_transition.h"
 #include "analysis/transition/transition.h"
 #include "geometry/component.h"
 
@@ -31,7 +32,8 @@ const char* GradeText(int fp) {
 }  // namespace
 
 void WriteFailureStatus(std::ostream& log, int fp, double athw) {
-  log << "Component failure status: " << "mFP: " << fp << GradeText(fp) << '\n'
+  log << "Component failure status: "
+      << "mFP: " << fp << GradeText(fp) << '\n'
       << "mATHW: " << athw << '\n'
       << "\n\n";
 }
@@ -52,33 +54,37 @@ void WritePlane(std::ostream& out, const char* title, const TQS_Plane_Vector* pl
 
 }  // namespace
 
-void TQS_Component::WriteDMAPartData(std::ostream& out) const {
+void tqs::PartTransition::WriteDMAPartData(std::ostream& out) const {
+  const TQS_Component& part = *mPart;
   out << std::string(48, '=') << '\n'
-      << "FPartNum: " << FPartNum << "   VPartNum: " << VPartNum << "     Refdes: " << Refdes
-      << '\n'
-      << "CompHeight: " << CompHeight << "  Side: " << Side << '\n'
+      << "FPartNum: " << part.GetFPartNum() << "   VPartNum: " << part.GetVPartNum()
+      << "     Refdes: " << part.GetRefdes() << '\n'
+      << "CompHeight: " << part.GetCompHeight() << "  Side: " << part.GetSide() << '\n'
       << "==== COB/COE data:  ====\n";
-  WriteBox(out, "mCOB_BB:", mCOB_BB);
-  WriteBox(out, "mCOE_BB:", mCOE_BB);
-  out << "mBB_mid: " << mBB_mid << '\n'
-      << "(a,b)=(" << a << ", " << b << ")  (A,B)=(" << A << ", " << B << ")\n"
+  WriteBox(out, "mCOB_BB:", part.GetCOB_BB());
+  WriteBox(out, "mCOE_BB:", part.GetCOE_BB());
+  out << "mBB_mid: " << part.GetBBMid() << '\n'
+      << "(a,b)=(" << part.Get_a() << ", " << part.Get_b() << ")  (A,B)=(" << part.Get_A() << ", "
+      << part.Get_B() << ")\n"
       << "mCOB points:                       mCOE points:   \n";
-  for (int i = 0; i < 4; ++i) out << "   " << mCOB[i] << std::string(13, ' ') << mCOE[i] << '\n';
+  for (int i = 0; i < 4; ++i) {
+    out << "   " << part.GetCOB(i) << std::string(13, ' ') << part.GetCOE(i) << '\n';
+  }
   out << "==== Results vertex data:  ====\n";
   // Slot 6 is scratch space of the checks, not a result.
   for (int i = 0; i < 6; ++i) {
     out << i << ": " << mVert[i] << "  Status: " << mVertStatus[i] << "  Dist: " << mVertDist[i]
         << '\n';
   }
-  WritePlane(out, "==== Meshing Plane Vector:  CBV ====", mCBV);
-  WritePlane(out, "==== Meshing Plane Vector:  CTV ====", mCTV);
+  WritePlane(out, "==== Meshing Plane Vector:  CBV ====", mCBV.get());
+  WritePlane(out, "==== Meshing Plane Vector:  CTV ====", mCTV.get());
   out << "==== Failure status: ====\n"
       << "mATHW: " << mATHW << '\n'
-      << "mFP: " << mFP << '\n'
+      << "mFP: " << part.GetFP() << '\n'
       << "\n\n";
 }
 
-void TQS_Component::WriteTransitions(std::ostream& out) const {
-  out << "==== ====  Transitions of: " << Refdes << "  ==== ====\n";
-  for (const TQS_Transition* t = mTransitions; t != nullptr; t = t->GetNext()) out << t;
+void tqs::PartTransition::WriteTransitions(std::ostream& out) const {
+  out << "==== ====  Transitions of: " << mPart->GetRefdes() << "  ==== ====\n";
+  for (const auto& t : mTransitions) out << t.get();
 }

@@ -20,8 +20,6 @@ using tqs_test::BodyIds;
 using tqs_test::DmaRig;
 using tqs_test::FailedList;
 using tqs_test::kCentredTop;
-using tqs_test::MakeLevelPart;
-using tqs_test::MakePart;
 using tqs_test::ReadFile;
 using tqs_test::TempDir;
 
@@ -48,7 +46,7 @@ int CountLines(const std::string& text, const std::string& line) {
   return n;
 }
 
-// A displacement file of the level parts made with MakeLevelPart(refdes, ids): the body of each
+// A displacement file of the level parts made with AddLevelPart(refdes, ids): the body of each
 // listed part tilts by 3 degrees (dz = -tan 3 (x + 1)); node 999 sets the scale factor to 1.
 std::string TiltFile(const std::vector<int>& tiltedIds) {
   std::string text = "Displacements mode shape 1 7 3 1 mm\n";
@@ -85,8 +83,8 @@ TEST(DMANodes, NodeGoesToThePartOfItsFaceOrToTheFirstPartAbove) {
   for (const Case& c : cases) {
     TempDir dir;
     DmaRig rig(dir);
-    TQS_Component* bottom = rig.Add(MakePart(kCentredBottom));
-    TQS_Component* top = rig.Add(MakePart(kCentredTop));
+    tqs::PartTransition* bottom = rig.Add(kCentredBottom);
+    tqs::PartTransition* top = rig.Add(kCentredTop);
     rig.Node(7, 2, 1, c.z);
     EXPECT_EQ(BoardIds(*bottom), c.bottomBoard) << c.z;
     EXPECT_EQ(BodyIds(*bottom), c.bottomBody) << c.z;
@@ -98,8 +96,8 @@ TEST(DMANodes, NodeGoesToThePartOfItsFaceOrToTheFirstPartAbove) {
 TEST(DMANodes, TakenBoardNodeIsNotOfferedToLaterParts) {
   TempDir dir;
   DmaRig rig(dir);
-  TQS_Component* first = rig.Add(MakePart(kCentredTop));
-  TQS_Component* second = rig.Add(MakePart(kCentredTop));
+  tqs::PartTransition* first = rig.Add(kCentredTop);
+  tqs::PartTransition* second = rig.Add(kCentredTop);
   // Refused by the first part (x 0 while its slots are empty) and, for the same reason, by the
   // second: the node is dropped.
   rig.Node(8, 0, 2, 0);
@@ -113,9 +111,9 @@ TEST(DMANodes, TakenBoardNodeIsNotOfferedToLaterParts) {
 TEST(DMANodes, DisplacedNodeIsOfferedToEveryPartAgain) {
   TempDir dir;
   DmaRig rig(dir);
-  TQS_Component* nearPart = rig.Add(MakePart(kCentredTop));
-  TQS_Component* farPart =
-      rig.Add(MakePart("F1 F V 0 Top 1 (100,10,0) (110,10,0) (110,20,0) (100,20,0)"));
+  tqs::PartTransition* nearPart = rig.Add(kCentredTop);
+  tqs::PartTransition* farPart =
+      rig.Add("F1 F V 0 Top 1 (100,10,0) (110,10,0) (110,20,0) (100,20,0)");
   rig.Node(11, 30, 5, 0);  // outside both boxes of both parts; the first empty part takes it
   rig.Node(12, 2, 1, 0);
   rig.Node(13, -1, 3, 0);
@@ -132,7 +130,7 @@ TEST(DMANodes, NodesThatDisplaceOneAnotherForEverAreLeftOut) {
   TempDir dir;
   DmaRig rig(dir);
   CollectFindings();
-  TQS_Component* flat = rig.Add(MakePart("Z1 F V 0 Top 1"));  // no corners: a COB of no extent
+  tqs::PartTransition* flat = rig.Add("Z1 F V 0 Top 1");  // no corners: a COB of no extent
   for (int id = 1; id <= 3; ++id) rig.Node(id, 0, 0, 0);
   // The offer of the third node ends, and the slots keep nodes of that place only.
   for (int id : BoardIds(*flat)) EXPECT_TRUE(id >= 0 && id <= 3) << id;
@@ -154,7 +152,7 @@ TEST(DMANodes, DestroyingAnOlderAnalysisKeepsTheNewerOne) {
   ASSERT_EQ(TQS_DMA::instance, &rig.dma);
   older.reset();
   EXPECT_EQ(TQS_DMA::instance, &rig.dma);
-  TQS_Component* part = rig.Add(MakePart(kCentredTop));
+  tqs::PartTransition* part = rig.Add(kCentredTop);
   rig.Node(7, 2, 1, 0);
   EXPECT_EQ(BoardIds(*part), (Ids{7, 0, 0}));
 }
@@ -172,7 +170,7 @@ TEST(DMALogNames, TransitionLogNameStaysInTheAnalysisDirectory) {
   TempDir dir;
   DmaRig rig(dir);
   for (const Case& c : cases) {
-    auto part = MakePart(std::string(c.refdes) + " F V 0 Top 1");
+    auto part = tqs_test::ReadPart(std::string(c.refdes) + " F V 0 Top 1");
     char name[1024];
     rig.dma.GetTransLogName(name, part.get());
     EXPECT_EQ(std::string(name), tqs::JoinPath(dir.str(), c.name)) << c.refdes;
@@ -205,8 +203,8 @@ TEST(DMAParameters, BlockOfTheSummaryLog) {
 TEST(DMARun, GradesEveryPartAndReplacesTheFailedList) {
   TempDir dir;
   DmaRig rig(dir);
-  rig.Add(MakeLevelPart("U1", 0));
-  rig.Add(MakeLevelPart("U2", 100));
+  rig.AddLevelPart("U1", 0);
+  rig.AddLevelPart("U2", 100);
   rig.freq.set_NumSF(3);
   dir.write(".d01", TiltFile({0}));
   dir.write(".d02", TiltFile({0, 100}));
@@ -242,38 +240,41 @@ mATHW: 1.5
   EXPECT_EQ(rig.freq.get_ScaleFactor(1), 1.0);
 }
 
-// The registrations of a run point into its parts; a later run over new parts must not find them.
-TEST(DMARun, SecondRunOverNewPartsRegistersAfresh) {
+// A second run over the same parts registers their vertices once more and sums afresh.
+TEST(DMARun, SecondRunGradesTheSamePartsAfresh) {
   TempDir dir;
   DmaRig rig(dir);
   rig.freq.set_NumSF(1);
   dir.write(".d01", TiltFile({0}));
-  rig.Add(MakeLevelPart("U1", 0));
+  rig.AddLevelPart("U1", 0);
   FailedList failed;
   rig.dma.Run(failed.list);
   EXPECT_EQ(failed.list.entries(), 0u);  // one mode: 1.5 is no failure
 
-  rig.parts.clearAndDestroy();
-  rig.Add(MakeLevelPart("U7", 0));
-  rig.config.set_CBAL(0.5);
   rig.dma.Run(failed.list);
   EXPECT_EQ(failed.list.entries(), 0u);
-  const std::string u7 = ReadFile(dir.file("ZN_Trans_U7.log"));
-  EXPECT_NE(u7.find("SFID:   1  CBA:          3  THW: 1.5\n"), std::string::npos) << u7;
+  const std::string u1 = ReadFile(dir.file("ZN_Trans_U1.log"));
+  EXPECT_EQ(u1.substr(0, u1.find("==== ====")), R"(----------- U1 -----------
+SFID:   1  CBA:          3  THW: 1.5
+Component failure status: mFP: 0  ETQS_No_Failure
+mATHW: 1.5
+
+
+)");
 }
 
 TEST(DMARun, AllDisplacementsZeroFailNoPart) {
   TempDir dir;
   DmaRig rig(dir);
   // Tilted bodies on both sides, so that the rotation into the board frame is no identity.
-  TQS_Component* top = rig.Add(MakePart(kCentredTop));
+  tqs::PartTransition* top = rig.Add(kCentredTop);
   tqs_test::OfferBoard(*top, 1, 2, 1);
   tqs_test::OfferBoard(*top, 2, -1, 3);
   tqs_test::OfferBoard(*top, 3, -2, -3);
   tqs_test::OfferBody(*top, 31, 1, 1, 0.5);
   tqs_test::OfferBody(*top, 32, 2, -1, 1.0);
   tqs_test::OfferBody(*top, 33, -1, 2, 0.8);
-  TQS_Component* bottom = rig.Add(MakePart(kCentredBottom));
+  tqs::PartTransition* bottom = rig.Add(kCentredBottom);
   tqs_test::OfferBoard(*bottom, 4, 2, 1, -1.6);
   tqs_test::OfferBoard(*bottom, 5, -1, 3, -1.6);
   tqs_test::OfferBoard(*bottom, 6, -2, -3, -1.6);
@@ -290,13 +291,11 @@ TEST(DMARun, AllDisplacementsZeroFailNoPart) {
   FailedList failed;
   rig.dma.Run(failed.list);
   EXPECT_EQ(failed.list.entries(), 0u);
-  for (const TQS_Component* part : {top, bottom}) {
-    int elements = 0;
-    for (const TQS_Transition* t = part->GetTransitions(); t != nullptr; t = t->GetNext()) {
-      ++elements;
-      EXPECT_FALSE(t->GetCBA() > 0.001) << part->GetRefdes() << " mode " << t->GetSFID();
+  for (const tqs::PartTransition* part : {top, bottom}) {
+    for (const auto& t : part->Transitions()) {
+      EXPECT_FALSE(t->GetCBA() > 0.001) << part->Part().GetRefdes() << " mode " << t->GetSFID();
     }
-    EXPECT_EQ(elements, 2);
+    EXPECT_EQ(part->Transitions().size(), 2u);
     EXPECT_EQ(part->GetATHW(), 0.0);
   }
 }
@@ -305,8 +304,8 @@ TEST(DMARun, LogThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   TempDir dir;
   DmaRig rig(dir);
   CollectFindings();
-  rig.Add(MakeLevelPart("U1", 0));
-  rig.Add(MakeLevelPart("U2", 100));
+  rig.AddLevelPart("U1", 0);
+  rig.AddLevelPart("U2", 100);
   // A directory in the log's place is never replaced.
   std::filesystem::create_directory(dir.file("ZN_Trans_U1.log"));
   FailedList failed;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "analysis/transition/transition_fixtures.h"
 #include "tqsolver/host.h"
@@ -17,26 +18,26 @@ using tqs_test::TempDir;
 
 TEST(TransitionTrace, ChecksOfTheChosenPartOnly) {
   TempDir dir;
-  DmaRig rig(dir);
   const std::string path = dir.file("trace.txt");
-  TQS_SetTransitionTrace("R1", path);
-  auto traced = MakePart(tqs_test::kCentredTop);
-  auto other = MakePart("Q9 F V 0 Top 1 (-10,-10,0) (10,-10,0) (10,10,0) (-10,10,0)");
+  tqs::TransitionTrace trace;
+  trace.Start({"R1", path});
+  auto traced = MakePart(tqs_test::kCentredTop, 110, &trace);
+  auto other = MakePart("Q9 F V 0 Top 1 (-10,-10,0) (10,-10,0) (10,10,0) (-10,10,0)", 110, &trace);
 
   OfferBoard(*traced, 1, 2, -1);
   OfferBoard(*other, 1, 2, -1);
   OfferBoard(*traced, 2, -1, -3);
   OfferBoard(*traced, 3, -2, 3);
   OfferBoard(*other, 2, -1, -3);
-  EXPECT_EQ(OfferBoard(*traced, 4, 9, 9).result, 9);  // loses at once: not traced
+  EXPECT_EQ(OfferBoard(*traced, 4, 9, 9).result, tqs::Offer::Refused);  // loses at once: not traced
   OfferBody(*traced, 31, -1, -1, 1);
   OfferBody(*traced, 33, 0, 2, 1);
   OfferBody(*traced, 32, 2, 0, 1);
   OfferBody(*traced, 34, 0, -3, 1.5);
-  EXPECT_FALSE(theTraceOn);
-  // Nothing is on disk before the traversal ends; the evaluation of the transitions commits it.
+  EXPECT_FALSE(trace.Active());
+  // Nothing is on disk before the trace is complete.
   EXPECT_FALSE(tqs_test::FileExists(path));
-  traced->EvaluateTransitions(&rig.dma);
+  trace.Commit();
 
   EXPECT_EQ(ReadFile(path), R"(
 in DMA_Phase1:
@@ -129,17 +130,53 @@ delta_x1==0:  retval = false
 )");
 }
 
+// The host names the part before the run; the run's traversal takes the request, and the trace
+// is on disk once the traversal is over.
+TEST(TransitionTrace, HostRequestTracesTheNextRunOnly) {
+  TempDir dir;
+  const std::string path = dir.file("trace.txt");
+  TQS_SetTransitionTrace("R1", path);
+  {
+    DmaRig rig(dir);
+    rig.Add(tqs_test::kCentredTop);
+    rig.Node(1, 2, -1, 0);
+    EXPECT_FALSE(tqs_test::FileExists(path));
+    rig.dma.Init();
+  }
+  const std::string first = ReadFile(path);
+  EXPECT_NE(first.find("Ver: [1, (2, -1, 0)]"), std::string::npos) << first;
+
+  // The request is used up: a later run traces nothing unless it is set again.
+  DmaRig rig(dir);
+  rig.Add(tqs_test::kCentredTop);
+  rig.Node(2, -1, -3, 0);
+  rig.dma.Init();
+  EXPECT_EQ(ReadFile(path), first);
+}
+
 TEST(TransitionTrace, EmptyDesignatorTurnsTheTraceOff) {
   TempDir dir;
   const std::string path = dir.file("trace.txt");
   TQS_SetTransitionTrace("R1", path);
-  auto part = MakePart(tqs_test::kCentredTop);
-  OfferBoard(*part, 1, 2, -1);
   TQS_SetTransitionTrace("", "");
-  OfferBoard(*part, 2, -1, -3);
-  // The trace written so far is kept; nothing is added after the switch.
-  const std::string text = ReadFile(path);
-  EXPECT_NE(text.find("Ver: [1, (2, -1, 0)]"), std::string::npos);
-  EXPECT_EQ(text.find("Ver: [2,"), std::string::npos);
-  EXPECT_EQ(theTracedRefdes[0], '\0');
+  DmaRig rig(dir);
+  rig.Add(tqs_test::kCentredTop);
+  rig.Node(1, 2, -1, 0);
+  rig.dma.Init();
+  EXPECT_FALSE(tqs_test::FileExists(path));
+}
+
+TEST(TransitionTrace, FileThatCannotBeOpenedIsReportedAndNothingIsTraced) {
+  TempDir dir;
+  std::vector<TQS_Diagnostic> findings;
+  TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { findings.push_back(d); });
+  const std::string path = dir.file("missing/trace.txt");
+  tqs::TransitionTrace trace;
+  trace.Start({"R1", path});
+  TQS_SetDiagnosticHandler(nullptr);
+  EXPECT_FALSE(trace.Follows("R1"));
+  // The file functions name the file and why it cannot be written.
+  const std::vector<std::string> lines = tqs_test::DiagnosticLines(findings, path);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("0: not written: ")) << lines[0];
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "analysis/transition/dma.h"
+#include "analysis/transition/part_transition.h"
+#include "analysis/transition/trace.h"
 #include "geometry/component.h"
 #include "geometry/point.h"
 #include "input/mode_reader.h"
@@ -28,8 +30,8 @@ inline constexpr std::string_view kCentredTop =
 inline constexpr std::string_view kOffsetTop =
     "P1 FP-P VP-P 0 Top 1 (10,10,0) (20,10,0) (20,20,0) (10,20,0)";
 
-// A part read from a bounding-box line, its COE grown by `com` as the reader does.
-inline std::unique_ptr<TQS_Component> MakePart(std::string_view line, int com = 110) {
+// A component read from a bounding-box line, its COE grown by `com` as the reader does.
+inline std::unique_ptr<TQS_Component> ReadPart(std::string_view line, int com = 110) {
   auto part = std::make_unique<TQS_Component>();
   tqs::TextScanner in(line);
   part->Read(in);
@@ -37,49 +39,73 @@ inline std::unique_ptr<TQS_Component> MakePart(std::string_view line, int com = 
   return part;
 }
 
+// A part together with the transition analysis's record of it, so that a test reaches both.
+struct TransitionPart : TQS_Component, tqs::PartTransition {
+  explicit TransitionPart(tqs::TransitionTrace* trace)
+      : tqs::PartTransition(static_cast<TQS_Component&>(*this), trace) {}
+};
+
+// A part read from a bounding-box line, its COE grown by `com`; `trace` follows its checks.
+inline std::unique_ptr<TransitionPart> MakePart(std::string_view line, int com = 110,
+                                                tqs::TransitionTrace* trace = nullptr) {
+  auto part = std::make_unique<TransitionPart>(trace);
+  tqs::TextScanner in(line);
+  part->Read(in);
+  part->CalculateCOE(com);
+  return part;
+}
+
 struct BoardAnswer {
-  int result;
+  tqs::Offer result;
   int recheck;  // id handed back, 0 for none
 };
 
-inline BoardAnswer OfferBoard(TQS_Component& c, int id, double x, double y, double z = 0) {
+inline BoardAnswer OfferBoard(tqs::PartTransition& c, int id, double x, double y, double z = 0) {
   const TQS_Vertex node(id, x, y, z);
   TQS_Vertex recheck;
-  const int result = c.DMA_Phase1(&node, &recheck);
+  const tqs::Offer result = c.DMA_Phase1(&node, &recheck);
   return {result, recheck.GetID()};
 }
 
-inline int OfferBody(TQS_Component& c, int id, double x, double y, double z) {
+inline tqs::Offer OfferBody(tqs::PartTransition& c, int id, double x, double y, double z) {
   const TQS_Vertex node(id, x, y, z);
   return c.DMA_Phase2(&node);
 }
 
-inline std::vector<int> SlotIds(const TQS_Component& c, int first, int last) {
+inline std::vector<int> SlotIds(const tqs::PartTransition& c, int first, int last) {
   std::vector<int> ids;
   for (int i = first; i <= last; ++i) ids.push_back(c.GetVert(i).GetID());
   return ids;
 }
-inline std::vector<int> BoardIds(const TQS_Component& c) { return SlotIds(c, 0, 2); }
-inline std::vector<int> BodyIds(const TQS_Component& c) { return SlotIds(c, 3, 5); }
+inline std::vector<int> BoardIds(const tqs::PartTransition& c) { return SlotIds(c, 0, 2); }
+inline std::vector<int> BodyIds(const tqs::PartTransition& c) { return SlotIds(c, 3, 5); }
 
-// A part centred on the origin whose board slots end as 1 (2,-1,0), 2 (-1,-3,0), 3 (-2,3,0) and
-// body slots as 31 (-1,-1,1), 33 (0,2,1), 32 (2,0,1), every id raised by `ids`: both planes
-// level, normals (0, 0, 1), so its rotation leaves every vector as it is.
-inline std::unique_ptr<TQS_Component> MakeLevelPart(std::string_view refdes = "R1", int ids = 0) {
-  auto part = MakePart(std::string(refdes) +
-                       " FP-R VP-R 0 Top 1 (-10,-10,0) (10,-10,0) (10,10,0) (-10,10,0)");
-  OfferBoard(*part, ids + 1, 2, -1);
-  OfferBoard(*part, ids + 2, -1, -3);
-  OfferBoard(*part, ids + 3, -2, 3);
-  OfferBody(*part, ids + 31, -1, -1, 1);
-  OfferBody(*part, ids + 33, 0, 2, 1);
-  OfferBody(*part, ids + 32, 2, 0, 1);
+// The bounding-box line of a top part of 20 x 20 centred on the origin.
+inline std::string CentredLine(std::string_view refdes) {
+  return std::string(refdes) + " FP-R VP-R 0 Top 1 (-10,-10,0) (10,-10,0) (10,10,0) (-10,10,0)";
+}
+
+// Gives a part centred on the origin the board slots 1 (2,-1,0), 2 (-1,-3,0), 3 (-2,3,0) and
+// body slots 31 (-1,-1,1), 33 (0,2,1), 32 (2,0,1), every id raised by `ids`: both planes level,
+// normals (0, 0, 1), so its rotation leaves every vector as it is.
+inline void MakeLevel(tqs::PartTransition& part, int ids = 0) {
+  OfferBoard(part, ids + 1, 2, -1);
+  OfferBoard(part, ids + 2, -1, -3);
+  OfferBoard(part, ids + 3, -2, 3);
+  OfferBody(part, ids + 31, -1, -1, 1);
+  OfferBody(part, ids + 33, 0, 2, 1);
+  OfferBody(part, ids + 32, 2, 0, 1);
+}
+
+inline std::unique_ptr<TransitionPart> MakeLevelPart(std::string_view refdes = "R1", int ids = 0) {
+  auto part = MakePart(CentredLine(refdes));
+  MakeLevel(*part, ids);
   return part;
 }
 
 // Gives the body of a level part, in mode sfid, the displacements that tilt its top plane by
 // `degrees` about the y axis; the board under it stays still.
-inline void TiltBody(TQS_Component& c, int sfid, double degrees) {
+inline void TiltBody(tqs::PartTransition& c, int sfid, double degrees) {
   const double slope = std::tan(degrees * std::numbers::pi / 180);
   for (int i = 3; i <= 5; ++i) {
     const TQS_Vertex& v = c.GetVert(i);
@@ -114,9 +140,16 @@ struct DmaRig : AnalysisDirectory {
   DmaRig(const DmaRig&) = delete;
   DmaRig& operator=(const DmaRig&) = delete;
 
-  TQS_Component* Add(std::unique_ptr<TQS_Component> part) {
-    parts.insert(part.get());
-    return part.release();
+  // Adds the part of a bounding-box line; returns the analysis's record of it.
+  tqs::PartTransition* Add(std::string_view line) {
+    parts.insert(ReadPart(line).release());
+    return dma.Parts().back().get();
+  }
+  // Adds a level part (MakeLevel) of its own.
+  tqs::PartTransition* AddLevelPart(std::string_view refdes, int ids) {
+    tqs::PartTransition* part = Add(CentredLine(refdes));
+    MakeLevel(*part, ids);
+    return part;
   }
   void Node(int id, double x, double y, double z) {
     TQS_Vertex node(id, x, y, z);

@@ -14,9 +14,8 @@ using tqs_test::TempDir;
 namespace {
 
 // Run stages 2 to 5 on one part, the transition log going to `log`.
-void GradePart(TQS_Component& part, DmaRig& rig, std::ostream& log) {
-  ZNS_Dictionary registry;
-  part.SetupPlanes(&registry);
+void GradePart(tqs::PartTransition& part, DmaRig& rig, std::ostream& log) {
+  part.SetupPlanes();
   part.SetupRotation();
   part.EvaluateTransitions(&rig.dma);
   part.ResetATHW();

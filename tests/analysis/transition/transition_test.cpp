@@ -23,10 +23,9 @@ using tqs_test::Details;
 namespace {
 
 // A level part whose planes and rotation are built, as run stage 2 leaves it.
-std::unique_ptr<TQS_Component> PreparedLevelPart() {
+std::unique_ptr<tqs_test::TransitionPart> PreparedLevelPart() {
   auto part = MakeLevelPart();
-  ZNS_Dictionary registry;
-  part->SetupPlanes(&registry);
+  part->SetupPlanes();
   part->SetupRotation();
   return part;
 }
@@ -38,7 +37,7 @@ TEST(TransitionElement, FinalLocationAddsTheDisplacementOverTheModeScaleFactor) 
   DmaRig rig(dir);
   auto part = PreparedLevelPart();
   rig.freq.set_ScaleFactor(3, 0.5);
-  TQS_Transition t(part.get(), 3);
+  TQS_Transition t(*part, 3);
   const TQS_Vertex d(99, 0.1, 0, -0.25);  // the location keeps the result vertex's id, not this
   t.SetDisplacement(0, &d);
   t.Evaluate(&rig.dma, part->GetRTTB());
@@ -58,7 +57,7 @@ TEST(TransitionElement, ScaleFactorZeroCountsAsOne) {
   TempDir dir;
   DmaRig rig(dir);
   auto part = PreparedLevelPart();
-  TQS_Transition t(part.get(), 4);  // the table holds scale factor 0 for mode 4
+  TQS_Transition t(*part, 4);  // the table holds scale factor 0 for mode 4
   const TQS_Vertex d(1, 0.5, 0, 0);
   t.SetDisplacement(0, &d);
   t.Evaluate(&rig.dma, part->GetRTTB());
@@ -71,12 +70,11 @@ TEST(TransitionElement, AngleIsTheTiltOfTheBodyAgainstTheBoard) {
   DmaRig rig(dir);
   auto part = MakeLevelPart();
   TiltBody(*part, 2, 3.0);
-  ZNS_Dictionary registry;
-  part->SetupPlanes(&registry);
+  part->SetupPlanes();
   part->SetupRotation();
   part->EvaluateTransitions(&rig.dma);
-  const TQS_Transition* t = part->GetTransitions();
-  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(part->Transitions().size(), 1u);
+  const TQS_Transition* t = part->Transitions()[0].get();
   EXPECT_NEAR(t->GetCBA(), 3.0, 1e-9);
   EXPECT_NEAR(t->GetRadian(), 3.0 * std::numbers::pi / 180, 1e-12);
 }
@@ -106,11 +104,10 @@ TEST(TransitionElement, ThreatWeightOfAMode) {
     DmaRig rig(dir);
     auto part = MakeLevelPart();
     TiltBody(*part, c.sfid, c.degrees);
-    ZNS_Dictionary registry;
-    part->SetupPlanes(&registry);
+    part->SetupPlanes();
     part->SetupRotation();
     part->EvaluateTransitions(&rig.dma);
-    TQS_Transition* t = part->GetTransitions();
+    TQS_Transition* t = part->Transitions().at(0).get();
     std::ostringstream log;
     EXPECT_EQ(t->CalcTHW(1.0, c.mol, 0.5, log), c.thw) << c.sfid << " " << c.degrees;
     EXPECT_EQ(t->GetFailed(), c.failed);
@@ -123,33 +120,29 @@ TEST(TransitionElement, AngleEqualToTheLimitDoesNotCount) {
   DmaRig rig(dir);
   auto part = MakeLevelPart();
   TiltBody(*part, 1, 1.0);
-  ZNS_Dictionary registry;
-  part->SetupPlanes(&registry);
+  part->SetupPlanes();
   part->SetupRotation();
   part->EvaluateTransitions(&rig.dma);
-  TQS_Transition* t = part->GetTransitions();
+  TQS_Transition* t = part->Transitions().at(0).get();
   std::ostringstream log;
   EXPECT_EQ(t->CalcTHW(t->GetCBA(), 4.0, 0.5, log), 0.0);
   EXPECT_EQ(t->GetFailed(), 0);
 }
 
-TEST(TransitionElement, FailingModesBecomeRecordsInListOrder) {
+TEST(TransitionElement, FailingModesBecomeRecordsInModeOrder) {
   TempDir dir;
   DmaRig rig(dir);
   auto part = MakeLevelPart();
   TiltBody(*part, 1, 0.5);
   TiltBody(*part, 2, 3.0);
   TiltBody(*part, 5, 3.0);
-  ZNS_Dictionary registry;
-  part->SetupPlanes(&registry);
+  part->SetupPlanes();
   part->SetupRotation();
   part->EvaluateTransitions(&rig.dma);
   std::ostringstream log;
-  for (TQS_Transition* t = part->GetTransitions(); t != nullptr; t = t->GetNext()) {
-    t->CalcTHW(1.0, 4.0, 0.5, log);
-  }
+  for (const auto& t : part->Transitions()) t->CalcTHW(1.0, 4.0, 0.5, log);
   TQS_FailedPart fp("R1", ETQS_LS_Failure);
-  part->GetTransitions()->AddFailureDetails(&fp);
+  part->AddFailureDetails(&fp);
   const std::vector<std::pair<int, int>> expected = {{2, 2}, {5, 1}};
   EXPECT_EQ(Details(fp), expected);
 }
@@ -165,12 +158,11 @@ TEST(TransitionElement, DumpOfAnElement) {
     const TQS_Vertex still(v.GetID(), 0, 0, 0);
     part->AddDisplacement(1, &still);
   }
-  ZNS_Dictionary registry;
-  part->SetupPlanes(&registry);
+  part->SetupPlanes();
   part->SetupRotation();
   part->EvaluateTransitions(&rig.dma);
   std::ostringstream out;
-  out << part->GetTransitions();
+  out << part->Transitions().at(0).get();
   EXPECT_EQ(out.str(), R"(   mSFID: 1
 --   transitions vertex: --
    mT[0]: (0, 0, 0)

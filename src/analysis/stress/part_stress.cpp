@@ -1,8 +1,13 @@
-// The stress analysis's members of TQS_Component: per-mode peak stresses, their classes and grade.
+// PartStress: one part's per-mode peak stresses, their classes and its grade.
+#include "analysis/stress/part_stress.h"
+
 #include "geometry/component.h"
+#include "tqsolver/failed_part.h"
 #include "tqsolver/frequency.h"
 
-void TQS_Component::AddStress(int sfid, int nodeId, double stress) {
+namespace tqs {
+
+void PartStress::AddStress(int sfid, int nodeId, double stress) {
   // A mode number the per-mode array cannot hold is dropped rather than written past its end.
   if (sfid < 0 || sfid >= TQS_MaxModes) return;
   if (sfid > mLastSFID) mLastSFID = sfid;
@@ -13,14 +18,14 @@ void TQS_Component::AddStress(int sfid, int nodeId, double stress) {
   }
 }
 
-void TQS_Component::Normalize(TQS_Frequency* freq) {
+void PartStress::Normalize(const TQS_Frequency* freq) {
   for (int s = 0; s <= mLastSFID; ++s) {
     TQS_SFStress& record = mSFStress[s];
     if (record.MaxAST != 0) record.NormMaxAST = record.MaxAST / freq->get_NOF(s);
   }
 }
 
-void TQS_Component::SetSTHSFlags(double t1, double t2, double t3) {
+void PartStress::SetSTHSFlags(double t1, double t2, double t3) {
   for (int s = 0; s <= mLastSFID; ++s) {
     TQS_SFStress& record = mSFStress[s];
     if (record.MaxAST == 0) continue;
@@ -35,7 +40,7 @@ void TQS_Component::SetSTHSFlags(double t1, double t2, double t3) {
   }
 }
 
-void TQS_Component::SumSTHS(double mol) {
+void PartStress::SumSTHS(double mol) {
   for (int s = 0; s <= mLastSFID; ++s) {
     const TQS_SFStress& record = mSFStress[s];
     if (record.MaxAST == 0) continue;
@@ -47,29 +52,46 @@ void TQS_Component::SumSTHS(double mol) {
   }
 }
 
-void TQS_Component::SetStressFailure(double l1, double l2, double l3) {
+void PartStress::SetStressFailure(double l1, double l2, double l3) {
   const double s1 = STHS1;
   const double s2 = STHS2;
   const double s3 = STHS3;
-  if (mITHS == 1) {
+  const double iths = mPart->GetITHS();
+  if (iths == 1) {
     if (s1 >= l1) {
-      mFP = ETQS_Failure;
+      mPart->SetFP(ETQS_Failure);
     } else if (s1 >= l1 - 1 || s2 >= l2) {
-      mFP = ETQS_HS_Failure;
+      mPart->SetFP(ETQS_HS_Failure);
     } else if (s2 >= l2 - 1 || s3 >= l3) {
-      mFP = ETQS_LS_Failure;
+      mPart->SetFP(ETQS_LS_Failure);
     } else {
-      mFP = ETQS_No_Failure;
+      mPart->SetFP(ETQS_No_Failure);
     }
-  } else if (mITHS == 0) {
+  } else if (iths == 0) {
     // The relaxed rule grades one step lower and ignores the third class.
     if (s1 >= l1) {
-      mFP = ETQS_HS_Failure;
+      mPart->SetFP(ETQS_HS_Failure);
     } else if (s1 >= l1 - 1 || s2 >= l2 - 1) {
-      mFP = ETQS_LS_Failure;
+      mPart->SetFP(ETQS_LS_Failure);
     } else {
-      mFP = ETQS_No_Failure;
+      mPart->SetFP(ETQS_No_Failure);
     }
   }
   // Any other flag leaves the part ungraded.
 }
+
+void PartStress::AddFailureDetails(TQS_FailedPart* fp) const {
+  for (int sfid = 0; sfid < TQS_MaxModes; ++sfid) {
+    const TQS_SFStress& s = mSFStress[sfid];
+    if (s.MaxAST == 0) continue;
+    if (s.STHS1cu == 1.0) {
+      fp->AddSFDetails(sfid, ETQS_Failure);
+    } else if (s.STHS2cu == 1.0) {
+      fp->AddSFDetails(sfid, ETQS_HS_Failure);
+    } else if (s.STHS3cu == 1.0) {
+      fp->AddSFDetails(sfid, ETQS_LS_Failure);
+    }
+  }
+}
+
+}  // namespace tqs

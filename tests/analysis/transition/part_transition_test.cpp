@@ -1,4 +1,4 @@
-// The component's transition checks: which nodes each phase keeps, the geometry helpers behind
+// A part's transition checks: which nodes each phase keeps, the geometry helpers behind
 // the choice, the collection of displacements per mode, and the grading.
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "analysis/transition/transition_fixtures.h"
 #include "geometry/component.h"
 
-using tqs_test::BodyIds;
 using tqs_test::BoardIds;
+using tqs_test::BodyIds;
 using tqs_test::kCentredTop;
 using tqs_test::kOffsetTop;
 using tqs_test::MakeLevelPart;
@@ -22,12 +22,15 @@ using tqs_test::OfferBody;
 
 using Ids = std::vector<int>;
 
+constexpr tqs::Offer kRefused = tqs::Offer::Refused;
+constexpr tqs::Offer kTaken = tqs::Offer::Taken;
+
 // ---- Phase 1: board nodes ----
 
 TEST(DMAPhase1, FirstNodeOfAnEmptyPartEndsInSlotZero) {
   auto part = MakePart(kCentredTop);
   const auto answer = OfferBoard(*part, 1, 2, 1);
-  EXPECT_EQ(answer.result, 10);
+  EXPECT_EQ(answer.result, kTaken);
   // The slot it displaced was empty: nothing is handed back.
   EXPECT_EQ(answer.recheck, 0);
   EXPECT_EQ(BoardIds(*part), (Ids{1, 0, 0}));
@@ -43,13 +46,13 @@ TEST(DMAPhase1, SpreadTestOfAnEmptyPartComparesX) {
   struct Case {
     double x;
     double y;
-    int result;
+    tqs::Offer result;
   };
   const Case cases[] = {
-      {0, 2, 9},     // in the COB, x 0
-      {0, 15, 9},    // in the COE only, x 0
-      {0.5, 2, 10},  // in the COB
-      {0, 25, 10},   // outside both boxes (COE -21..21)
+      {0, 2, kRefused},   // in the COB, x 0
+      {0, 15, kRefused},  // in the COE only, x 0
+      {0.5, 2, kTaken},   // in the COB
+      {0, 25, kTaken},    // outside both boxes (COE -21..21)
   };
   for (const Case& c : cases) {
     auto part = MakePart(kCentredTop);
@@ -77,9 +80,9 @@ TEST(DMAPhase1, ThirdNodeMustLieFartherFromTheLineThanTheEmptySlot) {
   auto part = MakePart(kOffsetTop);
   OfferBoard(*part, 101, 12, 12);
   OfferBoard(*part, 102, 18, 12);
-  EXPECT_EQ(OfferBoard(*part, 103, 15, 18).result, 9);  // 6 from the line
+  EXPECT_EQ(OfferBoard(*part, 103, 15, 18).result, kRefused);  // 6 from the line
   EXPECT_EQ(BoardIds(*part), (Ids{101, 102, 0}));
-  EXPECT_EQ(OfferBoard(*part, 104, 15, 25).result, 10);  // 13 from it, in the COE only
+  EXPECT_EQ(OfferBoard(*part, 104, 15, 25).result, kTaken);  // 13 from it, in the COE only
   EXPECT_EQ(BoardIds(*part), (Ids{101, 102, 104}));
   EXPECT_EQ(part->GetVertStatus(2), 2);
 }
@@ -93,11 +96,11 @@ TEST(DMAPhase1, NodeOutsideBothBoxesFillsASlotAndIsHandedBackWhenDisplaced) {
   EXPECT_EQ(part->GetVertStatus(2), 9);
 
   // Another node outside both boxes loses to the box nodes and to 11 alike (it is farther).
-  EXPECT_EQ(OfferBoard(*part, 14, 40, 5).result, 9);
+  EXPECT_EQ(OfferBoard(*part, 14, 40, 5).result, kRefused);
 
   // A COE node far enough from the line through 13 and 12 displaces 11, which goes back.
   const auto answer = OfferBoard(*part, 15, -3, -20);
-  EXPECT_EQ(answer.result, 10);
+  EXPECT_EQ(answer.result, kTaken);
   EXPECT_EQ(answer.recheck, 11);
   EXPECT_EQ(BoardIds(*part), (Ids{12, 13, 15}));
 }
@@ -110,11 +113,11 @@ TEST(DMAPhase1, DisplacedBoxNodeIsDropped) {
   ASSERT_EQ(BoardIds(*part), (Ids{1, 2, 3}));
   // Nearer than 3 (4.4 against 5) and farther from the line through 2 and 1 (5.60 against 5.55).
   const auto answer = OfferBoard(*part, 4, 0, -4.4);
-  EXPECT_EQ(answer.result, 10);
+  EXPECT_EQ(answer.result, kTaken);
   EXPECT_EQ(answer.recheck, 0);
   EXPECT_EQ(BoardIds(*part), (Ids{1, 2, 4}));
   // Nearer still, but closer to that line than 4: refused.
-  EXPECT_EQ(OfferBoard(*part, 5, -1, -3.2).result, 9);
+  EXPECT_EQ(OfferBoard(*part, 5, -1, -3.2).result, kRefused);
   EXPECT_EQ(BoardIds(*part), (Ids{1, 2, 4}));
 }
 
@@ -127,12 +130,12 @@ TEST(DMAPhase1, CandidateOnTheLineOfSlotsOneAndZeroReplacesSlotOne) {
   ASSERT_EQ(BoardIds(*part), (Ids{21, 22, 0}));
 
   const auto answer = OfferBoard(*part, 23, 30, 0.5);  // between them, nearer than 22
-  EXPECT_EQ(answer.result, 10);
+  EXPECT_EQ(answer.result, kTaken);
   EXPECT_EQ(answer.recheck, 22);
   EXPECT_EQ(BoardIds(*part), (Ids{21, 23, 0}));
 
   // On the same line but farther than slot 1: refused although slot 2 is empty.
-  EXPECT_EQ(OfferBoard(*part, 22, 40, 0.5).result, 9);
+  EXPECT_EQ(OfferBoard(*part, 22, 40, 0.5).result, kRefused);
   EXPECT_EQ(BoardIds(*part), (Ids{21, 23, 0}));
 }
 
@@ -142,7 +145,7 @@ TEST(DMAPhase1, NodeAtTheSamePlaceAsSlotZeroIsRefused) {
   OfferBoard(*part, 2, -1, 3);
   OfferBoard(*part, 3, -2, -3);
   // It beats slots 2 and 1, but lies on one line with every pair through slot 0.
-  EXPECT_EQ(OfferBoard(*part, 9, 2, 1).result, 9);
+  EXPECT_EQ(OfferBoard(*part, 9, 2, 1).result, kRefused);
   EXPECT_EQ(BoardIds(*part), (Ids{1, 2, 3}));
 }
 
@@ -150,12 +153,12 @@ TEST(DMAPhase1, NodeAtTheSamePlaceAsSlotZeroIsRefused) {
 
 TEST(DMAPhase2, NodeFartherFromTheBoardRanksFirst) {
   auto part = MakePart(kCentredTop);
-  EXPECT_EQ(OfferBody(*part, 31, 1, 1, 0.5), 10);
-  EXPECT_EQ(OfferBody(*part, 32, 2, -1, 1.0), 10);
-  EXPECT_EQ(OfferBody(*part, 33, -1, 2, 0.8), 10);
+  EXPECT_EQ(OfferBody(*part, 31, 1, 1, 0.5), kTaken);
+  EXPECT_EQ(OfferBody(*part, 32, 2, -1, 1.0), kTaken);
+  EXPECT_EQ(OfferBody(*part, 33, -1, 2, 0.8), kTaken);
   EXPECT_EQ(BodyIds(*part), (Ids{32, 33, 31}));
   // Strictly higher than slot 5, without tolerance.
-  EXPECT_EQ(OfferBody(*part, 34, 3, 3, 0.5), 9);
+  EXPECT_EQ(OfferBody(*part, 34, 3, 3, 0.5), kRefused);
   EXPECT_EQ(BodyIds(*part), (Ids{32, 33, 31}));
   EXPECT_EQ(part->GetVertStatus(3), 1);
   EXPECT_EQ(part->GetVertDist(3), 0.0);
@@ -167,7 +170,7 @@ TEST(DMAPhase2, BottomPartRanksTheLowestFirst) {
   OfferBody(*part, 42, 2, -1, -2.5);
   OfferBody(*part, 43, -1, 2, -2.2);
   EXPECT_EQ(BodyIds(*part), (Ids{42, 43, 41}));
-  EXPECT_EQ(OfferBody(*part, 44, 0, 0, 1.0), 9);  // above the board
+  EXPECT_EQ(OfferBody(*part, 44, 0, 0, 1.0), kRefused);  // above the board
 }
 
 // Three vertices with the same x lie on one line in both projections, whatever y and z: the
@@ -176,7 +179,7 @@ TEST(DMAPhase2, CandidateOnTheLineOfSlotsFourAndThreeReplacesSlotFour) {
   auto part = MakePart(kCentredTop);
   OfferBody(*part, 41, 1, 0, 1.0);
   OfferBody(*part, 42, 1, 5, 0.9);
-  EXPECT_EQ(OfferBody(*part, 43, 1, -3, 0.3), 10);
+  EXPECT_EQ(OfferBody(*part, 43, 1, -3, 0.3), kTaken);
   EXPECT_EQ(BodyIds(*part), (Ids{41, 43, 0}));
 }
 
@@ -189,7 +192,7 @@ TEST(DMAPhase2, CandidateOnBothLinesIsRefused) {
   OfferBody(*part, 52, -1, 1, 0.8);
   OfferBody(*part, 53, 2, 2, 0.6);
   ASSERT_EQ(BodyIds(*part), (Ids{51, 52, 53}));
-  EXPECT_EQ(OfferBody(*part, 54, 0, 0, 1.0), 9);
+  EXPECT_EQ(OfferBody(*part, 54, 0, 0, 1.0), kRefused);
   EXPECT_EQ(BodyIds(*part), (Ids{51, 52, 53}));
   // The refused candidate stays in the scratch slot.
   EXPECT_EQ(part->GetVert(6).GetID(), 54);
@@ -223,19 +226,17 @@ TEST(DMADisplacements, OneElementPerModeInReadingOrder) {
   part->AddDisplacement(4, &stranger);
   part->AddDisplacement(7, &laterMode);
 
-  const TQS_Transition* first = part->GetTransitions();
-  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(part->Transitions().size(), 2u);
+  const TQS_Transition* first = part->Transitions()[0].get();
   EXPECT_EQ(first->GetSFID(), 4);
   EXPECT_EQ(first->GetT(1).GetID(), 2);
   EXPECT_EQ(first->GetT(1).GetX(), 0.1);
   EXPECT_EQ(first->GetT(5).GetID(), 32);
   EXPECT_EQ(first->GetT(5).GetY(), 0.2);
   EXPECT_EQ(first->GetT(0).GetID(), 0);  // not in the file
-  const TQS_Transition* second = first->GetNext();
-  ASSERT_NE(second, nullptr);
+  const TQS_Transition* second = part->Transitions()[1].get();
   EXPECT_EQ(second->GetSFID(), 7);
   EXPECT_EQ(second->GetT(0).GetZ(), 0.3);
-  EXPECT_EQ(second->GetNext(), nullptr);
 }
 
 // ---- Grading ----
@@ -262,8 +263,7 @@ TEST(DMAGrading, ThreatSumGradesThePart) {
     auto part = MakeLevelPart();
     tqs_test::TiltBody(*part, 8, 0.5);  // a mode that does not count
     for (int mode : c.failingModes) tqs_test::TiltBody(*part, mode, 3.0);
-    ZNS_Dictionary registry;
-    part->SetupPlanes(&registry);
+    part->SetupPlanes();
     part->SetupRotation();
     part->EvaluateTransitions(&rig.dma);
 

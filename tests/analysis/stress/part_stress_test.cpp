@@ -1,10 +1,12 @@
-// The stress analysis's per-part steps: peaks, normalisation, classes, weighted sums, grades.
+// The stress analysis's record of one part: peaks, normalisation, classes, weighted sums, grades.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
 #include "analysis/stress/stress_fixtures.h"
+#include "support/failed_part_details.h"
+#include "tqsolver/failed_part.h"
 
 using tqs_test::GivePeak;
 using tqs_test::MakePart;
@@ -17,7 +19,8 @@ constexpr double kDefaultThresholds[3] = {0.99, 0.97, 0.95};
 // A part whose weighted sums are exactly (s1, s2, s3): every mode weighs 1 (MOL 0) and carries
 // one class, s1 modes of the first, then s2 of the second, then s3 of the third.
 // The flag is given as the text of the bounding-box line, since only that can hold a fraction.
-std::unique_ptr<TQS_Component> PartWithSums(int s1, int s2, int s3, std::string_view iths) {
+std::unique_ptr<tqs_test::StressedPart> PartWithSums(int s1, int s2, int s3,
+                                                     std::string_view iths) {
   auto part =
       MakePart("U7 FP-1 VP-1 " + std::string(iths) + " Top 2 (0,0,0) (10,0,0) (10,5,0) (0,5,0)");
   TQS_Frequency table;
@@ -32,7 +35,7 @@ std::unique_ptr<TQS_Component> PartWithSums(int s1, int s2, int s3, std::string_
 
 }  // namespace
 
-TEST(ComponentStress, AddStressKeepsThePeakAndItsNode) {
+TEST(PartStress, AddStressKeepsThePeakAndItsNode) {
   auto part = MakePart(kTopPart);
   part->AddStress(2, 11, 5.0);
   part->AddStress(2, 12, 7.5);
@@ -49,7 +52,7 @@ TEST(ComponentStress, AddStressKeepsThePeakAndItsNode) {
   EXPECT_EQ(part->GetLastSFID(), 4);
 }
 
-TEST(ComponentStress, AddStressIgnoresModeNumbersOutsideTheArray) {
+TEST(PartStress, AddStressIgnoresModeNumbersOutsideTheArray) {
   auto part = MakePart(kTopPart);
   part->AddStress(149, 7, 2.0);
   for (int sfid : {150, 151, 1000, -1}) part->AddStress(sfid, 8, 99.0);
@@ -66,7 +69,7 @@ TEST(ComponentStress, AddStressIgnoresModeNumbersOutsideTheArray) {
   EXPECT_EQ(part->GetSFStress(149).NormMaxAST, 0.5);
 }
 
-TEST(ComponentStress, NormalizeDividesEveryRecordByItsModePeak) {
+TEST(PartStress, NormalizeDividesEveryRecordByItsModePeak) {
   auto part = MakePart(kTopPart);
   TQS_Frequency table;
   part->AddStress(1, 5, 50);
@@ -82,7 +85,7 @@ TEST(ComponentStress, NormalizeDividesEveryRecordByItsModePeak) {
   EXPECT_EQ(part->GetSFStress(3).NormMaxAST, 1.0);
 }
 
-TEST(ComponentStress, ThresholdsSetOneFlagPerModeAtOrAboveTheirValue) {
+TEST(PartStress, ThresholdsSetOneFlagPerModeAtOrAboveTheirValue) {
   struct Case {
     double stress;  // of a mode whose peak is 100
     double f1, f2, f3;
@@ -107,7 +110,7 @@ TEST(ComponentStress, ThresholdsSetOneFlagPerModeAtOrAboveTheirValue) {
   }
 }
 
-TEST(ComponentStress, FlagsAreOnlyEverSet) {
+TEST(PartStress, FlagsAreOnlyEverSet) {
   auto part = MakePart(kTopPart);
   TQS_Frequency table;
   GivePeak(*part, table, 1, 98, 100);
@@ -119,7 +122,7 @@ TEST(ComponentStress, FlagsAreOnlyEverSet) {
   EXPECT_EQ(part->GetSFStress(1).STHS3cu, 0.0);
 }
 
-TEST(ComponentStress, ModesUpToTheOrderLimitWeighTwice) {
+TEST(PartStress, ModesUpToTheOrderLimitWeighTwice) {
   struct Case {
     double mol;
     double expectedS1;  // of a part with first-class modes 4 and 5
@@ -139,7 +142,7 @@ TEST(ComponentStress, ModesUpToTheOrderLimitWeighTwice) {
   }
 }
 
-TEST(ComponentStress, SumsCountEachClassSeparatelyAndSkipModesWithoutRecord) {
+TEST(PartStress, SumsCountEachClassSeparatelyAndSkipModesWithoutRecord) {
   auto part = MakePart(kTopPart);
   TQS_Frequency table;
   GivePeak(*part, table, 1, 98, 100);  // weight 2, second class
@@ -153,7 +156,7 @@ TEST(ComponentStress, SumsCountEachClassSeparatelyAndSkipModesWithoutRecord) {
   EXPECT_EQ(part->GetSTHS3(), 1.0);
 }
 
-TEST(ComponentStress, GradesByTheStrictRuleWhenTheFlagIsOne) {
+TEST(PartStress, GradesByTheStrictRuleWhenTheFlagIsOne) {
   struct Case {
     int s1, s2, s3;
     int grade;
@@ -174,7 +177,7 @@ TEST(ComponentStress, GradesByTheStrictRuleWhenTheFlagIsOne) {
   }
 }
 
-TEST(ComponentStress, GradesByTheRelaxedRuleWhenTheFlagIsZero) {
+TEST(PartStress, GradesByTheRelaxedRuleWhenTheFlagIsZero) {
   struct Case {
     int s1, s2, s3;
     int grade;
@@ -191,7 +194,7 @@ TEST(ComponentStress, GradesByTheRelaxedRuleWhenTheFlagIsZero) {
   }
 }
 
-TEST(ComponentStress, AnyOtherFlagLeavesTheGradeAsItWas) {
+TEST(PartStress, AnyOtherFlagLeavesTheGradeAsItWas) {
   for (const char* iths : {"-1", "2", "0.5"}) {
     SCOPED_TRACE(iths);
     auto part = PartWithSums(6, 6, 6, iths);
@@ -207,7 +210,7 @@ TEST(ComponentStress, AnyOtherFlagLeavesTheGradeAsItWas) {
   EXPECT_EQ(part->GetFP(), 3);
 }
 
-TEST(ComponentStress, OneFirstClassLowModeGradesByTheFlag) {
+TEST(PartStress, OneFirstClassLowModeGradesByTheFlag) {
   struct Case {
     int iths;
     int grade;
@@ -225,4 +228,21 @@ TEST(ComponentStress, OneFirstClassLowModeGradesByTheFlag) {
     EXPECT_EQ(part->GetSTHS1(), 2.0);
     EXPECT_EQ(part->GetFP(), c.grade);
   }
+}
+
+TEST(PartStress, FailureDetailsGiveEveryFlaggedModeItsHighestClass) {
+  auto part = MakePart(kTopPart);
+  TQS_Frequency table;
+  GivePeak(*part, table, 0, 96, 100);    // index 0 is part of the walk too
+  GivePeak(*part, table, 4, 98, 100);    // second class
+  GivePeak(*part, table, 7, 100, 100);   // first class
+  GivePeak(*part, table, 9, 50, 100);    // below every threshold
+  part->AddStress(12, 5, -1);            // no record
+  GivePeak(*part, table, 149, 95, 100);  // the last slot of the array
+  part->SetSTHSFlags(0.99, 0.97, 0.95);
+
+  TQS_FailedPart fp("U7", ETQS_Failure);
+  part->AddFailureDetails(&fp);
+  const std::vector<std::pair<int, int>> expected = {{0, 1}, {4, 2}, {7, 3}, {149, 1}};
+  EXPECT_EQ(tqs_test::Details(fp), expected);
 }

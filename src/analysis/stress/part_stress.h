@@ -1,0 +1,59 @@
+// PartStress: what the stress analysis learns about one examined part, mode by mode.
+#pragma once
+
+#include <array>
+#include <iosfwd>
+
+#include "tqsolver/types.h"
+
+class TQS_Component;
+class TQS_FailedPart;
+class TQS_Frequency;
+
+// The stress analysis's record of one mode. MaxAST exactly 0 means no record.
+struct TQS_SFStress {
+  double MaxAST = 0;
+  double NormMaxAST = 0;
+  int NodeID = 0;
+  double STHS1cu = 0;
+  double STHS2cu = 0;
+  double STHS3cu = 0;
+};
+
+namespace tqs {
+
+// The per-mode peak stresses of one part, their classes and the part's grade. It refers to the
+// part it grades, which must outlive it, and writes the grade into the part's failure status.
+class PartStress {
+ public:
+  explicit PartStress(TQS_Component& part) : mPart(&part) {}
+
+  TQS_Component& Part() const { return *mPart; }
+
+  void AddStress(int sfid, int nodeId, double stress);
+  // Divides every mode's peak by the mode's peak over all examined parts.
+  void Normalize(const TQS_Frequency* freq);
+  void SetSTHSFlags(double t1, double t2, double t3);
+  void SumSTHS(double mol);
+  void SetStressFailure(double l1, double l2, double l3);
+  // Hands the flagged modes to fp, the most severe class of each.
+  void AddFailureDetails(TQS_FailedPart* fp) const;
+  // The part's block of the stress part data log.
+  void WriteSMAPartData(std::ostream& out) const;
+
+  const TQS_SFStress& GetSFStress(int sfid) const { return mSFStress[sfid]; }
+  int GetLastSFID() const { return mLastSFID; }
+  double GetSTHS1() const { return STHS1; }
+  double GetSTHS2() const { return STHS2; }
+  double GetSTHS3() const { return STHS3; }
+
+ private:
+  TQS_Component* mPart;
+  int mLastSFID = 0;
+  std::array<TQS_SFStress, TQS_MaxModes> mSFStress{};
+  double STHS1 = 0;
+  double STHS2 = 0;
+  double STHS3 = 0;
+};
+
+}  // namespace tqs

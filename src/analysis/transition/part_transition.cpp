@@ -1,0 +1,316 @@
+// PartTransition: one part's share of the transition analysis: choosing its six result vertices
+// during the node traversal, then building, evaluating and grading its transitions.
+#include "analysis/transition/part_transition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "analysis/transition/dma.h"
+#include "analysis/transition/trace.h"
+#include "analysis/transition/transition_logs.h"
+#include "geometry/component.h"
+#include "geometry/tolerance.h"
+#include "tqsolver/failed_part.h"
+
+namespace tqs {
+
+namespace {
+
+// Status of a slot.
+constexpr int kEmpty = 0;
+constexpr int kInCOB = 1;
+constexpr int kInCOE = 2;
+constexpr int kOutside = 9;
+
+// Collinearity is judged with this fixed tolerance, not with the solver's epsilon.
+constexpr double kLineTolerance = 0.0001;
+
+const char* BoolText(bool b) { return b ? "true" : "false"; }
+
+}  // namespace
+
+PartTransition::PartTransition(TQS_Component& part, TransitionTrace* trace)
+    : mPart(&part), mTrace(trace) {}
+
+bool PartTransition::Tracing() const { return mTrace != nullptr && mTrace->Active(); }
+
+std::ostream& PartTransition::Trace() const { return mTrace->Out(); }
+
+// ---- Choosing the result vertices ----
+
+bool PartTransition::IsBetterVert(int s, int t) const {
+  if (mVertStatus[t] == kEmpty) return true;
+  if (mVertStatus[s] < mVertStatus[t]) return true;
+  if (mVertStatus[s] != mVertStatus[t]) return false;
+  // A slot exactly at the middle yields to any candidate of its status.
+  if (mVertDist[t] == 0.0) return true;
+  return mVertDist[s] < mVertDist[t];
+}
+
+bool PartTransition::IsFartherFromBoard(int s, int t) const {
+  if (mPart->GetSide() == 1) return mVert[s].GetZ() > mVert[t].GetZ();
+  return mVert[s].GetZ() < mVert[t].GetZ();
+}
+
+double PartTransition::DistToMid(const TQS_Point* p) const {
+  const TQS_Point& mid = mPart->GetBBMid();
+  return std::fabs(mid.GetX() - p->GetX()) + std::fabs(mid.GetY() - p->GetY());
+}
+
+bool PartTransition::IsFartherFromLine(int k) const {
+  const int m = k == 1 ? 2 : 1;
+  return DistToLine(k, m, 0) < DistToLine(kCandidate, m, 0);
+}
+
+double PartTransition::DistToLine(int s, int l1, int l2) const {
+  const double dx = mVert[l2].GetX() - mVert[l1].GetX();
+  if (tqs::IsEqual(dx, 0.0)) return std::fabs(mVert[s].GetX() - mVert[l2].GetX());
+  const double m = (mVert[l2].GetY() - mVert[l1].GetY()) / dx;
+  const double q = mVert[l1].GetY() - mVert[l1].GetX() * m;
+  return std::fabs(m * mVert[s].GetX() - mVert[s].GetY() + q) / std::sqrt(m * m + 1);
+}
+
+double PartTransition::DistBetween(int s, int t) const {
+  const double dx = mVert[s].GetX() - mVert[t].GetX();
+  const double dy = mVert[s].GetY() - mVert[t].GetY();
+  const double dz = mVert[s].GetZ() - mVert[t].GetZ();
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+void PartTransition::SwapVert(int s, int t) {
+  const TQS_Vertex v = mVert[s];
+  mVert[s].Set(&mVert[t]);
+  mVert[t].Set(&v);
+  std::swap(mVertStatus[s], mVertStatus[t]);
+  std::swap(mVertDist[s], mVertDist[t]);
+}
+
+bool PartTransition::AreOnStraightLine_P1(int t, int i, int j) {
+  if (Tracing()) {
+    Trace() << "in == AreOnStraightLine_P1   " << mPart->GetRefdes() << "  Ver: " << mVert[t]
+            << '\n';
+  }
+  if (mVertStatus[i] == kEmpty || mVertStatus[j] == kEmpty) return false;
+  return CheckDistances(t, i, j);
+}
+
+// Three points lie on one line when the longest of their three distances is the sum of the others.
+bool PartTransition::CheckDistances(int aNdxT, int aNdx1, int aNdx2) {
+  const double d1 = DistBetween(aNdxT, aNdx1);
+  const double d2 = DistBetween(aNdxT, aNdx2);
+  const double d3 = DistBetween(aNdx1, aNdx2);
+  if (Tracing()) {
+    Trace() << "in CheckDistances" << '\n'
+            << " dist aNdxT, aNdx1: " << d1 << '\n'
+            << " dist aNdxT, aNdx2: " << d2 << '\n'
+            << " dist aNdx1, aNdx2: " << d3 << '\n';
+  }
+  double s[3] = {d1, d2, d3};
+  std::sort(std::begin(s), std::end(s));
+  const double diff = std::fabs(s[2] - s[1] - s[0]);
+  const bool retval = diff < kLineTolerance;
+  if (Tracing()) Trace() << "retval = " << BoolText(retval) << " dist: " << diff << '\n';
+  return retval;
+}
+
+bool PartTransition::AreOnStraightLine_P2(int t, int i, int j) {
+  if (Tracing()) {
+    Trace() << "in == AreOnStraightLine_P2   " << mPart->GetRefdes() << "  Ver: " << mVert[t]
+            << '\n';
+  }
+  if (mVertStatus[i] == kEmpty || mVertStatus[j] == kEmpty) return false;
+  return AreOnXYStraightLine(t, i, j) && AreOnXZStraightLine(t, i, j);
+}
+
+namespace {
+
+// One projection of the collinearity test of phase 2: the absolute slopes from t to i and to j
+// are compared, so slopes of opposite sign and equal size count as one line. `trace` is null
+// unless the check is traced.
+struct Projection {
+  const char* title;
+  const char* slope1;
+  const char* slope2;
+};
+
+template <typename Second>
+bool OnProjectedLine(const TQS_Vertex& vt, const TQS_Vertex& vi, const TQS_Vertex& vj,
+                     Second second, const Projection& p, const char* refdes, std::ostream* trace) {
+  if (trace != nullptr) *trace << p.title << refdes << "  Ver: " << vt << '\n';
+  const double deltaX1 = vi.GetX() - vt.GetX();
+  const double deltaX2 = vj.GetX() - vt.GetX();
+  if (tqs::IsEqual(deltaX1, 0.0)) {
+    const bool retval = tqs::IsEqual(deltaX2, 0.0);
+    if (trace != nullptr) *trace << "delta_x1==0:  retval = " << BoolText(retval) << '\n';
+    return retval;
+  }
+  if (tqs::IsEqual(deltaX2, 0.0)) {
+    if (trace != nullptr) *trace << "delta_x2==0:  retval = false" << '\n';
+    return false;
+  }
+  const double lMt1 = (second(vi) - second(vt)) / deltaX1;
+  const double lMt2 = (second(vj) - second(vt)) / deltaX2;
+  const bool retval = std::fabs(std::fabs(lMt2) - std::fabs(lMt1)) < kLineTolerance;
+  if (trace != nullptr) {
+    *trace << p.slope1 << lMt1 << '\n'
+           << p.slope2 << lMt2 << '\n'
+           << "retval = " << BoolText(retval) << '\n';
+  }
+  return retval;
+}
+
+}  // namespace
+
+bool PartTransition::AreOnXYStraightLine(int t, int i, int j) {
+  static constexpr Projection kXY{"in    AreOnXYStraightLine ",
+                                  "lMt1 = (y1-yt) / (x1-xt) = ", "lMt2 = (y2-yt) / (x2-xt) = "};
+  return OnProjectedLine(
+      mVert[t], mVert[i], mVert[j], [](const TQS_Vertex& v) { return v.GetY(); }, kXY,
+      mPart->GetRefdes(), Tracing() ? &Trace() : nullptr);
+}
+
+bool PartTransition::AreOnXZStraightLine(int t, int i, int j) {
+  static constexpr Projection kXZ{"in    AreOnXZStraightLine ",
+                                  "lMt1 = (Z1-Zt) / (x1-xt) = ", "lMt2 = (Z2-Zt) / (x2-xt) = "};
+  return OnProjectedLine(
+      mVert[t], mVert[i], mVert[j], [](const TQS_Vertex& v) { return v.GetZ(); }, kXZ,
+      mPart->GetRefdes(), Tracing() ? &Trace() : nullptr);
+}
+
+void PartTransition::TraceVertices() {
+  if (!Tracing()) return;
+  Trace() << " Vertexs of " << mTrace->Refdes() << '\n';
+  for (int i = 0; i < kSlots; ++i) {
+    Trace() << i << ": " << mVert[i] << "  Status: " << mVertStatus[i] << "  Dist: " << mVertDist[i]
+            << '\n';
+  }
+}
+
+Offer PartTransition::DMA_Phase1(const TQS_Vertex* node, TQS_Vertex* recheck) {
+  TQS_Vertex& candidate = mVert[kCandidate];
+  candidate.Set(node);
+  int& status = mVertStatus[kCandidate];
+  status = kOutside;
+  if (mPart->IsInCOB(node)) {
+    status = kInCOB;
+  } else if (mPart->IsInCOE(node)) {
+    status = kInCOE;
+  }
+  mVertDist[kCandidate] = DistToMid(node);
+  // The candidate must beat the third board vertex.
+  if (!IsBetterVert(kCandidate, 2)) return Offer::Refused;
+
+  const TransitionTrace::Check check(mTrace, mPart->GetRefdes(), "in DMA_Phase1:");
+  TraceVertices();
+
+  // A candidate on one line with slots 1 and 0 replaces slot 1 instead of slot 2, so that the
+  // three kept vertices never lie on one line.
+  int k = 2;
+  if (AreOnStraightLine_P1(kCandidate, 1, 0)) {
+    if (!IsBetterVert(kCandidate, 1)) return Offer::Refused;
+    k = 1;
+    if (AreOnStraightLine_P1(kCandidate, 2, 0)) return Offer::Refused;
+  }
+  const bool inBox = status == kInCOB || status == kInCOE;
+  if (inBox && !IsFartherFromLine(k)) return Offer::Refused;
+
+  if (k == 1) SwapVert(2, 1);
+  SwapVert(kCandidate, 2);
+  if (IsBetterVert(2, 1)) {
+    SwapVert(2, 1);
+    if (IsBetterVert(1, 0)) SwapVert(1, 0);
+  }
+  // A displaced node outside both boxes may still suit another part; one in a box, or an empty
+  // slot, is dropped.
+  if (status == kOutside) recheck->Set(&candidate);
+  return Offer::Taken;
+}
+
+Offer PartTransition::DMA_Phase2(const TQS_Vertex* node) {
+  mVert[kCandidate].Set(node);
+  mVertStatus[kCandidate] = kInCOB;
+  mVertDist[kCandidate] = 0.0;
+  if (!IsFartherFromBoard(kCandidate, 5)) return Offer::Refused;
+
+  const TransitionTrace::Check check(mTrace, mPart->GetRefdes(), "in DMA_Phase2:");
+  TraceVertices();
+
+  int k = 5;
+  if (AreOnStraightLine_P2(kCandidate, 4, 3)) {
+    k = 4;
+    if (AreOnStraightLine_P2(kCandidate, 5, 3)) return Offer::Refused;
+  }
+  if (k == 4) SwapVert(5, 4);
+  SwapVert(kCandidate, 5);
+  if (IsFartherFromBoard(5, 4)) {
+    SwapVert(5, 4);
+    if (IsFartherFromBoard(4, 3)) SwapVert(4, 3);
+  }
+  return Offer::Taken;
+}
+
+// ---- The analysis run ----
+
+// A second run over the same part replaces the planes and the rotation of the first.
+void PartTransition::SetupPlanes() {
+  const int side = mPart->GetSide();
+  mCBV = std::make_unique<TQS_Plane_Vector>(&mVert[0], &mVert[1], &mVert[2], side);
+  mCTV = std::make_unique<TQS_Plane_Vector>(&mVert[3], &mVert[4], &mVert[5], side);
+}
+
+void PartTransition::SetupRotation() {
+  mCTVAtVert.reset(mCTV->MoveTo(&mVert[0]));
+  mRTTB = std::make_unique<TQS_RTTB>(mCTVAtVert.get(), mCBV.get());
+}
+
+std::optional<int> PartTransition::FindVertIndex(int id) const {
+  for (int i = 0; i < kCandidate; ++i) {
+    if (mVert[i].GetID() == id) return i;
+  }
+  return std::nullopt;
+}
+
+TQS_Transition* PartTransition::FindTransition(int sfid) const {
+  for (const auto& t : mTransitions) {
+    if (t->GetSFID() == sfid) return t.get();
+  }
+  return nullptr;
+}
+
+void PartTransition::AddDisplacement(int sfid, const TQS_Vertex* d) {
+  const std::optional<int> i = FindVertIndex(d->GetID());
+  if (!i) return;
+  TQS_Transition* t = FindTransition(sfid);
+  if (t == nullptr)
+    t = mTransitions.emplace_back(std::make_unique<TQS_Transition>(*this, sfid)).get();
+  t->SetDisplacement(*i, d);
+}
+
+void PartTransition::EvaluateTransitions(TQS_DMA* dma) {
+  for (const auto& t : mTransitions) t->Evaluate(dma, mRTTB.get());
+}
+
+void PartTransition::SumThreat(double cbal, double mol, double mow, std::ostream& log) {
+  transition_log::WriteHeader(log, mPart->GetRefdes());
+  for (const auto& t : mTransitions) mATHW += t->CalcTHW(cbal, mol, mow, log);
+}
+
+void PartTransition::SetTransitionFailure(const double* ths, std::ostream& log) {
+  int fp = ETQS_No_Failure;
+  if (mATHW > ths[3]) {
+    fp = ETQS_Failure;
+  } else if (mATHW > ths[2]) {
+    fp = ETQS_HS_Failure;
+  } else if (mATHW > ths[1]) {
+    fp = ETQS_LS_Failure;
+  }
+  mPart->SetFP(fp);
+  transition_log::WriteFailureStatus(log, fp, mATHW);
+}
+
+void PartTransition::AddFailureDetails(TQS_FailedPart* fp) const {
+  for (const auto& t : mTransitions) t->AddFailureDetails(fp);
+}
+
+}  // namespace tqs

@@ -1,0 +1,27 @@
+// Where the per-mode reader hands its records: the analysis that reads them implements these.
+#pragma once
+
+class TQS_Vertex;
+
+namespace tqs {
+
+// Takes the node stresses of the stress files, one mode after the other.
+class StressRecordSink {
+ public:
+  virtual ~StressRecordSink() = default;
+  // One node's stress in mode sfid. False when the node lies under no examined part: its stress
+  // then plays no part in the mode's peak either.
+  virtual bool TakeStress(int sfid, int nodeId, double stress) = 0;
+  // Every record of mode sfid is in, and the mode's peak is in the frequency table.
+  virtual void EndStressMode(int sfid) = 0;
+};
+
+// Takes the node displacements of the displacement files, one mode after the other.
+class DisplacementRecordSink {
+ public:
+  virtual ~DisplacementRecordSink() = default;
+  // One node's displacement in mode sfid; the id says which node.
+  virtual void TakeDisplacement(int sfid, const TQS_Vertex& displacement) = 0;
+};
+
+}  // namespace tqs
