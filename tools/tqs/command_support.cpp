@@ -13,6 +13,10 @@ void PrintError(std::ostream& err, std::string_view message) {
   err << "tqs: error: " << message << '\n';
 }
 
+void PrintWarning(std::ostream& err, std::string_view message) {
+  err << "tqs: warning: " << message << '\n';
+}
+
 CLI::Validator Quiet(const CLI::Validator& check) {
   CLI::Validator copy = check;
   copy.description("");

@@ -18,6 +18,8 @@ namespace tqs::cli {
 
 // "tqs: error: <message>".
 void PrintError(std::ostream& err, std::string_view message);
+// "tqs: warning: <message>".
+void PrintWarning(std::ostream& err, std::string_view message);
 
 // `check` without its description, which would otherwise be added to the type shown in --help.
 CLI::Validator Quiet(const CLI::Validator& check);

@@ -14,6 +14,7 @@
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/diagnostics_printer.h"
+#include "tqs/epsilon_check.h"
 #include "tqs/map_report.h"
 #include "tqs/progress_display.h"
 #include "tqsolver/host.h"
@@ -73,6 +74,10 @@ int Run(const RunOptions& o, Context& ctx) {
 
   TQS_SetProcessSettings(SettingsFor(o, request.epsilon));
   const TQS_ProcessSettings paths = TQS_GetProcessSettings();
+  if (const auto concern =
+          EpsilonConcern(request.epsilon, request.boardThickness, paths.bboxFile)) {
+    PrintWarning(ctx.err, *concern);
+  }
   if (!o.tracePart.empty()) {
     TQS_SetTransitionTrace(
         o.tracePart, o.traceFile.empty() ? JoinPath(o.dir, files::kTransitionTrace) : o.traceFile);
