@@ -15,6 +15,8 @@ namespace tqs {
 
 bool IsEqual(double a, double b) { return std::fabs(a - b) < *gTolerance; }
 
+double Tolerance() { return *gTolerance; }
+
 const double* ReadToleranceFrom(const double* source) {
   const double* previous = gTolerance;
   gTolerance = source != nullptr ? source : &kDefault;

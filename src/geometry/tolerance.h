@@ -8,6 +8,8 @@ inline constexpr double kDefaultTolerance = 0.0001;
 
 // |a - b| < the tolerance, strictly; a not-a-number difference is never equal.
 bool IsEqual(double a, double b);
+// The tolerance in force, for messages that quote it.
+double Tolerance();
 
 // From now on the tolerance is read from `*source`. The solver keeps it in its exported static
 // `TQS_Solver2::epsilon`, which a host may set directly; null goes back to the default. Returns

@@ -68,6 +68,7 @@ ETQS_RetVal TQS_PreRead::ReadBBoxData(ZNS_Ordered& components) {
     component->Read(in, &stopped);
     check.Check(line, *component, stopped, in.Rest());
     component->CalculateCOE(com);
+    mPartLines[component.get()] = reader.LineNumber();
     components.insert(component.release());
     ++parts;
   }

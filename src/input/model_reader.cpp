@@ -1,13 +1,18 @@
-// The traversal of the mesh nodes of the model file, one line and one vertex at a time.
+// The traversal of the mesh nodes of the model file, one line and one vertex at a time, and the
+// checks of the mesh as a whole that follow it.
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "geometry/point.h"
+#include "input/mesh_survey.h"
 #include "input/pre_read.h"
 #include "platform/diagnostics.h"
 #include "platform/line_reader.h"
+#include "platform/process_settings.h"
 #include "platform/progress.h"
 #include "platform/text_scanner.h"
+#include "tqsolver/analysis_config.h"
 
 namespace {
 
@@ -46,6 +51,8 @@ ETQS_RetVal TQS_PreRead::ForEachNode(void (*action)(TQS_Vertex& node)) {
     return ETQS_BBox_Error;
   }
 
+  mSurvey = std::make_unique<tqs::MeshSurvey>(mConfig->get_BoardHieght());
+  tqs::MeshSurvey& survey = *mSurvey;
   const long long count = ReadNodeCount(reader);
   const bool progress = tqs::ProgressWanted();
   std::string_view line;
@@ -69,6 +76,7 @@ ETQS_RetVal TQS_PreRead::ForEachNode(void (*action)(TQS_Vertex& node)) {
       TQS_Vertex node;
       tqs::TextScanner in(line);
       if (tqs::ReadVertex(in, node)) {
+        survey.Add(node);
         action(node);
       } else {
         tqs::ReportWarning(reader.Path(), reader.LineNumber(),
@@ -81,4 +89,25 @@ ETQS_RetVal TQS_PreRead::ForEachNode(void (*action)(TQS_Vertex& node)) {
   }
   if (progress) tqs::ReportProgress(tqs::stage::kTraversingNodes, count, count);
   return ETQS_No_Error;
+}
+
+void TQS_PreRead::CheckMesh(const ZNS_Ordered& components) const {
+  if (mConfig->get_TMA() == ETQS_TMA_Stress &&
+      -mConfig->get_BoardHieght() < 2 * mConfig->get_CIB()) {
+    tqs::ReportWarning(mModelFile, 0,
+                       "the board thickness " + tqs::NumberText(-mConfig->get_BoardHieght()) +
+                           " is less than twice CIB (" + tqs::NumberText(mConfig->get_CIB()) +
+                           "), the band the stress analysis leaves out at each face: every node "
+                           "counts as inside the board, none is assigned to a part, and no part "
+                           "can fail");
+  }
+  if (!mSurvey) return;
+  mSurvey->CheckFaces(mModelFile);
+  mSurvey->CheckParts(components, mPathProvider->GetBoundaryBoxFile(false),
+                      [this](const TQS_Component* part) { return PartLine(part); });
+}
+
+long TQS_PreRead::PartLine(const TQS_Component* part) const {
+  const auto found = mPartLines.find(part);
+  return found == mPartLines.end() ? 0 : found->second;
 }

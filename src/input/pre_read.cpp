@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/mesh_survey.h"
 #include "input/mode_table_check.h"
 #include "platform/analysis_files.h"
 #include "platform/diagnostics.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 
 #include "tqsolver/collections.h"
 #include "tqsolver/types.h"
@@ -10,7 +11,12 @@
 class TQS_Config;
 class TQS_Frequency;
 class TQS_Vertex;
+class TQS_Component;
 class ZNConfig;
+
+namespace tqs {
+class MeshSurvey;
+}
 
 class TQS_PreRead {
  public:
@@ -31,9 +37,18 @@ class TQS_PreRead {
 
   const char* GetModelFile() const { return mModelFile; }
 
+  // After ForEachNode: reports a board face without mesh nodes, parts outside the mesh and, for
+  // the stress analysis, a board too thin for the bands it leaves out at each face.
+  void CheckMesh(const ZNS_Ordered& components) const;
+  // The bounding-box line that made `part`, or 0 when ReadBBoxData did not read it.
+  long PartLine(const TQS_Component* part) const;
+
  private:
   TQS_Config* mConfig;
   std::unique_ptr<ZNConfig> mPathProvider;
   TQS_Frequency* mFrequency;
   char mModelFile[1024];
+  // What the last ForEachNode saw of the mesh; null before the first.
+  std::unique_ptr<tqs::MeshSurvey> mSurvey;
+  std::unordered_map<const TQS_Component*, long> mPartLines;
 };

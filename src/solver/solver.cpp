@@ -112,6 +112,7 @@ ETQS_RetVal TQS_Solver2::Calculate() {
   const ETQS_TMA tma = mConfig.get_TMA();
   if (tma == ETQS_TMA_Stress) mSMA->Prepare(mComponents);
   mPreRead->ForEachNode(&TQS_Solver2::ActOnNode);
+  mPreRead->CheckMesh(mComponents);
   mDMA->Init();
   if (tma == ETQS_TMA_Transition) {
     rc = mDMA->Run(mFailedParts);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/component.h"
 #include "geometry/point.h"
 #include "input/input_fixture.h"
 #include "input/pre_read.h"
@@ -129,6 +130,34 @@ TEST_F(ModelReader, ReportsProgressEvery65536NodesAndAtTheEnd) {
   EXPECT_EQ(reports[0].done, 65536);
   EXPECT_EQ(reports[1].done, 2 * 65536);
   EXPECT_EQ(reports[2].done, count);
+}
+
+TEST_F(ModelReader, MeshChecksNameThePartLineAndABoardTooThinForTheStressBands) {
+  TQS_Config thin{0.8, &settings};
+  dir.write("bbox.txt",
+            "# parts\nU1 F V 1 Top 2 (0,0,0) (1,0,0) (1,1,0) (0,1,0)\n"
+            "U9 F V 1 Top 2 (50,50,0) (51,50,0) (51,51,0) (50,51,0)\n");
+  dir.write("bbox_simplified.txt", "");
+  dir.write("results.qslv", "");
+  dir.write("model.qmod", "2\nheader\n1 0 0 0\n2 2 2 -0.8\n");
+  TQS_PreRead reader(&freq, &thin);
+  int numEquations = 0;
+  ASSERT_EQ(reader.Verify(numEquations), ETQS_No_Error);
+  ZNS_Ordered parts;
+  ASSERT_EQ(reader.ReadBBoxData(parts), ETQS_No_Error);
+  ASSERT_EQ(reader.ForEachNode(&Collect), ETQS_No_Error);
+  reader.CheckMesh(parts);
+  EXPECT_EQ(reader.PartLine(static_cast<TQS_Component*>(parts[1])), 3);
+  parts.clearAndDestroy();
+  EXPECT_EQ(Reported(), std::vector<std::string>{
+                            "0: the board thickness 0.8 is less than twice CIB (0.5), the band the "
+                            "stress analysis leaves out at each face: every node counts as inside "
+                            "the board, none is assigned to a part, and no part can fail"});
+  EXPECT_EQ(DiagnosticsFor(dir.file("bbox.txt")),
+            std::vector<std::string>{
+                "3: the outline of U9 (x 50 to 51, y 50 to 51) lies outside the mesh, which spans "
+                "x 0 to 2, y 0 to 2; no mesh node lies under the part, so it cannot be judged and "
+                "is reported as not failing"});
 }
 
 }  // namespace
