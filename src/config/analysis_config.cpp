@@ -106,7 +106,7 @@ void TQS_Config::Read() {
 
   std::string_view line;
   while (reader.Next(line) == tqs::LineReader::Status::Line) {
-    if (line.empty() || line.front() == '#') continue;
+    if (line.empty() || tqs::IsComment(line)) continue;
     auto setting = SplitSetting(line);
     if (!setting) continue;
     const std::string& key = setting->key;

@@ -16,8 +16,6 @@
 
 namespace {
 
-bool IsComment(std::string_view line) { return !line.empty() && line.front() == '#'; }
-
 // The flag word of a simplified line: the tenth word, "1" or "0"; anything else leaves the part
 // ungraded by the stress analysis.
 int SimplifiedFlag(tqs::TextScanner& in) {
@@ -59,7 +57,7 @@ ETQS_RetVal TQS_PreRead::ReadBBoxData(ZNS_Ordered& components) {
   long long parts = 0;
   std::string_view line;
   while (reader.Next(line) == tqs::LineReader::Status::Line) {
-    if (line.empty() || IsComment(line)) continue;
+    if (line.empty() || tqs::IsComment(line)) continue;
     ReportOverlongWords(reader, line);
     auto component = std::make_unique<TQS_Component>();
     tqs::TextScanner in(line);
@@ -86,7 +84,7 @@ ETQS_RetVal TQS_PreRead::ReadSimplifiedBBoxData(ZNS_Ordered& components) {
 
   std::string_view line;
   while (reader.Next(line) == tqs::LineReader::Status::Line) {
-    if (line.empty() || IsComment(line) || line.starts_with("board")) continue;
+    if (line.empty() || tqs::IsComment(line) || line.starts_with("board")) continue;
     tqs::TextScanner in(line);
     const auto refdes = in.Word();
     if (!refdes) {

@@ -2,89 +2,41 @@
 // checks of the mesh as a whole that follow it.
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "geometry/point.h"
 #include "input/mesh_survey.h"
+#include "input/model_file.h"
 #include "input/pre_read.h"
 #include "platform/diagnostics.h"
-#include "platform/line_reader.h"
 #include "platform/process_settings.h"
 #include "platform/progress.h"
-#include "platform/text_scanner.h"
 #include "tqsolver/analysis_config.h"
 
 namespace {
 
 constexpr long long kProgressStep = 65536;
 
-// The node count of the first line; a line that does not begin with one gives an empty model.
-long long ReadNodeCount(tqs::LineReader& reader) {
-  std::string_view line;
-  const auto status = reader.Next(line);
-  if (status == tqs::LineReader::Status::TooLong) return 0;
-  if (status == tqs::LineReader::Status::End) {
-    tqs::ReportWarning(reader.Path(), 0, "the model file is empty; no node is read");
-    return 0;
-  }
-  tqs::TextScanner in(line);
-  const auto count = in.Int();
-  if (!count) {
-    tqs::ReportWarning(reader.Path(), reader.LineNumber(),
-                       "the first line does not begin with the number of nodes; no node is read");
-    return 0;
-  }
-  if (*count < 0) {
-    tqs::ReportWarning(reader.Path(), reader.LineNumber(),
-                       "the number of nodes is negative; no node is read");
-    return 0;
-  }
-  return *count;
-}
-
 }  // namespace
 
 ETQS_RetVal TQS_PreRead::ForEachNode(void (*action)(TQS_Vertex& node)) {
-  tqs::LineReader reader;
-  if (!reader.Open(mModelFile)) {
+  tqs::ModelFile file(tqs::ModelFile::Findings::Report);
+  if (!file.Open(mModelFile)) {
     tqs::ReportError(mModelFile, 0, "cannot open the model file");
     return ETQS_BBox_Error;
   }
 
   mSurvey = std::make_unique<tqs::MeshSurvey>(mConfig->get_BoardHieght());
   tqs::MeshSurvey& survey = *mSurvey;
-  const long long count = ReadNodeCount(reader);
+  const long long count = file.Count();
   const bool progress = tqs::ProgressWanted();
-  std::string_view line;
-  // Line 2 is a header of no use here; when it is too long, nothing after it can be read.
-  const bool readable = count == 0 || reader.Next(line) != tqs::LineReader::Status::TooLong;
-
-  // Empty lines count as node lines; a file that ends early simply has no more nodes to hand.
-  long long round = 0;
-  while (readable && round < count) {
-    const auto status = reader.Next(line);
-    if (status != tqs::LineReader::Status::Line) {
-      if (status == tqs::LineReader::Status::End) {
-        tqs::ReportWarning(reader.Path(), reader.LineNumber(),
-                           "the file ends after " + std::to_string(round) + " of " +
-                               std::to_string(count) + " node lines");
-      }
-      break;
-    }
-    ++round;
-    if (!line.empty()) {
-      TQS_Vertex node;
-      tqs::TextScanner in(line);
-      if (tqs::ReadVertex(in, node)) {
-        survey.Add(node);
-        action(node);
-      } else {
-        tqs::ReportWarning(reader.Path(), reader.LineNumber(),
-                           "the node line does not hold a node id and a point; line skipped");
-      }
-    }
-    if (progress && round % kProgressStep == 0) {
-      tqs::ReportProgress(tqs::stage::kTraversingNodes, round, count);
+  long long nextProgress = kProgressStep;
+  TQS_Vertex node;
+  while (file.Next(node)) {
+    survey.Add(node);
+    action(node);
+    if (progress && file.Round() >= nextProgress) {
+      tqs::ReportProgress(tqs::stage::kTraversingNodes, nextProgress, count);
+      nextProgress += kProgressStep;
     }
   }
   if (progress) tqs::ReportProgress(tqs::stage::kTraversingNodes, count, count);

@@ -51,4 +51,7 @@ class LineReader {
   long lineNumber_ = 0;
 };
 
+// In the bounding-box and parameters files a line beginning with '#' is a comment.
+inline bool IsComment(std::string_view line) { return !line.empty() && line.front() == '#'; }
+
 }  // namespace tqs

@@ -8,6 +8,7 @@
 
 #include "geometry/component.h"
 #include "geometry/point.h"
+#include "input/model_file.h"
 #include "platform/diagnostics.h"
 #include "platform/line_reader.h"
 #include "platform/text_scanner.h"
@@ -15,8 +16,6 @@
 namespace tqs::cli {
 
 namespace {
-
-bool IsComment(std::string_view line) { return !line.empty() && line.front() == '#'; }
 
 bool IsFinite(const TQS_Point& p) { return std::isfinite(p.GetX()) && std::isfinite(p.GetY()); }
 
@@ -92,23 +91,14 @@ std::optional<MapRect> ReadBoardLine(const std::string& simplifiedPath) {
 }
 
 std::optional<MapRect> ReadNodeExtent(const std::string& modelPath) {
-  LineReader reader;
-  if (!reader.Open(modelPath)) return std::nullopt;
-
-  std::string_view line;
-  if (reader.Next(line) != LineReader::Status::Line) return std::nullopt;
-  TextScanner first(line);
-  const auto count = first.Int();
-  if (!count || *count <= 0) return std::nullopt;
-  // Line 2 is a header.
-  if (reader.Next(line) != LineReader::Status::Line) return std::nullopt;
+  // A run reports what is wrong with the file; the map only looks at the nodes.
+  ModelFile file(ModelFile::Findings::Silent);
+  if (!file.Open(modelPath)) return std::nullopt;
 
   std::optional<MapRect> extent;
-  for (int round = 0; round < *count && reader.Next(line) == LineReader::Status::Line; ++round) {
-    if (line.empty()) continue;
-    TQS_Vertex node;
-    TextScanner in(line);
-    if (!ReadVertex(in, node) || !IsFinite(node)) continue;
+  TQS_Vertex node;
+  while (file.Next(node)) {
+    if (!IsFinite(node)) continue;
     if (!extent) extent = MapRect{node.GetX(), node.GetY(), node.GetX(), node.GetY()};
     Include(*extent, node.GetX(), node.GetY());
   }

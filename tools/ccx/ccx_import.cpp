@@ -10,12 +10,13 @@
 #include "ccx/frd_reader.h"
 #include "ccx/staged_directory.h"
 #include "platform/analysis_files.h"
+#include "tqsolver/types.h"
 
 namespace tqs::cli {
 namespace {
 
-// The solver's per-mode tables hold the modes 1 to 149.
-constexpr int kMaxModes = 149;
+// The solver's per-mode tables are indexed by mode number: they hold the modes 1 to 149.
+constexpr int kMaxModes = TQS_MaxModes - 1;
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
