@@ -17,7 +17,7 @@ TQS_Component::TQS_Component()
     : Refdes{},
       FPartNum{},
       VPartNum{},
-      Side(1),
+      Side(tqs::BoardSide::Top),
       CompHeight(0),
       a(0),
       b(0),
@@ -59,7 +59,7 @@ TQS_Component::LineField TQS_Component::ReadFrom(Source& in) {
     mITHS = *iths;
     const std::optional<std::string_view> sideWord = in.Word();
     if (!sideWord) return LineField::Side;
-    Side = *sideWord == "Bottom" ? 2 : 1;
+    Side = *sideWord == "Bottom" ? tqs::BoardSide::Bottom : tqs::BoardSide::Top;
     const std::optional<double> height = in.Double();
     if (!height) return LineField::Height;
     CompHeight = *height;

@@ -64,7 +64,9 @@ class TQS_Component : public ZNS_Obj {
   const char* GetRefdes() const { return Refdes; }
   const char* GetFPartNum() const { return FPartNum; }
   const char* GetVPartNum() const { return VPartNum; }
-  int GetSide() const { return Side; }
+  tqs::BoardSide GetBoardSide() const { return Side; }
+  // The side's number, 1 top or 2 bottom, as the logs print it.
+  int GetSide() const { return tqs::SideNumber(Side); }
   double GetCompHeight() const { return CompHeight; }
   // The part's failure status, an ETQS_PartFailure value that the analysis which ran sets.
   int GetFP() const { return mFP; }
@@ -86,7 +88,7 @@ class TQS_Component : public ZNS_Obj {
   char Refdes[kFieldSize];
   char FPartNum[kFieldSize];
   char VPartNum[kFieldSize];
-  int Side;
+  tqs::BoardSide Side;
   double CompHeight;
   TQS_Point mCOB[4];
   TQS_BBox mCOB_BB;

@@ -25,7 +25,9 @@ void TQS_Plane_Vector::CalculateOrientation() {
   // A top part's normal never points down, a bottom part's never up; a normal lying in the
   // board plane keeps the direction the cross product gave it.
   const double nz = mOrientation.GetZ();
-  if ((Side == 2 && nz > 0) || (Side == 1 && nz < 0)) mOrientation.Negate();
+  const bool bottom = Side == tqs::SideNumber(tqs::BoardSide::Bottom);
+  const bool top = Side == tqs::SideNumber(tqs::BoardSide::Top);
+  if ((bottom && nz > 0) || (top && nz < 0)) mOrientation.Negate();
 }
 
 // Three vertices on one line give a zero normal, which normalises to NaN: every angle measured

@@ -66,16 +66,21 @@ bool TQS_Point::IsInBoardCore(double h, double m) const {
   return f.innerLo < z && z < f.innerHi;
 }
 
-int TQS_Point::GetBoardFace(double h, double m) const {
+std::optional<tqs::BoardSide> TQS_Point::FaceOf(double h, double m) const {
   const FaceBands f = BandsOf(h, m);
-  // The lower face is tested first, so where the two bands overlap the answer is 2.
+  // The lower face is tested first, so where the two bands overlap the answer is the bottom.
   if (tqs::IsEqual(z, f.lo) || tqs::IsEqual(z, f.innerLo) || (f.lo < z && z < f.innerLo)) {
-    return 2;
+    return tqs::BoardSide::Bottom;
   }
   if (tqs::IsEqual(z, f.hi) || tqs::IsEqual(z, f.innerHi) || (f.innerHi < z && z < f.hi)) {
-    return 1;
+    return tqs::BoardSide::Top;
   }
-  return 0;
+  return std::nullopt;
+}
+
+int TQS_Point::GetBoardFace(double h, double m) const {
+  const std::optional<tqs::BoardSide> face = FaceOf(h, m);
+  return face ? tqs::SideNumber(*face) : 0;
 }
 
 // ---- TQS_Vertex ----

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 
+#include "geometry/board_side.h"
 #include "tqsolver/collections.h"
 
 class TQS_Point : public ZNS_Obj {
@@ -24,7 +26,9 @@ class TQS_Point : public ZNS_Obj {
   void GetVectorTo(const TQS_Point* p, TQS_Point* out) const;
   // Strictly between the two faces, away from each by the margin m (h: z of the lower face).
   bool IsInBoardCore(double h, double m) const;
-  // 2 in the lower face band, 1 in the upper one, 0 elsewhere; the lower face is tested first.
+  // The face band the point lies in: the lower (bottom) face is tested first. None elsewhere.
+  std::optional<tqs::BoardSide> FaceOf(double h, double m) const;
+  // The same as the side's number, 2 or 1, and 0 elsewhere.
   int GetBoardFace(double h, double m) const;
 
  protected:

@@ -33,7 +33,7 @@ void TQS_SMA::ActOnNode(TQS_Vertex& node) {
   const double h = mConfig->get_BoardHieght();
   const double m = mConfig->get_CIB();
   if (node.IsInBoardCore(h, m)) return;
-  if (node.GetBoardFace(h, m) != 0) return;
+  if (node.FaceOf(h, m)) return;
 
   // A node id met a second time keeps the part it was first given.
   if (mPartOfNode.contains(node.GetID())) return;
@@ -41,8 +41,8 @@ void TQS_SMA::ActOnNode(TQS_Vertex& node) {
   const double z = node.GetZ();
   for (const auto& state : mParts) {
     const TQS_Component& part = state->Part();
-    if (z > 0 && part.GetSide() == 2) continue;
-    if (z < 0 && part.GetSide() == 1) continue;
+    if (z > 0 && part.GetBoardSide() == tqs::BoardSide::Bottom) continue;
+    if (z < 0 && part.GetBoardSide() == tqs::BoardSide::Top) continue;
     if (!part.IsInCOE(&node)) continue;
     mPartOfNode.emplace(node.GetID(), state.get());
     return;

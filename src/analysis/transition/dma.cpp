@@ -87,11 +87,11 @@ void TQS_DMA::DoActOnNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
   const double h = mConfig->get_BoardHieght();
   // The core test has no tolerance, the face test has: a node just inside a face still counts.
   if (node.IsInBoardCore(h, 0.0)) return;
-  const int face = node.GetBoardFace(h, 0.0);
+  const std::optional<tqs::BoardSide> face = node.FaceOf(h, 0.0);
   for (const auto& part : mParts) {
     const TQS_Component& c = part->Part();
-    if (face != 0) {
-      if (c.GetSide() != face) continue;
+    if (face) {
+      if (c.GetBoardSide() != *face) continue;
       if (CheckBoardNode(*part, node, recheck) == tqs::Offer::Taken) return;
     } else if (c.IsInCOB(&node)) {
       // A body node belongs to the first part it lies under, whichever side that part is on.

@@ -49,7 +49,7 @@ bool PartTransition::IsBetterVert(int s, int t) const {
 }
 
 bool PartTransition::IsFartherFromBoard(int s, int t) const {
-  if (mPart->GetSide() == 1) return mVert[s].GetZ() > mVert[t].GetZ();
+  if (mPart->GetBoardSide() == BoardSide::Top) return mVert[s].GetZ() > mVert[t].GetZ();
   return mVert[s].GetZ() < mVert[t].GetZ();
 }
 
