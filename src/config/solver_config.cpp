@@ -1,8 +1,9 @@
 // TQSSolverConfig: the host's settings record and its information block in the parameters file.
 #include "tqsolver/solver_config.h"
 
-#include <cstdio>
+#include <iomanip>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "platform/logger.h"
@@ -10,12 +11,12 @@
 
 namespace {
 
+// The epsilon with five decimals, however large it is.
 std::string EpsilonEntry(double epsilon) {
-  // The largest finite double has 309 digits before the point; five after it and the text fit.
-  char text[400];
-  std::snprintf(text, sizeof text,
-                "TQSSolverConfig :: TQSSolverConfig constructor, solver epsilon = %.5f", epsilon);
-  return text;
+  std::ostringstream text;
+  text << "TQSSolverConfig :: TQSSolverConfig constructor, solver epsilon = " << std::fixed
+       << std::setprecision(5) << epsilon;
+  return text.str();
 }
 
 }  // namespace

@@ -22,7 +22,8 @@
 namespace {
 
 constexpr std::string_view kSeparator = "----------------------";
-constexpr int kPathSize = 1024;
+// The size ZNSearchFile is given for the path buffers it fills.
+constexpr int kFoundSize = static_cast<int>(tqs::kPathSize);
 
 bool CanOpenForReading(const char* path) {
   std::fstream stream;
@@ -90,14 +91,14 @@ ETQS_RetVal TQS_PreRead::CheckBBoxFiles() {
 
 ETQS_RetVal TQS_PreRead::CheckResults(int& numEquations) {
   const char* dir = mPathProvider->GetFEADirPath();
-  char found[kPathSize] = {};
-  if (ZNSearchFile(std::string(tqs::files::kResults).c_str(), dir, found, kPathSize) != 0) {
+  char found[tqs::kPathSize] = {};
+  if (ZNSearchFile(std::string(tqs::files::kResults).c_str(), dir, found, kFoundSize) != 0) {
     tqs::ReportError(tqs::JoinPath(dir, tqs::files::kResults), 0, "the results file is missing");
     return ETQS_Results_Error;
   }
   const ETQS_RetVal rc = ReadResults(found, numEquations);
   if (rc != ETQS_No_Error) return rc;
-  if (ZNSearchFile(std::string(tqs::files::kModel).c_str(), dir, mModelFile, kPathSize) != 0) {
+  if (ZNSearchFile(std::string(tqs::files::kModel).c_str(), dir, mModelFile, kFoundSize) != 0) {
     tqs::ReportError(tqs::JoinPath(dir, tqs::files::kModel), 0, "the model file is missing");
     return ETQS_Model_Error;
   }
@@ -176,8 +177,8 @@ ETQS_RetVal TQS_PreRead::CheckModeFiles(const char* dir, int kind) {
   for (int n = 1; n <= modes; ++n) {
     const std::string name = kind == ETQS_TMA_Stress ? tqs::files::StressFileName(n)
                                                      : tqs::files::DisplacementMarkerFileName(n);
-    char found[kPathSize];
-    if (ZNSearchFile(name.c_str(), dir, found, kPathSize) != 0) {
+    char found[tqs::kPathSize];
+    if (ZNSearchFile(name.c_str(), dir, found, kFoundSize) != 0) {
       // The preflight stops at the first missing file: it is the one to name.
       tqs::ReportError(tqs::JoinPath(dir, name), 0,
                        std::string("the ") + (kind == ETQS_TMA_Stress ? "stress" : "displacement") +

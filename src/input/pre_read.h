@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/strings.h"
 #include "tqsolver/collections.h"
 #include "tqsolver/types.h"
 
@@ -47,7 +48,7 @@ class TQS_PreRead {
   TQS_Config* mConfig;
   std::unique_ptr<ZNConfig> mPathProvider;
   TQS_Frequency* mFrequency;
-  char mModelFile[1024];
+  char mModelFile[tqs::kPathSize];
   // What the last ForEachNode saw of the mesh; null before the first.
   std::unique_ptr<tqs::MeshSurvey> mSurvey;
   std::unordered_map<const TQS_Component*, long> mPartLines;

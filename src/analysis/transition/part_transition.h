@@ -80,9 +80,6 @@ class PartTransition {
   const TQS_Vertex& GetVert(int i) const { return mVert[i]; }
   int GetVertStatus(int i) const { return mVertStatus[i]; }
   double GetVertDist(int i) const { return mVertDist[i]; }
-  const TQS_Plane_Vector* GetCBV() const { return mCBV.get(); }
-  const TQS_Plane_Vector* GetCTV() const { return mCTV.get(); }
-  const TQS_Plane_Vector* GetCTVAtVert() const { return mCTVAtVert.get(); }
   TQS_RTTB* GetRTTB() const { return mRTTB.get(); }
   // The elements of the modes that reached the part, in the order the modes came.
   const std::vector<std::unique_ptr<TQS_Transition>>& Transitions() const { return mTransitions; }

@@ -33,16 +33,10 @@ class TQS_Transition {
   void AddFailureDetails(TQS_FailedPart* fp) const;
 
   double GetCBA() const { return mCBA; }
-  double GetCos() const { return mCos; }
   double GetRadian() const { return mRadian; }
-  double GetTHW() const { return mTHW; }
   int GetFailed() const { return mFailed; }
   const TQS_Vector& GetT(int i) const { return mT[i]; }
   const TQS_Vertex& GetG(int i) const { return mG[i]; }
-  const TQS_Plane_Vector* GetCBVt() const { return mCBVt.get(); }
-  const TQS_Plane_Vector* GetCTVt1() const { return mCTVt1.get(); }
-  const TQS_Plane_Vector* GetCTVt2() const { return mCTVt2.get(); }
-  const TQS_Vector* GetCTVt3() const { return mCTVt3.get(); }
 
  private:
   void CalcFinalLocations(TQS_DMA* dma);
