@@ -3,6 +3,7 @@
 #include "input/mode_reader.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,29 @@ std::optional<double> ReadHeaderFactor(std::string_view line) {
   const auto factor = in.Double();
   if (!in.Word()) return std::nullopt;
   return factor;
+}
+
+// The word of a node line that is not a number, named by its field: a non-finite value such as
+// "nan" is the likely cause, and more telling than a line of the wrong shape. Empty when every
+// field present reads, so that the line merely ends early.
+std::string UnreadableField(std::string_view line, std::initializer_list<const char*> numbers) {
+  tqs::TextScanner in(line);
+  const tqs::TextScanner before = in;
+  if (!in.Int()) {
+    tqs::TextScanner field = before;
+    const auto word = field.Word();
+    return word ? "the node id '" + std::string(*word) + "' is not an integer; line skipped"
+                : std::string();
+  }
+  for (const char* name : numbers) {
+    tqs::TextScanner field = in;
+    if (in.Double()) continue;
+    const auto word = field.Word();
+    return word ? std::string("the ") + name + " '" + std::string(*word) +
+                      "' is not a finite number; line skipped"
+                : std::string();
+  }
+  return {};
 }
 
 }  // namespace
@@ -72,26 +96,46 @@ ETQS_RetVal TQS_ModeReader::ReadStressFile(int sfid, const char* path,
   reader.Next(line);  // the header
   double max = 0.0;
   int maxNode = 0;
+  // A stress of the analysis is a von Mises stress, never negative: a file holding negative ones
+  // was written from another quantity.
+  long negatives = 0;
+  double firstNegative = 0;
+  long firstNegativeLine = 0;
   while (reader.Next(line) == tqs::LineReader::Status::Line) {
     if (line.empty()) continue;
     tqs::TextScanner in(line);
     const auto nodeId = in.Int();
     const auto stress = in.Double();
     if (!stress) {
-      tqs::ReportWarning(reader.Path(), reader.LineNumber(),
-                         "the line holds no node id and stress; line skipped");
+      const std::string field = UnreadableField(line, {"stress"});
+      tqs::ReportWarning(
+          reader.Path(), reader.LineNumber(),
+          field.empty() ? "the line holds no node id and stress; line skipped" : field);
       continue;
     }
     // The mode's peak is taken before the part's, over the nodes of examined parts only.
     if (!sink->TakeStress(sfid, *nodeId, *stress)) continue;
+    if (*stress < 0 && negatives++ == 0) {
+      firstNegative = *stress;
+      firstNegativeLine = reader.LineNumber();
+    }
     if (*stress > max) {
       max = *stress;
       maxNode = *nodeId;
     }
   }
   mFrequency->set_NOF(sfid, max, maxNode);
+  if (negatives > 0) {
+    tqs::ReportWarning(
+        reader.Path(), firstNegativeLine,
+        std::to_string(negatives) +
+            (negatives == 1 ? " line of a part's node holds" : " lines of parts' nodes hold") +
+            " a negative stress, the first " + tqs::NumberText(firstNegative) +
+            " on this line; a von Mises stress is never negative, so the file may "
+            "hold another quantity, and a negative stress never makes a peak");
+  }
   reader.Close();
-  sink->EndStressMode(sfid);
+  sink->EndStressMode(sfid, reader.Path());
   return ETQS_No_Error;
 }
 
@@ -136,9 +180,11 @@ ETQS_RetVal TQS_ModeReader::ReadDisplacementFile(int sfid, const char* path,
     const auto dy = in.Double();
     const auto dz = in.Double();
     if (!dz) {
+      const std::string field = UnreadableField(line, {"dx", "dy", "dz"});
       tqs::ReportWarning(reader.Path(), reader.LineNumber(),
-                         "the line is neither a header nor a node id with three displacements; "
-                         "line skipped");
+                         field.empty() ? "the line is neither a header nor a node id with three "
+                                         "displacements; line skipped"
+                                       : field);
       continue;
     }
     for (const double component : {*dx, *dy, *dz}) {
@@ -149,5 +195,6 @@ ETQS_RetVal TQS_ModeReader::ReadDisplacementFile(int sfid, const char* path,
     sink->TakeDisplacement(sfid, displacement);
   }
   if (largest) mFrequency->set_ScaleFactor(sfid, *largest);
+  sink->EndDisplacementMode(sfid, reader.Path());
   return ETQS_No_Error;
 }

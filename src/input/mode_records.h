@@ -1,6 +1,8 @@
 // Where the per-mode reader hands its records: the analysis that reads them implements these.
 #pragma once
 
+#include <string>
+
 class TQS_Vertex;
 
 namespace tqs {
@@ -12,8 +14,9 @@ class StressRecordSink {
   // One node's stress in mode sfid. False when the node lies under no examined part: its stress
   // then plays no part in the mode's peak either.
   virtual bool TakeStress(int sfid, int nodeId, double stress) = 0;
-  // Every record of mode sfid is in, and the mode's peak is in the frequency table.
-  virtual void EndStressMode(int sfid) = 0;
+  // Every record of mode sfid, read from `file`, is in, and the mode's peak is in the frequency
+  // table.
+  virtual void EndStressMode(int sfid, const std::string& file) = 0;
 };
 
 // Takes the node displacements of the displacement files, one mode after the other.
@@ -22,6 +25,8 @@ class DisplacementRecordSink {
   virtual ~DisplacementRecordSink() = default;
   // One node's displacement in mode sfid; the id says which node.
   virtual void TakeDisplacement(int sfid, const TQS_Vertex& displacement) = 0;
+  // Every record of mode sfid, read from `file`, is in.
+  virtual void EndDisplacementMode(int sfid, const std::string& file) = 0;
 };
 
 }  // namespace tqs

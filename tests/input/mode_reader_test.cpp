@@ -94,9 +94,38 @@ TEST_F(StressFiles, UnreadableLinesAreSkippedAndReported) {
   ASSERT_EQ(Read(1, "header\n11 50\n21\nnode 12 stress 90\n12 x\n21 7e1\n"), ETQS_No_Error);
   EXPECT_EQ(Record(0, 1).MaxAST, 50);
   EXPECT_EQ(Record(1, 1).MaxAST, 70);
-  const std::string skipped = "the line holds no node id and stress; line skipped";
   EXPECT_EQ(DiagnosticsFor(path),
-            (std::vector<std::string>{"3: " + skipped, "4: " + skipped, "5: " + skipped}));
+            (std::vector<std::string>{"3: the line holds no node id and stress; line skipped",
+                                      "4: the node id 'node' is not an integer; line skipped",
+                                      "5: the stress 'x' is not a finite number; line skipped"}));
+}
+
+TEST_F(StressFiles, NegativeAndNonFiniteStressesAreToldApart) {
+  const std::string path = dir.file("result-1.qstr");
+  // Node 99 lies under no part: its stress plays no part in the verdicts.
+  ASSERT_EQ(Read(1, "header\n99 -1\n11 50\n12 -5\n21 nan\n21 -7\n"), ETQS_No_Error);
+  EXPECT_EQ(Record(0, 1).MaxAST, 50);
+  EXPECT_EQ(DiagnosticsFor(path),
+            (std::vector<std::string>{
+                "5: the stress 'nan' is not a finite number; line skipped",
+                "4: 2 lines of parts' nodes hold a negative stress, the first -5 on this line; a "
+                "von Mises stress is never negative, so the file may hold another quantity, and a "
+                "negative stress never makes a peak"}));
+}
+
+TEST_F(StressFiles, ARunSaysWhichAssignedNodesAModeFileLeavesOut) {
+  freq.set_NumSF(2);
+  dir.write("result-1.qstr", "header\n11 50\n12 60\n21 70\n99 80\n");
+  dir.write("result-2.qstr", "header\n11 50\n99 80\n");
+  ZNS_List failedParts;
+  ASSERT_EQ(sma.Run(failedParts), ETQS_No_Error);
+  failedParts.clearAndDestroy();
+  EXPECT_TRUE(DiagnosticsFor(dir.file("result-1.qstr")).empty());
+  EXPECT_EQ(DiagnosticsFor(dir.file("result-2.qstr")),
+            std::vector<std::string>{
+                "0: 2 of the 3 nodes assigned to examined parts have no line in this file (12, "
+                "21); their parts are judged in mode 2 from their other nodes, and a part left "
+                "without any has no stress in the mode"});
 }
 
 TEST_F(StressFiles, TooLongLineEndsTheStressFile) {
@@ -208,7 +237,12 @@ node 8 0.9 0.9 0.9
   const std::string node =
       "the line is neither a header nor a node id with three displacements; line skipped";
   EXPECT_EQ(DiagnosticsFor(dir.file(".d01")),
-            (std::vector<std::string>{"2: " + header, "3: " + header, "4: " + node, "5: " + node}));
+            (std::vector<std::string>{"2: " + header, "3: " + header, "4: " + node,
+                                      "5: the node id 'node' is not an integer; line skipped"}));
+  diagnostics.clear();
+  ASSERT_EQ(Read(1, "8 0.3 inf 0\n"), ETQS_No_Error);
+  EXPECT_EQ(DiagnosticsFor(dir.file(".d01")),
+            std::vector<std::string>{"1: the dy 'inf' is not a finite number; line skipped"});
 }
 
 TEST_F(DisplacementFiles, FileWithoutNodeLinesKeepsTheScaleFactor) {
@@ -266,6 +300,8 @@ TEST_F(ModeReader, DisplacementsReachTheResultVerticesOfTheirPart) {
   dir.write(".d01",
             "Displacements mode shape 1 6 3 1 mm\n101 0 0 0.5\n102 0 0 0.5\n103 0 0 0.5\n"
             "999 0 0 -4\n111 0 0 0.25\n112 0 0 0.5\n113 0 0 1\n");
+  // Mode 2's file lacks two of the result vertices.
+  dir.write(".d02", "101 0 0 1\n103 0 0 1\n111 0 0 1\n112 0 0 1\n");
   const std::map<int, double> dz = {{101, 0.5},  {102, 0.5}, {103, 0.5},
                                     {111, 0.25}, {112, 0.5}, {113, 1}};
   TQS_PreRead preRead(&freq, &config);
@@ -283,7 +319,7 @@ TEST_F(ModeReader, DisplacementsReachTheResultVerticesOfTheirPart) {
   const tqs::PartTransition* u1 = dma.Parts().at(0).get();
   const TQS_Transition* mode1 = u1->FindTransition(1);
   ASSERT_NE(mode1, nullptr);
-  EXPECT_EQ(u1->FindTransition(2), nullptr);
+  ASSERT_NE(u1->FindTransition(2), nullptr);
   std::set<int> slots;
   for (int i = 0; i < 6; ++i) {
     const int id = u1->GetVert(i).GetID();
@@ -295,9 +331,12 @@ TEST_F(ModeReader, DisplacementsReachTheResultVerticesOfTheirPart) {
   }
   EXPECT_EQ(slots.size(), 6u);
   EXPECT_EQ(freq.get_ScaleFactor(1), 4);
+  EXPECT_TRUE(DiagnosticsFor(dir.file(".d01")).empty());
   EXPECT_EQ(DiagnosticsFor(dir.file(".d02")),
             std::vector<std::string>{
-                "0: the displacement file cannot be opened; mode 2 has no displacement data"});
+                "0: 2 of the 6 nodes that are result vertices of parts have no line in this file "
+                "(102, 113); those vertices stay where they are in mode 2, so their parts' tilts "
+                "in the mode are taken as if they did not move"});
 }
 
 }  // namespace

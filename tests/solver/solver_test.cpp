@@ -288,5 +288,5 @@ TEST_F(SolverRun, AWrittenFailedPartsFileReadsBackToTheSameVerdicts) {
     second.push_back(text.str());
   }
   EXPECT_EQ(second, first);
-  EXPECT_TRUE(diagnostics.empty());
+  EXPECT_TRUE(DiagnosticsFor(dir.file("FailedParts.txt")).empty());
 }

@@ -63,10 +63,17 @@ bool TQS_SMA::TakeStress(int sfid, int nodeId, double stress) {
   tqs::PartStress* state = FindPart(nodeId);
   if (state == nullptr) return false;
   state->AddStress(sfid, nodeId, stress);
+  mCoverage.Saw(sfid, nodeId);
   return true;
 }
 
-void TQS_SMA::EndStressMode(int /*sfid*/) { NormalizeAll(); }
+void TQS_SMA::EndStressMode(int sfid, const std::string& file) {
+  mCoverage.EndMode(sfid, file, "assigned to examined parts",
+                    "their parts are judged in mode " + std::to_string(sfid) +
+                        " from their other nodes, and a part left without any has no stress in "
+                        "the mode");
+  NormalizeAll();
+}
 
 void TQS_SMA::NormalizeAll() {
   for (const auto& state : mParts) state->Normalize(mFrequency);
@@ -82,6 +89,10 @@ void TQS_SMA::GetPartDataLogName(char* out) const {
 }
 
 ETQS_RetVal TQS_SMA::Run(ZNS_List& failedParts) {
+  std::vector<int> assigned;
+  assigned.reserve(mPartOfNode.size());
+  for (const auto& [id, part] : mPartOfNode) assigned.push_back(id);
+  mCoverage.Use(std::move(assigned));
   mModeReader->ReadStresses(this);
 
   const double mol = mConfig->get_MOL();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/stress/part_stress.h"
+#include "input/mode_coverage.h"
 #include "input/mode_records.h"
 #include "tqsolver/collections.h"
 #include "tqsolver/types.h"
@@ -43,7 +44,7 @@ class TQS_SMA : public tqs::StressRecordSink {
   const std::vector<std::unique_ptr<tqs::PartStress>>& Parts() const { return mParts; }
 
   bool TakeStress(int sfid, int nodeId, double stress) override;
-  void EndStressMode(int sfid) override;
+  void EndStressMode(int sfid, const std::string& file) override;
 
  private:
   TQS_Config* mConfig;
@@ -52,4 +53,5 @@ class TQS_SMA : public tqs::StressRecordSink {
   std::vector<std::unique_ptr<tqs::PartStress>> mParts;
   // Node id to the part it is assigned to.
   std::unordered_map<int, tqs::PartStress*> mPartOfNode;
+  tqs::ModeCoverage mCoverage;
 };

@@ -161,6 +161,10 @@ ETQS_RetVal TQS_DMA::Run(ZNS_List& failedParts) {
     for (int i = 0; i < 6; ++i) mPartOfNode.try_emplace(part->GetVert(i).GetID(), part.get());
     part->SetupRotation();
   }
+  std::vector<int> registered;
+  registered.reserve(mPartOfNode.size());
+  for (const auto& [id, part] : mPartOfNode) registered.push_back(id);
+  mCoverage.Use(std::move(registered));
   mModeReader->ReadDisplacements(this);
   for (const auto& part : mParts) part->EvaluateTransitions(this);
 
@@ -208,7 +212,14 @@ TQS_Component* TQS_DMA::FindComponent(const TQS_Vertex* v) const {
 void TQS_DMA::TakeDisplacement(int sfid, const TQS_Vertex& displacement) {
   if (tqs::PartTransition* part = FindPart(displacement.GetID())) {
     part->AddDisplacement(sfid, &displacement);
+    mCoverage.Saw(sfid, displacement.GetID());
   }
+}
+
+void TQS_DMA::EndDisplacementMode(int sfid, const std::string& file) {
+  mCoverage.EndMode(sfid, file, "that are result vertices of parts",
+                    "those vertices stay where they are in mode " + std::to_string(sfid) +
+                        ", so their parts' tilts in the mode are taken as if they did not move");
 }
 
 double TQS_DMA::GetScaleFactor(int sfid) const { return mFrequency->get_ScaleFactor(sfid); }

@@ -9,6 +9,7 @@
 
 #include "analysis/transition/part_transition.h"
 #include "analysis/transition/trace.h"
+#include "input/mode_coverage.h"
 #include "input/mode_records.h"
 #include "tqsolver/collections.h"
 #include "tqsolver/types.h"
@@ -55,6 +56,7 @@ class TQS_DMA : public tqs::DisplacementRecordSink {
   const std::vector<std::unique_ptr<tqs::PartTransition>>& Parts();
 
   void TakeDisplacement(int sfid, const TQS_Vertex& displacement) override;
+  void EndDisplacementMode(int sfid, const std::string& file) override;
 
  private:
   // Gives every component that came since the last call its record; the first node of a
@@ -71,6 +73,7 @@ class TQS_DMA : public tqs::DisplacementRecordSink {
   std::vector<std::unique_ptr<tqs::PartTransition>> mParts;
   // Node id of a result vertex to the part that holds it; the first part registered keeps it.
   std::unordered_map<int, tqs::PartTransition*> mPartOfNode;
+  tqs::ModeCoverage mCoverage;
   tqs::TransitionTrace mTrace;
   bool mTraversing = false;
 };

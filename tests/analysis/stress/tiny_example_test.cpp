@@ -170,7 +170,8 @@ TEST(TinyExample, MalformedStressLinesAreSkippedAndReported) {
   for (const TQS_Diagnostic& d : findings) {
     if (d.file == dir.file("result-3.qstr")) lines.push_back(d.line);
   }
-  EXPECT_EQ(lines, (std::vector<long>{2, 3}));
+  // The two lines, and node 112's negative stress, now on line 8.
+  EXPECT_EQ(lines, (std::vector<long>{2, 3, 8}));
   // The skipped lines change nothing: mode 3 still peaks at node 111 and the grades stand.
   EXPECT_EQ(solver.GetFrequencyData().get_NOFID(3), 111);
   EXPECT_EQ(solver.GetFailedStatus("U1"), ETQS_Failure);

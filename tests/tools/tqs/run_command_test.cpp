@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "support/test_files.h"
 #include "tools/tqs/tqs_runner.h"
@@ -204,6 +205,20 @@ void CopyExample(const char* name, const TempDir& into) {
 // The verdicts of examples/tiny under the stress analysis, as its README derives them: U1 carries
 // the peak of every mode (class 1, grade 3 each), U2 is at 0.98 in modes 1 and 2 (class 2), U3 at
 // 0.96 and 0.975 in modes 2 and 3 (classes 3 and 2).
+// The tiny example gives one node of a part a negative stress in every mode.
+std::string TinyNegativeStressWarnings(const TempDir& dir) {
+  std::string text;
+  for (const auto& [file, line, stress] :
+       {std::tuple{"result-1.qstr", "18", "-5"}, std::tuple{"result-2.qstr", "23", "-20"},
+        std::tuple{"result-3.qstr", "6", "-3"}}) {
+    text += std::string("tqs: warning: ") + dir.file(file) + ":" + line +
+            ": 1 line of a part's node holds a negative stress, the first " + stress +
+            " on this line; a von Mises stress is never negative, so the file may hold another "
+            "quantity, and a negative stress never makes a peak\n";
+  }
+  return text;
+}
+
 constexpr const char* kTinyStressTable = R"(3 failed parts: 1 high, 1 medium, 1 low
 
 Refdes  Severity  Mode  Frequency  Mode severity
@@ -224,7 +239,7 @@ TEST(RunCommand, StressRunOnTheTinyExample) {
   auto r = RunTqs({"run", dir.str(), "--quiet"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, kTinyStressTable);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, TinyNegativeStressWarnings(dir));
 
   // The run left its verdicts in the failed-parts file, and show reads them back.
   r = RunTqs({"show", dir.str()});
@@ -234,7 +249,7 @@ TEST(RunCommand, StressRunOnTheTinyExample) {
   // A second run replaces the failed-parts file of the first.
   r = RunTqs({"run", dir.str(), "--quiet"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, TinyNegativeStressWarnings(dir));
 }
 
 TEST(RunCommand, JsonOfTheTinyExampleCarriesThePeakStresses) {
@@ -276,7 +291,7 @@ TEST(RunCommand, WarnsWhenTheFailedPartsFileCannotBeWritten) {
   const auto r = RunTqs({"run", dir.str(), "--quiet", "--failed-parts", failedParts});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kTinyStressTable);
-  EXPECT_EQ(r.err, "tqs: error: " + failedParts +
+  EXPECT_EQ(r.err, TinyNegativeStressWarnings(dir) + "tqs: error: " + failedParts +
                        ": not written: cannot create a temporary file beside it: No such file or "
                        "directory; nothing there is replaced\n");
 }
