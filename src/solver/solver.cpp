@@ -10,6 +10,7 @@
 #include "platform/logger.h"
 #include "platform/process_settings.h"
 #include "platform/progress.h"
+#include "solver/unjudged_parts.h"
 #include "tqsolver/solver_config.h"
 
 namespace {
@@ -117,10 +118,12 @@ ETQS_RetVal TQS_Solver2::Calculate() {
   if (tma == ETQS_TMA_Transition) {
     rc = mDMA->Run(mFailedParts);
     if (rc != ETQS_No_Error) return rc;
+    tqs::ReportUnjudgedParts(*mDMA, *mPreRead);
   }
   if (tma == ETQS_TMA_Stress) {
     rc = mSMA->Run(mFailedParts);
     if (rc != ETQS_No_Error) return rc;
+    tqs::ReportUnjudgedParts(*mSMA, *mPreRead);
   }
 
   tqs::ReportProgress(tqs::stage::kGrading);
