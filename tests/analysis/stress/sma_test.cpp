@@ -242,3 +242,35 @@ SF: 2 0 2
   EXPECT_EQ(log.find("Refdes: L1"), std::string::npos);
   EXPECT_FALSE(tqs_test::FileExists(dir.file("ZN_SMA_PartData.log.partial")));
 }
+
+// Nodes 11 and 12 are assigned to U1 and node 21 to U2; node 99 lies under neither.
+TEST(SMA, ARunSaysWhichAssignedNodesAModeFileLeavesOut) {
+  StressSetup s;
+  std::vector<TQS_Diagnostic> findings;
+  TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { findings.push_back(d); });
+  Board board;
+  board.Add("U1 F V 1 Top 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)");
+  board.Add("U2 F V 1 Top 2 (100,0,0) (110,0,0) (110,10,0) (100,10,0)");
+  TQS_ModeReader reader(&s.table, &s.config);
+  TQS_SMA sma(&s.table, &s.config, &reader);
+  sma.Prepare(board.components);
+  for (TQS_Vertex node :
+       {Node(11, 5, 5, 2), Node(12, 6, 6, 2), Node(21, 105, 5, 2), Node(99, 50, 50, 2)}) {
+    sma.ActOnNode(node);
+  }
+  s.table.set_NumSF(2);
+  const TempDir& dir = s.dir;
+  dir.write("result-1.qstr", "header\n11 50\n12 60\n21 70\n99 80\n");
+  dir.write("result-2.qstr", "header\n11 50\n99 80\n");
+
+  ZNS_List failedParts;
+  ASSERT_EQ(sma.Run(failedParts), ETQS_No_Error);
+  failedParts.clearAndDestroy();
+  TQS_SetDiagnosticHandler(nullptr);
+  EXPECT_TRUE(tqs_test::DiagnosticLines(findings, dir.file("result-1.qstr")).empty());
+  EXPECT_EQ(tqs_test::DiagnosticLines(findings, dir.file("result-2.qstr")),
+            std::vector<std::string>{
+                "0: 2 of the 3 nodes assigned to examined parts have no line in this file (12, "
+                "21); their parts are judged in mode 2 from their other nodes, and a part left "
+                "without any has no stress in the mode"});
+}

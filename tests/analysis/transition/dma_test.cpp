@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "analysis/transition/transition.h"
 #include "analysis/transition/transition_fixtures.h"
+#include "input/pre_read.h"
 #include "platform/files.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/host.h"
@@ -316,4 +319,60 @@ TEST(DMARun, LogThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   EXPECT_TRUE(tqs_test::FileExists(dir.file("ZN_Trans_U2.log")));
   EXPECT_EQ(CountLines(ReadFile(dir.file("ZN_DMA_PartData.log")), "mFP: 0\n"), 2);
   TQS_SetDiagnosticHandler(nullptr);
+}
+
+// The whole transition path: the traversal picks U1's six result vertices, and the run's
+// displacement reading hands each of their lines, and only theirs, to U1.
+TEST(DMARun, DisplacementsReachTheResultVerticesOfTheirPart) {
+  TempDir dir;
+  DmaRig rig(dir);
+  std::vector<TQS_Diagnostic> findings;
+  TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { findings.push_back(d); });
+  // The part sits round the origin, where the empty slots of the selection lie, so that the
+  // three board nodes are all taken.
+  dir.write("bbox.txt", "U1 F V 1 Top 2 (-5,-5,0) (5,-5,0) (5,5,0) (-5,5,0)\n");
+  dir.write("bbox_simplified.txt", "");
+  dir.write("results.qslv", "");
+  dir.write("model.qmod",
+            "6\nID X Y Z\n101 -3 -3 0\n102 3 -3 0\n103 0 3 0\n"
+            "111 -2 -2 0.8\n112 2 -1 1.4\n113 0 2 2\n");
+  dir.write(".d01",
+            "Displacements mode shape 1 6 3 1 mm\n101 0 0 0.5\n102 0 0 0.5\n103 0 0 0.5\n"
+            "999 0 0 -4\n111 0 0 0.25\n112 0 0 0.5\n113 0 0 1\n");
+  // Mode 2's file lacks two of the result vertices.
+  dir.write(".d02", "101 0 0 1\n103 0 0 1\n111 0 0 1\n112 0 0 1\n");
+  const std::map<int, double> dz = {{101, 0.5},  {102, 0.5}, {103, 0.5},
+                                    {111, 0.25}, {112, 0.5}, {113, 1}};
+  TQS_PreRead preRead(&rig.freq, &rig.config);
+  int numEquations = 0;
+  ASSERT_EQ(preRead.Verify(numEquations), ETQS_No_Error);
+  ASSERT_EQ(preRead.ReadBBoxData(rig.parts), ETQS_No_Error);
+  ASSERT_EQ(preRead.ForEachNode(&TQS_DMA::ActOnNode), ETQS_No_Error);
+  rig.freq.set_NumSF(2);
+  rig.dma.Init();
+  FailedList failed;
+  ASSERT_EQ(rig.dma.Run(failed.list), ETQS_No_Error);
+  TQS_SetDiagnosticHandler(nullptr);
+
+  const tqs::PartTransition* u1 = rig.dma.Parts().at(0).get();
+  const TQS_Transition* mode1 = u1->FindTransition(1);
+  ASSERT_NE(mode1, nullptr);
+  ASSERT_NE(u1->FindTransition(2), nullptr);
+  std::set<int> slots;
+  for (int i = 0; i < 6; ++i) {
+    const int id = u1->GetVert(i).GetID();
+    SCOPED_TRACE(id);
+    slots.insert(id);
+    EXPECT_EQ(mode1->GetT(i).GetID(), id);
+    ASSERT_TRUE(dz.count(id));
+    EXPECT_EQ(mode1->GetT(i).GetZ(), dz.at(id));
+  }
+  EXPECT_EQ(slots.size(), 6u);
+  EXPECT_EQ(rig.freq.get_ScaleFactor(1), 4);
+  EXPECT_TRUE(tqs_test::DiagnosticLines(findings, dir.file(".d01")).empty());
+  EXPECT_EQ(tqs_test::DiagnosticLines(findings, dir.file(".d02")),
+            std::vector<std::string>{
+                "0: 2 of the 6 nodes that are result vertices of parts have no line in this file "
+                "(102, 113); those vertices stay where they are in mode 2, so their parts' tilts "
+                "in the mode are taken as if they did not move"});
 }
