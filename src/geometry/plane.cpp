@@ -48,7 +48,7 @@ double TQS_Plane_Vector::GetAngle(TQS_Vector* v, double* cosine, double* radians
   return *radians * 180 / std::numbers::pi;
 }
 
-TQS_Plane_Vector* TQS_Plane_Vector::MoveTo(TQS_Point* p) const {
+std::unique_ptr<TQS_Plane_Vector> TQS_Plane_Vector::MoveTo(TQS_Point* p) const {
   const double dx = p->GetX() - mN[0].GetX();
   const double dy = p->GetY() - mN[0].GetY();
   const double dz = p->GetZ() - mN[0].GetZ();
@@ -56,7 +56,7 @@ TQS_Plane_Vector* TQS_Plane_Vector::MoveTo(TQS_Point* p) const {
   for (int i = 0; i < 3; ++i) {
     moved[i].Set(0, mN[i].GetX() + dx, mN[i].GetY() + dy, mN[i].GetZ() + dz);
   }
-  return new TQS_Plane_Vector(&moved[0], &moved[1], &moved[2], Side);
+  return std::make_unique<TQS_Plane_Vector>(&moved[0], &moved[1], &moved[2], Side);
 }
 
 std::ostream& operator<<(std::ostream& out, const TQS_Plane_Vector& plane) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 
 #include "geometry/point.h"
 
@@ -17,8 +18,8 @@ class TQS_Plane_Vector {
   TQS_Vector GetUnitVector() const;
   // Angle between the unit normal and v, in degrees; also gives its cosine and radians.
   double GetAngle(TQS_Vector* v, double* cosine, double* radians) const;
-  // A new plane, owned by the caller: this one moved so that its first vertex lies on p.
-  TQS_Plane_Vector* MoveTo(TQS_Point* p) const;
+  // A new plane: this one moved so that its first vertex lies on p.
+  std::unique_ptr<TQS_Plane_Vector> MoveTo(TQS_Point* p) const;
 
   int GetSide() const { return Side; }
   const TQS_Vertex& GetVertex(int i) const { return mN[i]; }

@@ -105,7 +105,7 @@ TEST(PlaneMove, MovedPlaneStartsAtThePointWithTheSameNormal) {
   TQS_Vertex p0(21, 1, 2, 3), p1(22, 4, 2, 3.5), p2(23, 1, 5, 2);
   const TQS_Plane_Vector plane(&p0, &p1, &p2, 2);
   TQS_Point target(-10, 0.5, 7);
-  const std::unique_ptr<TQS_Plane_Vector> moved(plane.MoveTo(&target));
+  const std::unique_ptr<TQS_Plane_Vector> moved = plane.MoveTo(&target);
   ExpectCoords(moved->GetVertex(0), -10, 0.5, 7);
   ExpectCoords(moved->GetVertex(1), -7, 0.5, 7.5);
   ExpectCoords(moved->GetVertex(2), -10, 3.5, 6);

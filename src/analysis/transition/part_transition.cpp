@@ -260,7 +260,7 @@ void PartTransition::SetupPlanes() {
 }
 
 void PartTransition::SetupRotation() {
-  mCTVAtVert.reset(mCTV->MoveTo(&mVert[0]));
+  mCTVAtVert = mCTV->MoveTo(&mVert[0]);
   mRTTB = std::make_unique<TQS_RTTB>(mCTVAtVert.get(), mCBV.get());
 }
 

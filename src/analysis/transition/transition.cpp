@@ -45,7 +45,7 @@ void TQS_Transition::BuildPlanes() {
   mCTVt1 = std::make_unique<TQS_Plane_Vector>(&mG[3], &mG[4], &mG[5], side);
 }
 
-void TQS_Transition::BuildMovedPlane() { mCTVt2.reset(mCTVt1->MoveTo(&mG[0])); }
+void TQS_Transition::BuildMovedPlane() { mCTVt2 = mCTVt1->MoveTo(&mG[0]); }
 
 void TQS_Transition::RotateNormal(TQS_RTTB* rttb) {
   TQS_Vector normal = mCTVt2->GetUnitVector();
