@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/diagnostics.h"
+#include "platform/directory_lock.h"
 #include "platform/files.h"
 #include "platform/line_reader.h"
 #include "platform/process_settings.h"
@@ -156,6 +157,9 @@ void TQS_Config::Read() {
 
 void TQS_Config::Write() {
   if (!mHasFile) return;
+  // The constructor of a solver writes the file too, before its Calculate takes the lock.
+  ZNConfig paths(nullptr);
+  const tqs::DirectoryLock lock = tqs::LockForRun(paths.GetFEADirPath());
   tqs::AtomicOutputFile out;
   if (ZN_OpenFile(mFilePath, EZN_Write, out) != EZN_File_OK) return;
   out << std::endl;
