@@ -1,14 +1,27 @@
 // Buffered line reading with the 511-character line limit.
 #include "platform/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/diagnostics.h"
 
 namespace tqs {
 namespace {
 constexpr std::size_t kChunk = 1 << 20;
+constexpr std::size_t kSmallestChunk = 4096;
+
+// A small file gets a buffer of its size (it grows if the file does meanwhile): a run reads many
+// small files, and clearing a full chunk for each would cost more than reading it.
+std::size_t FirstChunk(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size >= kChunk) return kChunk;
+  return std::max(kSmallestChunk, static_cast<std::size_t>(size) + 1);
 }
+}  // namespace
 
 LineReader::~LineReader() { Close(); }
 
@@ -17,7 +30,7 @@ bool LineReader::Open(const std::string& path) {
   path_ = path;
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) return false;
-  buffer_.resize(kChunk);
+  buffer_.resize(FirstChunk(path));
   begin_ = end_ = 0;
   eof_ = finished_ = unterminated_ = false;
   lineNumber_ = 0;
