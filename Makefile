@@ -37,5 +37,11 @@ bench: build
 bench-compare: build
 	$(PRESET_DIR)/default/bin/tqs_bench_compare --boards $(PRESET_DIR)/bench-boards
 
+# Every reader's fuzzer for FUZZ_TIME seconds, from the seeds in fuzz/corpus (clang + libFuzzer).
+fuzz: deps
+	cmake --preset fuzz $(CMAKE_ARGS)
+	cmake --build --preset fuzz -j $(JOBS)
+	@bash scripts/fuzz.sh $(PRESET_DIR)/fuzz $(FUZZ_TIME)
+
 clean:
 	rm -rf $(PRESET_DIR)

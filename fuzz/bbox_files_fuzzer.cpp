@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t rest = split < size ? split + 1 : size;
   directory.Write("bbox_simplified.txt", data + rest, size - rest);
 
-  TQSSolverConfig settings;
+  // Built once: its constructor starts the process log afresh, which costs more than a read.
+  static TQSSolverConfig settings;
   TQS_Config config(1.6, &settings);
   TQS_Frequency freq;
   TQS_PreRead reader(&freq, &config);

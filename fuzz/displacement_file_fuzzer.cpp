@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path =
       directory.Write(".d01", size > 0 ? data + 1 : data, size > 0 ? size - 1 : 0);
 
-  TQSSolverConfig settings;
+  // Built once: its constructor starts the process log afresh, which costs more than a read.
+  static TQSSolverConfig settings;
   TQS_Config config(1.6, &settings);
   TQS_Frequency freq;
   TQS_ModeReader reader(&freq, &config);

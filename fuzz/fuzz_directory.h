@@ -1,4 +1,6 @@
 // A private analysis directory for one fuzzing process, with the process paths pointing into it.
+// It lies in RAM (/dev/shm, a tmpfs) where the machine has one, since the readers insist on paths:
+// no input touches a disk, and writing one costs about as much as copying it.
 #pragma once
 
 #include <unistd.h>
@@ -26,6 +28,15 @@ class FuzzDirectory {
   FuzzDirectory(const FuzzDirectory&) = delete;
   FuzzDirectory& operator=(const FuzzDirectory&) = delete;
 
+  const std::filesystem::path& Path() const { return path_; }
+
+  // Points the process settings' parameters file at `name` in the directory.
+  void UseParametersFile(const char* name) const {
+    TQS_ProcessSettings settings = TQS_GetProcessSettings();
+    settings.parametersFile = (path_ / name).string();
+    TQS_SetProcessSettings(settings);
+  }
+
   // Writes the bytes to `name` in the directory and returns its path.
   std::string Write(const char* name, const std::uint8_t* data, std::size_t size) const {
     const std::string path = (path_ / name).string();
@@ -40,8 +51,13 @@ class FuzzDirectory {
   }
 
  private:
-  FuzzDirectory()
-      : path_(std::filesystem::temp_directory_path() / ("tqs-fuzz-" + std::to_string(::getpid()))) {
+  static std::filesystem::path Base() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+  }
+
+  FuzzDirectory() : path_(Base() / ("tqs-fuzz-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(path_);
     TQS_ProcessSettings settings;
     settings.analysisDir = path_.string();

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static_cast<void>(prepared);
   directory.Write("model.qmod", data, size);
 
-  TQSSolverConfig settings;
+  // Built once: its constructor starts the process log afresh, which costs more than a read.
+  static TQSSolverConfig settings;
   TQS_Config config(1.6, &settings);
   TQS_Frequency freq;
   TQS_PreRead reader(&freq, &config);

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libfast-float-dev
   librsvg2-bin libpng-dev
+  clang libclang-rt-14-dev  # make fuzz: libFuzzer with ASan and UBSan, run by CI
 )
 if [[ "${1:-}" == "--regenerate" ]]; then
   # Only needed to rebuild the example board from its geometry.
