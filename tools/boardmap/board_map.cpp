@@ -140,11 +140,13 @@ bool Write(const MapSources& s, const BoardPicture& picture, MapOutcome& outcome
   }
   tqs::AtomicOutputFile out;
   if (!out.Open(s.svgPath, tqs::AtomicOutputFile::Mode::Replace)) {
-    return Fail(outcome, MapFailure::CannotWrite, s.svgPath, "cannot create the map file");
+    return Fail(outcome, MapFailure::CannotWrite, s.svgPath,
+                "cannot create the map file: " + out.Failure());
   }
   WriteBoardSvg(out, picture);
   if (!out.Close()) {
-    return Fail(outcome, MapFailure::CannotWrite, s.svgPath, "cannot write the map file");
+    return Fail(outcome, MapFailure::CannotWrite, s.svgPath,
+                "cannot write the map file: " + out.Failure());
   }
   return true;
 }

@@ -17,6 +17,25 @@ void PrintWarning(std::ostream& err, std::string_view message) {
   err << "tqs: warning: " << message << '\n';
 }
 
+int LockAnalysisDirectory(const std::string& dir, bool noWait, DirectoryLock& lock,
+                          std::ostream& err) {
+  DirectoryLock::Result result = lock.Acquire(dir, false);
+  if (result == DirectoryLock::Result::Busy) {
+    if (noWait) {
+      PrintError(err, dir + ": another run is using this analysis directory (--no-wait)");
+      return kBusy;
+    }
+    err << "tqs: " << dir
+        << ": another run is using this analysis directory; waiting for it to end\n";
+    result = lock.Acquire(dir, true);
+  }
+  if (result == DirectoryLock::Result::Failed) {
+    PrintWarning(err, dir + ": the analysis directory cannot be locked (" + lock.Failure() +
+                          "); a run started on it meanwhile could mix its outputs with this one's");
+  }
+  return 0;
+}
+
 CLI::Validator Quiet(const CLI::Validator& check) {
   CLI::Validator copy = check;
   copy.description("");

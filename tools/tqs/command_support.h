@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/directory_lock.h"
 #include "tqs/exit_codes.h"
 #include "verdicts/verdicts.h"
 
@@ -28,6 +29,12 @@ CLI::Validator Quiet(const CLI::Validator& check);
 CLI::Validator WholeNumber();
 // The option value is a finite number greater than 0 (ParseWholeDouble).
 CLI::Validator PositiveNumber();
+
+// Takes the lock of the analysis directory into `lock` for the whole command. When another run
+// holds it: with `noWait` says so and returns kBusy, otherwise says that it waits, and waits.
+// A directory that cannot be locked is reported and the command goes on. Returns 0 to go on.
+int LockAnalysisDirectory(const std::string& dir, bool noWait, DirectoryLock& lock,
+                          std::ostream& err);
 
 // --json and --csv, which exclude each other.
 struct OutputFlags {

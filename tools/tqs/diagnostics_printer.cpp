@@ -1,8 +1,11 @@
 // Routing the library's diagnostics and progress reports to the terminal.
 #include "tqs/diagnostics_printer.h"
 
+#include <algorithm>
+#include <ostream>
 #include <utility>
 
+#include "tqs/exit_codes.h"
 #include "verdicts/printable_text.h"
 
 namespace tqs::cli {
@@ -19,9 +22,14 @@ std::string FormatDiagnostic(const TQS_Diagnostic& diagnostic) {
 
 ScopedReporting::ScopedReporting(ProgressDisplay& display, std::string readAs,
                                  std::string shownAs) {
-  TQS_SetDiagnosticHandler([&display, errors = errors_, readAs = std::move(readAs),
+  TQS_SetDiagnosticHandler([&display, state = state_, readAs = std::move(readAs),
                             shownAs = std::move(shownAs)](const TQS_Diagnostic& d) {
-    if (d.level == TQS_Diagnostic::Error) ++*errors;
+    if (d.level == TQS_Diagnostic::Error) ++state->errors;
+    if (d.subject == TQS_Diagnostic::Output &&
+        std::find(state->lostOutputs.begin(), state->lostOutputs.end(), d.file) ==
+            state->lostOutputs.end()) {
+      state->lostOutputs.push_back(d.file);
+    }
     if (readAs.empty() || d.file != readAs) {
       display.Message(FormatDiagnostic(d));
       return;
@@ -36,6 +44,20 @@ ScopedReporting::ScopedReporting(ProgressDisplay& display, std::string readAs,
 ScopedReporting::~ScopedReporting() {
   TQS_SetDiagnosticHandler({});
   TQS_SetProgressObserver({});
+}
+
+int ReportLostOutputs(const std::vector<std::string>& lost, std::ostream& err) {
+  if (lost.empty()) return 0;
+  // A full disk can cost every per-part log; the messages above name them all.
+  constexpr std::size_t kNamed = 5;
+  std::string names;
+  for (std::size_t i = 0; i < lost.size() && i < kNamed; ++i) {
+    names += (i == 0 ? "" : ", ") + PrintableText(lost[i]);
+  }
+  if (lost.size() > kNamed) names += " and " + std::to_string(lost.size() - kNamed) + " more";
+  err << "tqs: error: " << (lost.size() == 1 ? "an output was" : "outputs were")
+      << " not written completely: " << names << '\n';
+  return kCannotCreate;
 }
 
 }  // namespace tqs::cli

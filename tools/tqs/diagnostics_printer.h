@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tqs/progress_display.h"
 #include "tqsolver/host.h"
@@ -25,11 +26,20 @@ class ScopedReporting {
   ScopedReporting& operator=(const ScopedReporting&) = delete;
 
   // How many errors the library reported so far: a failed run names its file through one.
-  int errors() const { return *errors_; }
+  int errors() const { return state_->errors; }
+  // The outputs the library could not write completely, each once, in the order reported.
+  const std::vector<std::string>& lostOutputs() const { return state_->lostOutputs; }
 
  private:
+  struct State {
+    int errors = 0;
+    std::vector<std::string> lostOutputs;
+  };
   // Shared with the handler, which may outlive a move of this object's members.
-  std::shared_ptr<int> errors_ = std::make_shared<int>(0);
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
+
+// When outputs were lost: names them in one closing line and returns kCannotCreate; else 0.
+int ReportLostOutputs(const std::vector<std::string>& lost, std::ostream& err);
 
 }  // namespace tqs::cli

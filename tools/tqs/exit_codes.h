@@ -13,7 +13,9 @@ inline constexpr int kDataError = 65;
 inline constexpr int kNoInput = 66;
 // The library failed in a way it has no code for (it threw).
 inline constexpr int kInternalError = 70;
-// An output file could not be written.
+// An output file could not be written, or only in part; the messages name every one.
 inline constexpr int kCannotCreate = 73;
+// Another run holds the analysis directory and --no-wait was given.
+inline constexpr int kBusy = 75;
 
 }  // namespace tqs::cli

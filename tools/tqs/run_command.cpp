@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "boardmap/board_map.h"
 #include "platform/analysis_files.h"
@@ -36,6 +37,7 @@ struct RunOptions {
   unsigned threads = 0;
   OutputFlags output;
   bool quiet = false;
+  bool noWait = false;
 };
 
 TQS_ProcessSettings SettingsFor(const RunOptions& o, double epsilon) {
@@ -72,22 +74,29 @@ int Run(const RunOptions& o, Context& ctx) {
   // every other value.
   const bool transition = request.solverValue == ETQ_Transition;
 
+  // Held from before the solver reads anything until the map is drawn.
+  DirectoryLock lock;
+  if (const int busy = LockAnalysisDirectory(o.dir, o.noWait, lock, ctx.err); busy != 0) {
+    return busy;
+  }
   TQS_SetProcessSettings(SettingsFor(o, request.epsilon));
   const TQS_ProcessSettings paths = TQS_GetProcessSettings();
   if (const auto concern =
           EpsilonConcern(request.epsilon, request.boardThickness, paths.bboxFile)) {
     PrintWarning(ctx.err, *concern);
   }
-  if (!o.tracePart.empty()) {
-    TQS_SetTransitionTrace(
-        o.tracePart, o.traceFile.empty() ? JoinPath(o.dir, files::kTransitionTrace) : o.traceFile);
-  }
 
   Verdicts verdicts;
   int libraryErrors = 0;
+  std::vector<std::string> lostOutputs;
   {
     ProgressDisplay display(ctx.err, ChooseProgressMode(ctx.err, o.quiet));
     ScopedReporting reporting(display);
+    if (!o.tracePart.empty()) {
+      TQS_SetTransitionTrace(o.tracePart, o.traceFile.empty()
+                                              ? JoinPath(o.dir, files::kTransitionTrace)
+                                              : o.traceFile);
+    }
     try {
       verdicts = RunSolver(request);
     } catch (const std::exception& e) {
@@ -96,6 +105,7 @@ int Run(const RunOptions& o, Context& ctx) {
       return kInternalError;
     }
     libraryErrors = reporting.errors();
+    lostOutputs = reporting.lostOutputs();
   }
 
   if (verdicts.rc != ETQS_No_Error) {
@@ -108,11 +118,12 @@ int Run(const RunOptions& o, Context& ctx) {
   }
   PrintVerdicts(ctx.out, verdicts, o.output.format());
 
+  int status = ReportLostOutputs(lostOutputs, ctx.err);
   if (!o.map.empty()) {
     const MapOutcome map = WriteBoardMap(o.dir, transition ? "transition" : "stress", o.map);
-    if (ReportMapOutcome(map, ctx.err) != 0) return kCannotCreate;
+    if (ReportMapOutcome(map, ctx.err) != 0) status = kCannotCreate;
   }
-  return ETQS_No_Error;
+  return status;
 }
 
 }  // namespace
@@ -161,6 +172,8 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
   cmd->add_option("--log", o->log, "Solver log (default DIR/solver.log)")->type_name("FILE");
   AddOutputFlags(*cmd, o->output);
   cmd->add_flag("--quiet", o->quiet, "Show no progress");
+  cmd->add_flag("--no-wait", o->noWait,
+                "Fail at once (status 75) when another run is using DIR, instead of waiting");
   cmd->add_option("--threads", o->threads,
                   "Threads that read the input files (0, the default: one per core); the results "
                   "are the same for any number")

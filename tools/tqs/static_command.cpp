@@ -6,11 +6,14 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/analysis_files.h"
 #include "platform/files.h"
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
+#include "tqs/diagnostics_printer.h"
+#include "tqs/progress_display.h"
 #include "tqsolver/host.h"
 #include "tqsolver/static_solver.h"
 
@@ -20,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Static(const std::string& dir, Context& ctx) {
+int Static(const std::string& dir, bool noWait, Context& ctx) {
   const std::string input = JoinPath(dir, files::kStaticPartData);
   const std::string output = JoinPath(dir, files::kFailedParts);
   std::error_code ec;
@@ -35,14 +38,21 @@ int Static(const std::string& dir, Context& ctx) {
     return kCannotCreate;
   }
 
+  DirectoryLock lock;
+  if (const int busy = LockAnalysisDirectory(dir, noWait, lock, ctx.err); busy != 0) return busy;
   TQS_ProcessSettings settings;
   settings.analysisDir = dir;
   TQS_SetProcessSettings(settings);
+  std::vector<std::string> lostOutputs;
   {
+    ProgressDisplay display(ctx.err, ProgressDisplay::Mode::Off);
+    ScopedReporting reporting(display);
     TQStaticSolver check;
     // The check joins directory and name without a separator of its own.
     check.calculate(JoinPath(dir, ""));
+    lostOutputs = reporting.lostOutputs();
   }
+  if (const int lost = ReportLostOutputs(lostOutputs, ctx.err); lost != 0) return lost;
 
   std::ifstream written(output, std::ios::binary);
   if (!written.is_open()) {
@@ -61,13 +71,16 @@ int Static(const std::string& dir, Context& ctx) {
 
 void AddStaticCommand(CLI::App& app, Context& ctx) {
   auto dir = std::make_shared<std::string>();
+  auto noWait = std::make_shared<bool>(false);
   auto* cmd = app.add_subcommand(
       "static", "Grade the parts of DIR/TQ_PartData.log by static stress into DIR/FailedParts.txt");
   cmd->add_option("DIR", *dir, "Directory holding TQ_PartData.log")
       ->required()
       ->check(Quiet(CLI::ExistingDirectory))
       ->type_name("");
-  cmd->callback([dir, &ctx] { ctx.status = Static(*dir, ctx); });
+  cmd->add_flag("--no-wait", *noWait,
+                "Fail at once (status 75) when another run is using DIR, instead of waiting");
+  cmd->callback([dir, noWait, &ctx] { ctx.status = Static(*dir, *noWait, ctx); });
 }
 
 }  // namespace tqs::cli

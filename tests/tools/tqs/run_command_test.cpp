@@ -284,16 +284,18 @@ TEST(RunCommand, AMapThatCannotBeWrittenFailsTheCommandButKeepsTheVerdicts) {
   EXPECT_FALSE(tqs_test::FileExists(map));
 }
 
-TEST(RunCommand, WarnsWhenTheFailedPartsFileCannotBeWritten) {
+TEST(RunCommand, AFailedPartsFileThatCannotBeWrittenFailsTheRun) {
   TempDir dir;
   CopyExample("tiny", dir);
   const std::string failedParts = dir.file("no-such-dir/FailedParts.txt");
   const auto r = RunTqs({"run", dir.str(), "--quiet", "--failed-parts", failedParts});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 73);
   EXPECT_EQ(r.out, kTinyStressTable);
   EXPECT_EQ(r.err, TinyNegativeStressWarnings(dir) + "tqs: error: " + failedParts +
                        ": not written: cannot create a temporary file beside it: No such file or "
-                       "directory; nothing there is replaced\n");
+                       "directory; nothing there is replaced\n"
+                       "tqs: error: an output was not written completely: " +
+                       failedParts + "\n");
 }
 
 TEST(RunCommand, DrawsTheBoardMapAfterTheRun) {
