@@ -47,6 +47,9 @@ struct TQS_Diagnostic {
 using TQS_DiagnosticHandler = std::function<void(const TQS_Diagnostic&)>;
 // Replaces the handler; an empty handler drops diagnostics.
 TQS_API void TQS_SetDiagnosticHandler(TQS_DiagnosticHandler handler);
+// Hands `diagnostic` to the handler as the library hands its own findings: tools built on the
+// library report through it, so that a host or a command sees one channel.
+TQS_API void TQS_ReportDiagnostic(const TQS_Diagnostic& diagnostic);
 
 // Where a run is: a stage name and, where it counts, how far (done of total; total 0 when unknown).
 struct TQS_Progress {
@@ -57,6 +60,9 @@ struct TQS_Progress {
 using TQS_ProgressObserver = std::function<void(const TQS_Progress&)>;
 // Replaces the observer; with none set, progress costs nothing but a test.
 TQS_API void TQS_SetProgressObserver(TQS_ProgressObserver observer);
+// Hands `progress` to the observer, as the library reports its own stages: for tools built on
+// the library that report stages of their own.
+TQS_API void TQS_ReportProgress(const TQS_Progress& progress);
 
 // Traces the transition checks of the part `refdes` into the file `path`; empty refdes turns the
 // trace off (the default). The file appears once the next transition run has chosen its result

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tqsolver/analysis_config.h"
+#include "tqsolver/board_files.h"
 #include "tqsolver/collections.h"
 #include "tqsolver/export.h"
 #include "tqsolver/failed_part.h"

@@ -17,6 +17,10 @@ TQS_ProgressObserver& Observer() {
 
 void TQS_SetProgressObserver(TQS_ProgressObserver observer) { Observer() = std::move(observer); }
 
+void TQS_ReportProgress(const TQS_Progress& progress) {
+  if (const auto& observer = Observer()) observer(progress);
+}
+
 namespace tqs {
 
 bool ProgressWanted() { return static_cast<bool>(Observer()); }

@@ -1,6 +1,7 @@
 // Drives the library the way a host program does: through the exported classes only.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -165,4 +166,57 @@ TEST_F(Host, RunsTheStaticCheck) {
   }
   // 7 / 7 = 1 is not below 1.0: medium; 7 / 1 passes.
   EXPECT_EQ(tqs_test::ReadFile(dir.file("FailedParts.txt")), "Part: U1 2\nSP: 1 7 2\n\n\n");
+}
+
+// Tools read the board with the run's own readers, and report through the run's channels.
+TEST_F(Host, ReadsTheBoardWithTheRunsReaders) {
+  const std::string bbox = dir.write("bbox.txt",
+                                     "# a comment\n"
+                                     "U1 F1 V1 0 Top 2 (0,0,0) (4,0,0) (4,3,0) (0,3,0)\n"
+                                     "\n"
+                                     "C2 F2 V2 0 Bottom 1 (1,1,-1.6) (2,1,-1.6)\n");
+  const auto parts = TQS_ReadPartOutlines(bbox);
+  ASSERT_TRUE(parts.has_value());
+  ASSERT_EQ(parts->size(), 2u);
+  const TQS_PartOutline& u1 = (*parts)[0];
+  EXPECT_EQ(u1.refdes, "U1");
+  EXPECT_EQ(u1.partNumber, "F1");
+  EXPECT_EQ(u1.side, 1);
+  EXPECT_EQ(u1.height, 2.0);
+  EXPECT_EQ(u1.line, 2);
+  EXPECT_TRUE(u1.complete);
+  EXPECT_EQ(u1.corners[2], (std::array<double, 3>{4, 3, 0}));
+  const TQS_PartOutline& c2 = (*parts)[1];
+  EXPECT_EQ(c2.side, 2);
+  EXPECT_EQ(c2.line, 4);
+  EXPECT_FALSE(c2.complete);
+  EXPECT_EQ(c2.corners[1], (std::array<double, 3>{2, 1, -1.6}));
+  EXPECT_FALSE(TQS_ReadPartOutlines(dir.file("none.txt")).has_value());
+
+  // Two nodes counted, a third line past the count, one unreadable line in between.
+  const std::string model = dir.write("model.qmod",
+                                      "3\nheader\n1 -2 5 0\nno node\n2 (7, -1, 0)\n"
+                                      "3 100 100 0\n");
+  const auto extent = TQS_ReadMeshExtent(model);
+  ASSERT_TRUE(extent.has_value());
+  EXPECT_EQ(extent->minX, -2);
+  EXPECT_EQ(extent->maxX, 7);
+  EXPECT_EQ(extent->minY, -1);
+  EXPECT_EQ(extent->maxY, 5);
+  EXPECT_FALSE(TQS_ReadMeshExtent(dir.write("empty.qmod", "0\nheader\n")).has_value());
+
+  std::vector<std::string> seen;
+  TQS_SetDiagnosticHandler(
+      [&](const TQS_Diagnostic& d) { seen.push_back(d.file + ": " + d.message); });
+  TQS_SetProgressObserver([&](const TQS_Progress& p) { seen.push_back(p.stage); });
+  TQS_Diagnostic finding;
+  finding.file = "map.svg";
+  finding.message = "drawn";
+  TQS_ReportDiagnostic(finding);
+  TQS_Progress stage;
+  stage.stage = "meshing";
+  TQS_ReportProgress(stage);
+  TQS_SetDiagnosticHandler({});
+  TQS_SetProgressObserver({});
+  EXPECT_EQ(seen, (std::vector<std::string>{"map.svg: drawn", "meshing"}));
 }

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "ccx/ccx_import.h"
-#include "input/pre_read.h"
 #include "support/test_files.h"
 #include "tqs/app.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/frequency.h"
 #include "tqsolver/host.h"
+#include "tqsolver/solver.h"
 #include "tqsolver/solver_config.h"
 
 namespace {
@@ -151,8 +151,8 @@ TEST(VonMises, OfPureStatesByHand) {
   EXPECT_DOUBLE_EQ(tqs::cli::VonMises(hydrostatic), 0.0);
 }
 
-// The solver's preflight accepts the import for both analyses, bounding-box files beside it.
-TEST_F(ImportCcx, IsAcceptedByThePreflightOfBothAnalyses) {
+// The solver runs both analyses on the import, bounding-box files beside it.
+TEST_F(ImportCcx, IsAcceptedByBothAnalyses) {
   fs::create_directory(out);
   tqs_test::WriteFile(fs::path(out) / "bbox.txt",
                       "U1 F V 1 Top 2 (5,2,0) (9,2,0) (9,6,0) (5,6,0)\n");
@@ -170,17 +170,22 @@ TEST_F(ImportCcx, IsAcceptedByThePreflightOfBothAnalyses) {
     SCOPED_TRACE(analysis);
     TQSSolverConfig settings;
     settings.set_SolverValue(analysis);
-    TQS_Config config(1.0, &settings);
     TQS_Frequency freq;
-    TQS_PreRead reader(&freq, &config);
-    int equations = 0;
-    EXPECT_EQ(reader.Verify(equations), ETQS_No_Error);
-    EXPECT_EQ(equations, 72);
+    {
+      TQS_Solver2 solver(1.0, &settings);
+      ASSERT_EQ(solver.Calculate(), ETQS_No_Error);
+      freq = solver.GetFrequencyData();
+      ZNS_List parts;
+      solver.GetParts(parts);
+      parts.clearAndDestroy();
+    }
     EXPECT_EQ(freq.get_NumSF(), 3);
     double hz[TQS_MaxModes];
     freq.get_SFrequencies(hz);
     EXPECT_EQ(hz[1], 6861.082146);
     EXPECT_EQ(hz[3], 19600.15833);
+    EXPECT_NE(tqs_test::ReadFile(fs::path(out) / "summary.log").find("Number of Equations: 72\n"),
+              std::string::npos);
   }
 }
 

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "platform/diagnostics.h"
-#include "platform/progress.h"
+#include "platform/progress_stages.h"
 
 TEST(DiagnosticsPrinter, NamesFileAndLine) {
   struct Case {
@@ -40,15 +41,17 @@ TEST(DiagnosticsPrinter, EscapesControlCharactersThatMessagesQuote) {
 
 TEST(DiagnosticsPrinter, PrintsWhileInstalledAndRenamesCopiedFiles) {
   std::ostringstream err;
+  TQS_Progress grading;
+  grading.stage = std::string(tqs::stage::kGrading);
   {
     tqs::cli::ProgressDisplay display(err, tqs::cli::ProgressDisplay::Mode::Lines);
     tqs::cli::ScopedReporting reporting(display, "/tmp/copy/FailedParts.txt", "mine.txt");
     tqs::ReportWarning("/tmp/copy/FailedParts.txt", 3, "line too long");
     tqs::ReportError("other.txt", 0, "cannot open");
-    tqs::ReportProgress(tqs::stage::kGrading);
+    TQS_ReportProgress(grading);
   }
   tqs::ReportWarning("late.txt", 1, "after the command");
-  EXPECT_FALSE(tqs::ProgressWanted());
+  TQS_ReportProgress(grading);
   EXPECT_EQ(err.str(),
             "tqs: warning: mine.txt:3: line too long\n"
             "tqs: error: other.txt: cannot open\n"
