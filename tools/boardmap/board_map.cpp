@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "boardmap/board_inputs.h"
+#include "boardmap/collected_diagnostics.h"
 #include "boardmap/map_verdicts.h"
 #include "boardmap/summary_modes.h"
 #include "boardmap/svg_writer.h"
@@ -29,31 +30,6 @@ bool Fail(MapOutcome& outcome, MapFailure failure, const std::string& file, std:
 
 void Note(MapOutcome& outcome, const std::string& file, std::string text) {
   outcome.messages.push_back({MapMessage::Kind::Note, file, 0, std::move(text)});
-}
-
-// Collects the diagnostics of the library, and the map's own warnings, into the outcome for as
-// long as the map reads its inputs. A diagnostic about the private copy the library reads is
-// shown as one about the file the user named.
-class CollectedDiagnostics {
- public:
-  CollectedDiagnostics(MapOutcome& outcome, std::string readAs, std::string shownAs) {
-    TQS_SetProgressObserver({});
-    TQS_SetDiagnosticHandler([&outcome, readAs = std::move(readAs),
-                              shownAs = std::move(shownAs)](const TQS_Diagnostic& d) {
-      const auto kind =
-          d.level == TQS_Diagnostic::Error ? MapMessage::Kind::Error : MapMessage::Kind::Warning;
-      const bool renamed = !readAs.empty() && d.file == readAs;
-      outcome.messages.push_back({kind, renamed ? shownAs : d.file, d.line, d.message});
-    });
-  }
-  ~CollectedDiagnostics() { TQS_SetDiagnosticHandler({}); }
-  CollectedDiagnostics(const CollectedDiagnostics&) = delete;
-  CollectedDiagnostics& operator=(const CollectedDiagnostics&) = delete;
-};
-
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return !a.empty() && !b.empty() && fs::equivalent(a, b, ec) && !ec;
 }
 
 // The map must never take the place of one of its own inputs.
@@ -152,6 +128,11 @@ bool Write(const MapSources& s, const BoardPicture& picture, MapOutcome& outcome
 }
 
 }  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return !a.empty() && !b.empty() && fs::equivalent(a, b, ec) && !ec;
+}
 
 MapSources DefaultMapSources(const std::string& dir) {
   MapSources s;

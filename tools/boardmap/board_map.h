@@ -51,6 +51,9 @@ struct MapOutcome {
   bool ok() const { return failure == MapFailure::None; }
 };
 
+// True when both paths name one existing file, so that an output can refuse to replace an input.
+bool SameFile(const std::string& a, const std::string& b);
+
 // The default names inside `dir`, and DIR/board_map.svg.
 MapSources DefaultMapSources(const std::string& dir);
 

@@ -6,25 +6,10 @@
 
 #include "platform/files.h"
 #include "tqsolver/host.h"
+#include "verdicts/reading_settings.h"
 #include "verdicts/solver_session.h"
 
 namespace tqs::cli {
-
-namespace {
-
-// Puts the process settings back as they were, whatever happens in between.
-class RestoredSettings {
- public:
-  RestoredSettings() : saved_(TQS_GetProcessSettings()) {}
-  ~RestoredSettings() { TQS_SetProcessSettings(saved_); }
-  RestoredSettings(const RestoredSettings&) = delete;
-  RestoredSettings& operator=(const RestoredSettings&) = delete;
-
- private:
-  TQS_ProcessSettings saved_;
-};
-
-}  // namespace
 
 std::vector<PartVerdict> ReadFailedParts(const ReadableFailedParts& source) {
   const RestoredSettings restore;

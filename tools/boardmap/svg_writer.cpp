@@ -300,12 +300,16 @@ MapLayout LayoutOf(const BoardPicture& picture) {
 }
 
 void WriteBoardSvg(std::ostream& out, const BoardPicture& picture) {
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  WriteBoardSvgElement(out, picture);
+}
+
+void WriteBoardSvgElement(std::ostream& out, const BoardPicture& picture) {
   const std::vector<std::string> notes = MapNotes(picture);
   const MapLayout layout(picture, static_cast<int>(notes.size()));
   const double w = Px(layout.Width());
   const double h = Px(layout.Height());
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
       << "\" viewBox=\"0 0 " << w << ' ' << h
       << "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n"
       << "<title>" << EscapeXml("Board map of " + picture.dir) << "</title>\n"

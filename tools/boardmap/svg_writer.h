@@ -21,4 +21,8 @@ MapLayout LayoutOf(const BoardPicture& picture);
 // failing modes, the legend and the notes. Every text taken from the picture is XML-escaped.
 void WriteBoardSvg(std::ostream& out, const BoardPicture& picture);
 
+// The same picture as one <svg> element without the XML declaration, to be placed inside another
+// document (an HTML page); it uses no ids, so that it cannot clash with the page's own.
+void WriteBoardSvgElement(std::ostream& out, const BoardPicture& picture);
+
 }  // namespace tqs::cli

@@ -1,28 +1,14 @@
 // A failed-parts file made readable by the library through a private copy when needed.
 #include "verdicts/failed_parts_source.h"
 
-#include <stdlib.h>
-
 #include "platform/analysis_files.h"
 #include "platform/files.h"
 #include "tqsolver/host.h"
+#include "verdicts/reading_settings.h"
 
 namespace tqs::cli {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Where the solver's log goes, so that reading verdicts leaves the analysis directory untouched.
-std::string NullDevice() {
-#if defined(_WIN32)
-  return "NUL";
-#else
-  return "/dev/null";
-#endif
-}
-
-}  // namespace
 
 ReadableFailedParts::ReadableFailedParts(const std::string& path) {
   const fs::path file(path);
@@ -32,18 +18,11 @@ ReadableFailedParts::ReadableFailedParts(const std::string& path) {
     dir_ = file.has_parent_path() ? file.parent_path().string() : std::string(".");
     return;
   }
-  // mkdtemp creates the directory atomically under a name no one else holds.
-  std::string pattern = (fs::temp_directory_path() / "tqs-failed-parts-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return;
-  temp_ = pattern;
-  fs::copy_file(file, temp_ / files::kFailedParts, ec);
-  if (!ec) dir_ = temp_.string();
+  copy_.emplace(file, files::kFailedParts);
+  if (copy_->ok()) dir_ = copy_->dir();
 }
 
-ReadableFailedParts::~ReadableFailedParts() {
-  std::error_code ec;
-  if (!temp_.empty()) fs::remove_all(temp_, ec);
-}
+ReadableFailedParts::~ReadableFailedParts() = default;
 
 std::string ReadableFailedParts::file() const {
   return dir_.empty() ? std::string() : JoinPath(dir_, files::kFailedParts);

@@ -1,8 +1,10 @@
 // A failed-parts file made readable by the library, whatever its name.
 #pragma once
 
-#include <filesystem>
+#include <optional>
 #include <string>
+
+#include "verdicts/private_copy.h"
 
 namespace tqs::cli {
 
@@ -22,7 +24,7 @@ class ReadableFailedParts {
 
  private:
   std::string dir_;
-  std::filesystem::path temp_;
+  std::optional<PrivateCopy> copy_;
 };
 
 // Points the process settings at the file's directory for a solver that only reads it: its log

@@ -64,25 +64,27 @@ FrequencyTable ReadFrequencies(const TQS_Frequency& table) {
   return t;
 }
 
-std::vector<PartVerdict> Ranked(std::vector<PartVerdict> parts) {
-  struct Key {
-    std::size_t index;
-    double lowest;
-  };
-  std::vector<Key> keys;
-  keys.reserve(parts.size());
-  for (std::size_t i = 0; i < parts.size(); ++i) keys.push_back({i, LowestFrequency(parts[i])});
-  std::stable_sort(keys.begin(), keys.end(), [&parts](const Key& a, const Key& b) {
-    const PartVerdict& pa = parts[a.index];
-    const PartVerdict& pb = parts[b.index];
+std::vector<std::size_t> RankOrder(const std::vector<PartVerdict>& parts) {
+  std::vector<double> lowest;
+  lowest.reserve(parts.size());
+  for (const PartVerdict& p : parts) lowest.push_back(LowestFrequency(p));
+  std::vector<std::size_t> order(parts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const PartVerdict& pa = parts[a];
+    const PartVerdict& pb = parts[b];
     if (pa.severity != pb.severity) return pa.severity > pb.severity;
     if (pa.modes.size() != pb.modes.size()) return pa.modes.size() > pb.modes.size();
-    if (a.lowest != b.lowest) return a.lowest < b.lowest;
+    if (lowest[a] != lowest[b]) return lowest[a] < lowest[b];
     return pa.refdes < pb.refdes;
   });
+  return order;
+}
+
+std::vector<PartVerdict> Ranked(std::vector<PartVerdict> parts) {
   std::vector<PartVerdict> ranked;
   ranked.reserve(parts.size());
-  for (const Key& k : keys) ranked.push_back(std::move(parts[k.index]));
+  for (const std::size_t i : RankOrder(parts)) ranked.push_back(std::move(parts[i]));
   return ranked;
 }
 

@@ -49,6 +49,8 @@ FrequencyTable ReadFrequencies(const TQS_Frequency& table);
 // Highest severity first, then more failing modes, then the lower lowest failing frequency, then
 // the designator; parts equal in all four keep their order.
 std::vector<PartVerdict> Ranked(std::vector<PartVerdict> parts);
+// The same ranking as the indices of `parts`, in ranked order.
+std::vector<std::size_t> RankOrder(const std::vector<PartVerdict>& parts);
 
 // "none", "low", "medium", "high"; any other value as its number.
 std::string SeverityName(int severity);
