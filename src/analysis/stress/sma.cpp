@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "geometry/component.h"
 #include "geometry/point.h"
@@ -38,8 +39,21 @@ void TQS_SMA::ActOnNode(TQS_Vertex& node) {
   // A node id met a second time keeps the part it was first given.
   if (mPartOfNode.contains(node.GetID())) return;
 
+  if (!mIndexed || mIndexedParts != mParts.size()) {
+    std::vector<TQS_BBox> boxes;
+    for (const auto& state : mParts) boxes.push_back(state->Part().GetCOE_BB());
+    mNodeIndex = tqs::BoxGrid::Of(boxes);
+    mIndexedParts = boxes.size();
+    mIndexed = true;
+  }
+
+  // The node goes to the first examined part, in collection order, of its side whose COE box
+  // holds it strictly. The index lists, in that order, every part whose closed COE box reaches the
+  // node's cell; a part it leaves out has a COE box that misses the node, fails IsInCOE and so
+  // could never have taken it.
   const double z = node.GetZ();
-  for (const auto& state : mParts) {
+  for (const int i : mNodeIndex.Ids(mNodeIndex.CellOf(node.GetX(), node.GetY()))) {
+    const auto& state = mParts[static_cast<std::size_t>(i)];
     const TQS_Component& part = state->Part();
     if (z > 0 && part.GetBoardSide() == tqs::BoardSide::Bottom) continue;
     if (z < 0 && part.GetBoardSide() == tqs::BoardSide::Top) continue;

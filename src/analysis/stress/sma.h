@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/stress/part_stress.h"
+#include "geometry/box_grid.h"
 #include "input/mode_coverage.h"
 #include "input/mode_records.h"
 #include "tqsolver/collections.h"
@@ -54,4 +55,8 @@ class TQS_SMA : public tqs::StressRecordSink {
   // Node id to the part it is assigned to.
   std::unordered_map<int, tqs::PartStress*> mPartOfNode;
   tqs::ModeCoverage mCoverage;
+  // The examined parts' COE boxes, built at the first node; rebuilt should the parts change.
+  tqs::BoxGrid mNodeIndex;
+  std::size_t mIndexedParts = 0;
+  bool mIndexed = false;
 };

@@ -88,17 +88,25 @@ void TQS_DMA::DoActOnNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
   // The core test has no tolerance, the face test has: a node just inside a face still counts.
   if (node.IsInBoardCore(h, 0.0)) return;
   const std::optional<tqs::BoardSide> face = node.FaceOf(h, 0.0);
-  for (const auto& part : mParts) {
-    const TQS_Component& c = part->Part();
-    if (face) {
-      if (c.GetBoardSide() != *face) continue;
-      if (CheckBoardNode(*part, node, recheck) == tqs::Offer::Taken) return;
-    } else if (c.IsInCOB(&node)) {
-      // A body node belongs to the first part it lies under, whichever side that part is on.
-      CheckComponentNode(*part, node);
-      return;
-    }
+  if (!mOffers.IsBuiltFor(mParts.size())) {
+    // Every COE box is brought up to date once, before the index reads them; the check of each
+    // offer then finds it current.
+    const auto com = static_cast<double>(mConfig->get_COM());
+    for (const auto& part : mParts) part->Part().CalculateCOE(com);
+    mOffers.Build(mParts);
   }
+  if (face) {
+    // The parts of the node's side in collection order until one takes it; the index leaves out
+    // only those that would refuse it untouched (offer_index.cpp says why).
+    mOffers.OfferBoardNode(node, *face, [&](int i) {
+      return CheckBoardNode(*mParts[static_cast<std::size_t>(i)], node, recheck) ==
+             tqs::Offer::Taken;
+    });
+    return;
+  }
+  // A body node belongs to the first part it lies under, whichever side that part is on.
+  const int taker = mOffers.BodyTaker(node);
+  if (taker >= 0) CheckComponentNode(*mParts[static_cast<std::size_t>(taker)], node);
 }
 
 tqs::Offer TQS_DMA::CheckBoardNode(tqs::PartTransition& part, const TQS_Vertex& node,
@@ -132,6 +140,8 @@ void TQS_DMA::EndTraversal() {
   // The checks are over, so the trace is complete.
   mTraversing = false;
   mTrace.Commit();
+  // A later traversal starts from the parts' state as it will be then.
+  mOffers = tqs::OfferIndex();
 }
 
 void TQS_DMA::PrintParameters(std::ostream& out) const {

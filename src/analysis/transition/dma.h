@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/transition/offer_index.h"
 #include "analysis/transition/part_transition.h"
 #include "analysis/transition/trace.h"
 #include "input/mode_coverage.h"
@@ -76,4 +77,6 @@ class TQS_DMA : public tqs::DisplacementRecordSink {
   tqs::ModeCoverage mCoverage;
   tqs::TransitionTrace mTrace;
   bool mTraversing = false;
+  // Which parts each node of the traversal is offered to; built at the first node.
+  tqs::OfferIndex mOffers;
 };

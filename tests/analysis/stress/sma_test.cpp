@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -273,4 +274,58 @@ TEST(SMA, ARunSaysWhichAssignedNodesAModeFileLeavesOut) {
                 "0: 2 of the 3 nodes assigned to examined parts have no line in this file (12, "
                 "21); their parts are judged in mode 2 from their other nodes, and a part left "
                 "without any has no stress in the mode"});
+}
+
+// The indexed assignment against the walk over every examined part, on random boards of
+// overlapping parts with shared edges, parts without extent and nodes on the box edges.
+TEST(SMA, AssignsNodesAsTheWalkOverEveryExaminedPart) {
+  std::mt19937 random(11);
+  auto lattice = [&] { return 0.5 * static_cast<int>(random() % 25); };
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("board " + std::to_string(round));
+    StressSetup s;
+    Board board;
+    const int parts = 1 + static_cast<int>(random() % 40);
+    for (int k = 0; k < parts; ++k) {
+      const double x0 = lattice();
+      const double x1 = random() % 6 == 0 ? x0 : lattice();
+      const double y0 = lattice();
+      const double y1 = random() % 6 == 0 ? y0 : lattice();
+      const bool bottom = random() % 3 == 0;
+      const std::string z = bottom ? "-1.6" : "0";
+      auto corner = [&](double x, double y) {
+        return "(" + std::to_string(x) + "," + std::to_string(y) + "," + z + ")";
+      };
+      board.Add("U" + std::to_string(k) + " FP VP 1 " + (bottom ? "Bottom" : "Top") + " " +
+                (random() % 4 == 0 ? "0.5" : "2") + " " + corner(x0, y0) + " " + corner(x1, y0) +
+                " " + corner(x1, y1) + " " + corner(x0, y1));
+    }
+    TQS_SMA sma(&s.table, &s.config, nullptr);
+    sma.Prepare(board.components);
+    std::vector<TQS_Component*> examined;
+    for (const auto& part : board.parts) {
+      if (part->GetCompHeight() >= s.config.get_CHL()) examined.push_back(part.get());
+    }
+    static constexpr double kHeights[] = {1.0, 0.3, -1.9, -2.5, 0.0, -0.8, 0.00005};
+    for (int id = 1; id <= 800; ++id) {
+      const double x = random() % 3 == 0 ? -3 + 0.01 * (random() % 1800) : 0.25 * (random() % 60);
+      const double y = random() % 3 == 0 ? -3 + 0.01 * (random() % 1800) : 0.25 * (random() % 60);
+      TQS_Vertex node(id, x, y, kHeights[random() % std::size(kHeights)]);
+      sma.ActOnNode(node);
+      // The reference: the first examined part of the node's side whose COE box holds it.
+      TQS_Component* expected = nullptr;
+      const double z = node.GetZ();
+      if (!node.IsInBoardCore(-1.6, s.config.get_CIB()) &&
+          node.GetBoardFace(-1.6, s.config.get_CIB()) == 0) {
+        for (TQS_Component* part : examined) {
+          if ((z > 0 && part->GetSide() == 2) || (z < 0 && part->GetSide() == 1)) continue;
+          if (part->IsInCOE(&node)) {
+            expected = part;
+            break;
+          }
+        }
+      }
+      ASSERT_EQ(sma.FindComponent(id), expected) << "node " << id << " at " << x << ", " << y;
+    }
+  }
 }

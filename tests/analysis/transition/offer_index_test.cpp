@@ -1,0 +1,177 @@
+// The indexed node dispatch of the transition analysis against the straightforward walk over
+// every component, on random boards: overlapping parts, shared edges, parts without extent,
+// nodes on the box edges and on the faces within epsilon.
+#include "analysis/transition/offer_index.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/transition/dma.h"
+#include "analysis/transition/transition_fixtures.h"
+#include "geometry/component.h"
+#include "geometry/point.h"
+
+using tqs_test::DmaRig;
+using tqs_test::MakePart;
+using tqs_test::TempDir;
+using tqs_test::TransitionPart;
+
+namespace {
+
+constexpr double kBoard = 1.6;
+
+// The walk over every component in collection order, as the analysis made it before it had an
+// index: the reference the indexed walk must match in every slot.
+void ReferenceOffer(const std::vector<TransitionPart*>& parts, const TQS_Vertex& node, int com) {
+  TQS_Vertex current;
+  current.Set(&node);
+  std::set<std::vector<int>> seen;
+  for (int round = 1;; ++round) {
+    TQS_Vertex recheck;
+    if (!current.IsInBoardCore(-kBoard, 0.0)) {
+      const int face = current.GetBoardFace(-kBoard, 0.0);
+      for (TransitionPart* c : parts) {
+        if (face != 0) {
+          if (c->GetSide() != face) continue;
+          c->CalculateCOE(com);
+          if (c->DMA_Phase1(&current, &recheck) == tqs::Offer::Taken) break;
+        } else if (c->IsInCOB(&current)) {
+          c->DMA_Phase2(&current);
+          break;
+        }
+      }
+    }
+    if (recheck.GetID() == 0) return;
+    current.Set(&recheck);
+    // The analysis's guard against nodes that displace one another for ever.
+    std::vector<int> state{current.GetID()};
+    for (const TransitionPart* c : parts) {
+      for (int i = 0; i < 3; ++i) state.push_back(c->GetVert(i).GetID());
+    }
+    if (round >= 64 && !seen.insert(state).second) return;
+  }
+}
+
+// A random bounding-box line on a lattice of 0.5 over 0..12, so that outlines overlap and share
+// edges; some have no extent in x or in y, or none at all.
+std::string RandomPart(std::mt19937& random, int k) {
+  auto lattice = [&] { return 0.5 * static_cast<int>(random() % 25); };
+  double x0 = lattice();
+  double x1 = lattice();
+  double y0 = lattice();
+  double y1 = lattice();
+  switch (random() % 8) {
+    case 0:
+      x1 = x0;
+      break;
+    case 1:
+      y1 = y0;
+      break;
+    case 2:
+      x1 = x0;
+      y1 = y0;
+      break;
+    default:
+      break;
+  }
+  const bool bottom = random() % 3 == 0;
+  const double z = bottom ? -kBoard : 0.0;
+  auto corner = [&](double x, double y) {
+    return "(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + ")";
+  };
+  return "U" + std::to_string(k) + " FP VP 1 " + (bottom ? "Bottom" : "Top") + " 1 " +
+         corner(x0, y0) + " " + corner(x1, y0) + " " + corner(x1, y1) + " " + corner(x0, y1);
+}
+
+// A random node: on the lattice (so on box edges and middles) or anywhere, on a face exactly or
+// within epsilon, inside the board, or above or below it.
+TQS_Vertex RandomNode(std::mt19937& random, int id) {
+  std::uniform_real_distribution<double> anywhere(-1.0, 13.0);
+  auto coordinate = [&] {
+    switch (random() % 4) {
+      case 0:
+        return anywhere(random);
+      case 1:
+        return 0.25 * static_cast<int>(random() % 50) + 0.00004;
+      default:
+        return 0.25 * static_cast<int>(random() % 50);
+    }
+  };
+  const double x = coordinate();
+  const double y = coordinate();
+  static constexpr double kHeights[] = {0.0,     0.0,      0.0,  0.00005, -0.00005, -kBoard,
+                                        -kBoard, -1.60005, -0.8, 0.7,     1.3,      -2.1};
+  const double z = kHeights[random() % std::size(kHeights)];
+  return TQS_Vertex(id, x, y, z);
+}
+
+void ExpectSameSlots(const tqs::PartTransition& indexed, const tqs::PartTransition& reference) {
+  SCOPED_TRACE(indexed.Part().GetRefdes());
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(indexed.GetVert(i).GetID(), reference.GetVert(i).GetID()) << "slot " << i;
+    EXPECT_EQ(indexed.GetVertStatus(i), reference.GetVertStatus(i)) << "slot " << i;
+    EXPECT_EQ(indexed.GetVertDist(i), reference.GetVertDist(i)) << "slot " << i;
+  }
+}
+
+}  // namespace
+
+TEST(OfferIndex, DispatchesEveryNodeAsTheWalkOverEveryComponent) {
+  std::mt19937 random(7);
+  for (int board = 0; board < 60; ++board) {
+    SCOPED_TRACE("board " + std::to_string(board));
+    TempDir dir;
+    DmaRig rig(dir, kBoard);
+    std::vector<std::unique_ptr<TransitionPart>> reference;
+    std::vector<TransitionPart*> referenceParts;
+    const int parts = 1 + static_cast<int>(random() % 40);
+    for (int k = 0; k < parts; ++k) {
+      const std::string line = RandomPart(random, k);
+      rig.Add(line);
+      reference.push_back(MakePart(line));
+      referenceParts.push_back(reference.back().get());
+    }
+    const int nodes = 50 + static_cast<int>(random() % 1500);
+    for (int id = 1; id <= nodes; ++id) {
+      TQS_Vertex node = RandomNode(random, id);
+      TQS_DMA::ActOnNode(node);
+      ReferenceOffer(referenceParts, node, 110);
+    }
+    for (int k = 0; k < parts; ++k) {
+      ExpectSameSlots(*rig.dma.Parts()[static_cast<std::size_t>(k)],
+                      *reference[static_cast<std::size_t>(k)]);
+    }
+    if (HasFailure()) return;
+  }
+}
+
+// Many nodes at the very middle of one part, where a diamond of reach zero takes every node.
+TEST(OfferIndex, NodesAtTheMiddleOfAPartGoWhereTheWalkSendsThem) {
+  TempDir dir;
+  DmaRig rig(dir, kBoard);
+  std::vector<std::unique_ptr<TransitionPart>> reference;
+  std::vector<TransitionPart*> referenceParts;
+  for (const char* line : {"A FP VP 1 Top 1 (2,2,0) (6,2,0) (6,6,0) (2,6,0)",
+                           "B FP VP 1 Top 1 (4,4,0) (4,4,0) (4,4,0) (4,4,0)",
+                           "C FP VP 1 Top 1 (3,3,0) (5,3,0) (5,5,0) (3,5,0)"}) {
+    rig.Add(line);
+    reference.push_back(MakePart(line));
+    referenceParts.push_back(reference.back().get());
+  }
+  int id = 0;
+  for (double x : {4.0, 4.0, 9.0, 4.0, 0.0, 4.0, 4.0, 2.0, 6.0, 4.0}) {
+    for (double y : {4.0, 2.0, 4.0, 6.0}) {
+      TQS_Vertex node(++id, x, y, 0.0);
+      TQS_DMA::ActOnNode(node);
+      ReferenceOffer(referenceParts, node, 110);
+    }
+  }
+  for (std::size_t k = 0; k < reference.size(); ++k) {
+    ExpectSameSlots(*rig.dma.Parts()[k], *reference[k]);
+  }
+}
