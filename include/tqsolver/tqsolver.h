@@ -9,6 +9,7 @@
 #include "tqsolver/frequency.h"
 #include "tqsolver/host.h"
 #include "tqsolver/rttb.h"
+#include "tqsolver/run_lock.h"
 #include "tqsolver/solver.h"
 #include "tqsolver/solver_config.h"
 #include "tqsolver/static_solver.h"

@@ -17,10 +17,10 @@ void PrintWarning(std::ostream& err, std::string_view message) {
   err << "tqs: warning: " << message << '\n';
 }
 
-int LockAnalysisDirectory(const std::string& dir, bool noWait, DirectoryLock& lock,
+int LockAnalysisDirectory(const std::string& dir, bool noWait, TQS_RunLock& lock,
                           std::ostream& err) {
-  DirectoryLock::Result result = lock.Acquire(dir, false);
-  if (result == DirectoryLock::Result::Busy) {
+  TQS_RunLock::Result result = lock.Acquire(dir, false);
+  if (result == TQS_RunLock::Busy) {
     if (noWait) {
       PrintError(err, dir + ": another run is using this analysis directory (--no-wait)");
       return kBusy;
@@ -29,7 +29,7 @@ int LockAnalysisDirectory(const std::string& dir, bool noWait, DirectoryLock& lo
         << ": another run is using this analysis directory; waiting for it to end\n";
     result = lock.Acquire(dir, true);
   }
-  if (result == DirectoryLock::Result::Failed) {
+  if (result == TQS_RunLock::Failed) {
     PrintWarning(err, dir + ": the analysis directory cannot be locked (" + lock.Failure() +
                           "); a run started on it meanwhile could mix its outputs with this one's");
   }

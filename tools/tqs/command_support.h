@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/directory_lock.h"
 #include "tqs/exit_codes.h"
+#include "tqsolver/run_lock.h"
 #include "verdicts/verdicts.h"
 
 namespace CLI {
@@ -33,7 +33,7 @@ CLI::Validator PositiveNumber();
 // Takes the lock of the analysis directory into `lock` for the whole command. When another run
 // holds it: with `noWait` says so and returns kBusy, otherwise says that it waits, and waits.
 // A directory that cannot be locked is reported and the command goes on. Returns 0 to go on.
-int LockAnalysisDirectory(const std::string& dir, bool noWait, DirectoryLock& lock,
+int LockAnalysisDirectory(const std::string& dir, bool noWait, TQS_RunLock& lock,
                           std::ostream& err);
 
 // --json and --csv, which exclude each other.

@@ -75,7 +75,7 @@ int Run(const RunOptions& o, Context& ctx) {
   const bool transition = request.solverValue == ETQ_Transition;
 
   // Held from before the solver reads anything until the map is drawn.
-  DirectoryLock lock;
+  TQS_RunLock lock;
   if (const int busy = LockAnalysisDirectory(o.dir, o.noWait, lock, ctx.err); busy != 0) {
     return busy;
   }

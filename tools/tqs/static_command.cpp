@@ -38,7 +38,7 @@ int Static(const std::string& dir, bool noWait, Context& ctx) {
     return kCannotCreate;
   }
 
-  DirectoryLock lock;
+  TQS_RunLock lock;
   if (const int busy = LockAnalysisDirectory(dir, noWait, lock, ctx.err); busy != 0) return busy;
   TQS_ProcessSettings settings;
   settings.analysisDir = dir;

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "platform/atomic_output_file.h"
-#include "platform/directory_lock.h"
 #include "support/test_files.h"
 #include "tqs_runner.h"
+#include "tqsolver/run_lock.h"
 
 namespace fs = std::filesystem;
 using tqs_test::CopyExample;
@@ -373,8 +373,8 @@ TEST(OutputSafety, ABusyDirectoryWithNoWaitFailsAtOnce) {
   const pid_t holder = ::fork();
   if (holder == 0) {
     ::close(done[1]);
-    tqs::DirectoryLock lock;
-    const char c = lock.Acquire(dir.str(), false) == tqs::DirectoryLock::Result::Locked ? 'y' : 'n';
+    TQS_RunLock lock;
+    const char c = lock.Acquire(dir.str(), false) == TQS_RunLock::Locked ? 'y' : 'n';
     static_cast<void>(::write(ready[1], &c, 1));
     Drain(done[0]);
     ::_exit(0);
