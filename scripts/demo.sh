@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs tqs on every bundled example, on fresh copies inside the build tree, with both analyses,
-# and draws the board maps there. The repository itself is never written to.
+# and draws the board maps and writes the reports there. The repository itself is never written to.
 set -euo pipefail
 
 build=${1:?usage: scripts/demo.sh BUILD_DIR}
@@ -57,10 +57,12 @@ for example in "$root"/examples/*/; do
       continue
     fi
     map="$demo/$name-$analysis.svg"
-    rm -f "$map"
+    report="$demo/$name-$analysis.html"
+    rm -f "$map" "$report"
     status=0
-    "$tqs" run "$dir" --analysis "$analysis" --map "$map" || status=$?
-    # 73: the verdicts are there, only the map could not be drawn; anything else is a failure.
+    "$tqs" run "$dir" --analysis "$analysis" --map "$map" --report "$report" || status=$?
+    # 73: the verdicts are there, only the map or the report could not be written; anything else
+    # is a failure.
     if [[ $status -ne 0 && $status -ne 73 ]]; then
       echo "demo: tqs run on $dir with the $analysis analysis failed (exit status $status)" >&2
       exit "$status"
@@ -69,6 +71,11 @@ for example in "$root"/examples/*/; do
       echo "Board map: $map"
     else
       echo "(no board map drawn)"
+    fi
+    if [[ -f $report ]]; then
+      echo "Report: $report"
+    else
+      echo "(no report written)"
     fi
   done
   echo

@@ -9,6 +9,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev libfast-float-dev
   librsvg2-bin libpng-dev
   clang libclang-rt-14-dev  # make fuzz: libFuzzer with ASan and UBSan, run by CI
+  chromium
 )
 if [[ "${1:-}" == "--regenerate" ]]; then
   # Only needed to rebuild the example board from its geometry.

@@ -25,6 +25,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   AddImportCcxCommand(app, ctx);
   AddMapCommand(app, ctx);
   AddPlacementCommand(app, ctx);
+  AddReportCommand(app, ctx);
 
   // Left to the parser, a mistyped command would only be reported as a missing one.
   if (argc > 1 && argv[1][0] != '-') {

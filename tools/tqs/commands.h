@@ -23,5 +23,6 @@ void AddStaticCommand(CLI::App& app, Context& ctx);
 void AddImportCcxCommand(CLI::App& app, Context& ctx);
 void AddMapCommand(CLI::App& app, Context& ctx);
 void AddPlacementCommand(CLI::App& app, Context& ctx);
+void AddReportCommand(CLI::App& app, Context& ctx);
 
 }  // namespace tqs::cli

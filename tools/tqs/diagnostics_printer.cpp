@@ -20,23 +20,20 @@ std::string FormatDiagnostic(const TQS_Diagnostic& diagnostic) {
   return text;
 }
 
-ScopedReporting::ScopedReporting(ProgressDisplay& display, std::string readAs,
-                                 std::string shownAs) {
+ScopedReporting::ScopedReporting(ProgressDisplay& display, std::string readAs, std::string shownAs,
+                                 std::vector<TQS_Diagnostic>* kept) {
   TQS_SetDiagnosticHandler([&display, state = state_, readAs = std::move(readAs),
-                            shownAs = std::move(shownAs)](const TQS_Diagnostic& d) {
+                            shownAs = std::move(shownAs), kept](const TQS_Diagnostic& d) {
     if (d.level == TQS_Diagnostic::Error) ++state->errors;
     if (d.subject == TQS_Diagnostic::Output &&
         std::find(state->lostOutputs.begin(), state->lostOutputs.end(), d.file) ==
             state->lostOutputs.end()) {
       state->lostOutputs.push_back(d.file);
     }
-    if (readAs.empty() || d.file != readAs) {
-      display.Message(FormatDiagnostic(d));
-      return;
-    }
-    TQS_Diagnostic renamed = d;
-    renamed.file = shownAs;
-    display.Message(FormatDiagnostic(renamed));
+    TQS_Diagnostic shown = d;
+    if (!readAs.empty() && d.file == readAs) shown.file = shownAs;
+    display.Message(FormatDiagnostic(shown));
+    if (kept != nullptr) kept->push_back(std::move(shown));
   });
   TQS_SetProgressObserver([&display](const TQS_Progress& p) { display.Update(p); });
 }

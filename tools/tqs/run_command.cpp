@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/analysis_files.h"
 #include "platform/files.h"
 #include "platform/text_scanner.h"
+#include "report/run_report.h"
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/diagnostics_printer.h"
@@ -32,12 +34,14 @@ struct RunOptions {
   std::string thickness = "1.6";
   std::string epsilon = "0.0001";
   std::string sensitivity = "2";
-  std::string bbox, simplifiedBBox, summary, failedParts, params, log, map;
+  std::string bbox, simplifiedBBox, summary, failedParts, params, log, map, report;
   std::string tracePart, traceFile;
   unsigned threads = 0;
   OutputFlags output;
   bool quiet = false;
   bool noWait = false;
+  // The options given on the command line, for the report's sources of the settings.
+  std::set<std::string> given;
 };
 
 TQS_ProcessSettings SettingsFor(const RunOptions& o, double epsilon) {
@@ -59,6 +63,41 @@ TQS_ProcessSettings SettingsFor(const RunOptions& o, double epsilon) {
     if (std::filesystem::is_regular_file(standard, ec)) s.parametersFile = standard;
   }
   return s;
+}
+
+std::string SourceOf(const RunOptions& o, const std::string& option) {
+  return o.given.count(option) != 0 ? option : "default";
+}
+
+// The settings of the run as the report lists them, each with the option that set it.
+std::vector<ParameterRow> RunSettings(const RunOptions& o, const TQS_ProcessSettings& paths,
+                                      bool transition) {
+  const bool bySolverValue = !o.solverValue.empty();
+  return {
+      {"Analysis", "", transition ? "transition" : "stress", "",
+       bySolverValue ? "--solver-value " + o.solverValue : SourceOf(o, "--analysis")},
+      {"Board thickness", "", o.thickness, "", SourceOf(o, "--board-thickness")},
+      {"Solver epsilon", "", o.epsilon, "", SourceOf(o, "--epsilon")},
+      {"Sensitivity", "", o.sensitivity, "", SourceOf(o, "--sensitivity")},
+      {"Parameters file", "", paths.parametersFile.empty() ? "none" : paths.parametersFile, "",
+       o.params.empty() ? "default (DIR/parameters.txt when it exists)" : "--params"},
+  };
+}
+
+// The report after a successful run, from its files and what only the run knows.
+int WriteReport(const RunOptions& o, const TQS_ProcessSettings& paths, bool transition,
+                RunFacts facts, Context& ctx) {
+  ReportRequest request = DefaultReportRequest(o.dir);
+  request.sources.analysis = transition ? "transition" : "stress";
+  request.sources.bboxFile = paths.bboxFile;
+  request.sources.simplifiedBBoxFile = paths.simplifiedBBoxFile;
+  request.sources.failedPartsFile = paths.failedPartsFile;
+  request.sources.summaryLog = paths.summaryLog;
+  request.reportPath = o.report;
+  request.parametersFile = paths.parametersFile;
+  facts.settings = RunSettings(o, paths, transition);
+  request.run = std::move(facts);
+  return ReportMapOutcome(WriteRunReport(request), ctx.err) != 0 ? kCannotCreate : 0;
 }
 
 int Run(const RunOptions& o, Context& ctx) {
@@ -89,9 +128,10 @@ int Run(const RunOptions& o, Context& ctx) {
   Verdicts verdicts;
   int libraryErrors = 0;
   std::vector<std::string> lostOutputs;
+  std::vector<TQS_Diagnostic> diagnostics;
   {
     ProgressDisplay display(ctx.err, ChooseProgressMode(ctx.err, o.quiet));
-    ScopedReporting reporting(display);
+    ScopedReporting reporting(display, {}, {}, &diagnostics);
     if (!o.tracePart.empty()) {
       TQS_SetTransitionTrace(o.tracePart, o.traceFile.empty()
                                               ? JoinPath(o.dir, files::kTransitionTrace)
@@ -122,6 +162,11 @@ int Run(const RunOptions& o, Context& ctx) {
   if (!o.map.empty()) {
     const MapOutcome map = WriteBoardMap(o.dir, transition ? "transition" : "stress", o.map);
     if (ReportMapOutcome(map, ctx.err) != 0) status = kCannotCreate;
+  }
+  if (!o.report.empty() &&
+      WriteReport(o, paths, transition, {std::move(verdicts), std::move(diagnostics), {}}, ctx) !=
+          0) {
+    status = kCannotCreate;
   }
   return status;
 }
@@ -181,6 +226,9 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
       ->capture_default_str();
   cmd->add_option("--map", o->map, "Also draw the board map into this SVG file")
       ->type_name("FILE.svg");
+  cmd->add_option("--report", o->report,
+                  "Also write the HTML report of the run, with its warnings, into this file")
+      ->type_name("FILE.html");
   auto* trace = cmd->add_option("--trace", o->tracePart,
                                 "Trace the transition checks of this part (transition analysis)")
                     ->type_name("REFDES");
@@ -188,7 +236,12 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
                   "Where the trace goes (default DIR/transition_trace.log)")
       ->needs(trace)
       ->type_name("FILE");
-  cmd->callback([o, &ctx] { ctx.status = Run(*o, ctx); });
+  cmd->callback([o, cmd, &ctx] {
+    for (const char* option : {"--analysis", "--board-thickness", "--epsilon", "--sensitivity"}) {
+      if (cmd->count(option) != 0) o->given.insert(option);
+    }
+    ctx.status = Run(*o, ctx);
+  });
 }
 
 }  // namespace tqs::cli

@@ -1,6 +1,5 @@
 // The ranked verdicts as CSV: a header, then one row per part and failing mode.
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -36,9 +35,7 @@ void WriteCsv(std::ostream& out, const std::vector<PartVerdict>& ranked) {
                              std::to_string(p.severity) + ',';
     if (p.modes.empty()) out << head << ",,\n";
     for (const ModeVerdict& m : p.modes) {
-      std::ostringstream frequency;
-      frequency << m.frequency;
-      out << head << m.sfid << ',' << frequency.str() << ',' << m.severity << '\n';
+      out << head << m.sfid << ',' << NumberText(m.frequency) << ',' << m.severity << '\n';
     }
   }
 }

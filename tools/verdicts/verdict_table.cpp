@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,13 +11,6 @@
 namespace tqs::cli {
 
 namespace {
-
-// The stream's default formatting, as in every file the solver writes.
-std::string FormatFrequency(double frequency) {
-  std::ostringstream s;
-  s << frequency;
-  return s.str();
-}
 
 std::string Summary(const std::vector<PartVerdict>& ranked) {
   // Highest severity first, as the table below.
@@ -57,7 +49,7 @@ void WriteTable(std::ostream& out, const std::vector<PartVerdict>& ranked) {
     if (p.modes.empty()) rows.push_back(row);
     for (const ModeVerdict& m : p.modes) {
       row.mode = std::to_string(m.sfid);
-      row.frequency = FormatFrequency(m.frequency);
+      row.frequency = NumberText(m.frequency);
       row.modeSeverity = SeverityName(m.severity);
       rows.push_back(row);
       row.refdes.clear();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <sstream>
 
 #include "tqsolver/failed_part.h"
 #include "tqsolver/frequency.h"
@@ -86,6 +87,12 @@ std::vector<PartVerdict> Ranked(std::vector<PartVerdict> parts) {
   ranked.reserve(parts.size());
   for (const std::size_t i : RankOrder(parts)) ranked.push_back(std::move(parts[i]));
   return ranked;
+}
+
+std::string NumberText(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
 }
 
 std::string SeverityName(int severity) {

@@ -52,6 +52,10 @@ std::vector<PartVerdict> Ranked(std::vector<PartVerdict> parts);
 // The same ranking as the indices of `parts`, in ranked order.
 std::vector<std::size_t> RankOrder(const std::vector<PartVerdict>& parts);
 
+// A number as every file the solver writes it: the stream's default formatting (six significant
+// digits, exponent form when needed).
+std::string NumberText(double value);
+
 // "none", "low", "medium", "high"; any other value as its number.
 std::string SeverityName(int severity);
 

@@ -1,0 +1,159 @@
+// The report as a browser shows it: the map's colours on screen, a row for every part in the DOM,
+// and a printout. Skipped, with a message, where no Chromium is installed.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include "boardmap/severity_palette.h"
+#include "boardmap/svg_writer.h"
+#include "platform/files.h"
+#include "report/run_report.h"
+#include "support/png_image.h"
+#include "support/test_files.h"
+#include "tools/report/headless_browser.h"
+#include "tools/tqs/tqs_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using tqs::cli::kBottomSide;
+using tqs::cli::kTopSide;
+using tqs::cli::MapPoint;
+using tqs_test::ParseHexColour;
+using tqs_test::Rgb;
+
+constexpr const char* kMarkupDesignator = "<i>B5</i>";
+
+void Replace(const std::string& path, const std::string& from, const std::string& to) {
+  std::string text = tqs_test::ReadFile(path);
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  tqs_test::WriteFile(path, text);
+}
+
+// Text as the browser writes it back into the DOM.
+std::string DomText(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The map test board, one designator made of markup, and its report.
+class ReportInBrowser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    browser_ = tqs_test::HeadlessBrowser::Find();
+    if (!browser_) {
+      GTEST_SKIP() << "no Chromium: install it (scripts/setup-deps.sh) or name it in TQS_CHROMIUM";
+    }
+    dir_ = (temp_.path() / "board").string();
+    fs::copy(fs::path(TQS_TEST_DATA_DIR) / "map" / "board", dir_, fs::copy_options::recursive);
+    for (const char* file : {"bbox.txt", "FailedParts.txt"}) {
+      Replace(tqs::JoinPath(dir_, file), "B5", kMarkupDesignator);
+    }
+    page_ = temp_.file("report.html");
+    const auto result = tqs_test::RunTqs({"report", dir_, "-o", page_});
+    ASSERT_EQ(result.status, 0) << result.err;
+  }
+
+  tqs_test::TempDir temp_;
+  std::optional<tqs_test::HeadlessBrowser> browser_;
+  std::string dir_;
+  std::string page_;
+};
+
+Rgb Fill(int severity) { return ParseHexColour(tqs::cli::kSeverityStyles.at(severity).fill); }
+
+TEST_F(ReportInBrowser, TheMapShowsEveryPartInTheColourOfItsSeverity) {
+  const std::string png = temp_.file("report.png");
+  ASSERT_TRUE(browser_->Screenshot(page_, png, 1400, 1000));
+  const auto image = tqs_test::PngImage::Read(png);
+  ASSERT_TRUE(image.has_value());
+
+  // The board's fill is the map's own colour: where it lies on the screen places the map.
+  const Rgb board = ParseHexColour(tqs::cli::kBoardFill);
+  int left = image->width(), right = -1, top = image->height(), bottom = -1;
+  for (int y = 0; y < image->height(); ++y) {
+    for (int x = 0; x < image->width(); ++x) {
+      if (image->At(x, y) != board) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GE(right, 0) << "no board on the screen";
+
+  tqs::cli::BoardPicture picture;
+  ASSERT_TRUE(tqs::cli::ReadBoardPicture(tqs::cli::DefaultMapSources(dir_), picture).ok());
+  const tqs::cli::MapLayout layout = tqs::cli::LayoutOf(picture);
+  const tqs::cli::MapRect& b = *picture.board;
+  const MapPoint topLeft = layout.ToCanvas(kTopSide, {b.minX, b.maxY});
+  const MapPoint bottomRight = layout.ToCanvas(kBottomSide, {b.minX, b.minY});
+  // Drawn at its own size: the fill lies one pixel inside the board's two-pixel outline, give or
+  // take the pixels the outline's smoothed edges cover.
+  ASSERT_NEAR(right - left, bottomRight.x - topLeft.x - 2, 3);
+  ASSERT_NEAR(bottom - top, bottomRight.y - topLeft.y - 2, 3);
+  const double dx = left - 1 - topLeft.x;
+  const double dy = top - 1 - topLeft.y;
+  const auto at = [&](int side, MapPoint p) {
+    const MapPoint c = layout.ToCanvas(side, p);
+    return image->At(c.x + dx, c.y + dy);
+  };
+
+  // Points a little below each part's middle, clear of its designator.
+  EXPECT_EQ(at(kTopSide, {15, 12}), Fill(3));     // U1
+  EXPECT_EQ(at(kTopSide, {35, 12}), Fill(2));     // U2
+  EXPECT_EQ(at(kTopSide, {60, 21}), Fill(1));     // R3
+  EXPECT_EQ(at(kTopSide, {85, 12}), Fill(0));     // C4, no verdict of failure
+  EXPECT_EQ(at(kBottomSide, {15, 22}), Fill(3));  // <i>B5</i>
+  EXPECT_EQ(at(kBottomSide, {65, 7}), Fill(2));   // Q"7<&>
+  EXPECT_EQ(at(kTopSide, {50, 5}), board);
+}
+
+TEST_F(ReportInBrowser, EveryPartHasItsRowAndNoDesignatorBecomesMarkup) {
+  const std::string dom = temp_.file("dom.html");
+  ASSERT_TRUE(browser_->DumpDom(page_, dom));
+  const std::string html = tqs_test::ReadFile(dom);
+
+  const std::regex row("<tr class=\"part-row");
+  EXPECT_EQ(
+      std::distance(std::sregex_iterator(html.begin(), html.end(), row), std::sregex_iterator()),
+      7);
+  for (const std::string refdes : {"U1", "U2", "R3", "C4", kMarkupDesignator, "Q\"7<&>", "X9"}) {
+    EXPECT_THAT(html, HasSubstr("<td class=\"refdes\">" + DomText(refdes) + "</td>")) << refdes;
+  }
+  EXPECT_THAT(html, Not(HasSubstr("<i>")));
+  EXPECT_THAT(html, Not(HasSubstr("<script")));
+}
+
+TEST_F(ReportInBrowser, PrintsWithTheMapOnAPageOfItsOwn) {
+  const std::string pdf = temp_.file("report.pdf");
+  ASSERT_TRUE(browser_->PrintToPdf(page_, pdf));
+  const std::string text = tqs_test::ReadFile(pdf);
+  EXPECT_EQ(text.substr(0, 5), "%PDF-");
+  std::smatch count;
+  ASSERT_TRUE(std::regex_search(text, count, std::regex("/Type /Pages[^>]*/Count (\\d+)")) ||
+              std::regex_search(text, count, std::regex("/Count (\\d+)")));
+  EXPECT_GE(std::stoi(count[1]), 2);
+}
+
+}  // namespace

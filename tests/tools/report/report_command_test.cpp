@@ -1,0 +1,145 @@
+// tqs report and tqs run --report: what the page holds, and the files it will not write.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "support/test_files.h"
+#include "tools/tqs/tqs_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using tqs_test::ReadFile;
+using tqs_test::RunTqs;
+using tqs_test::TempDir;
+
+std::string BoardCopy(const TempDir& temp) {
+  const fs::path target = temp.path() / "board";
+  fs::copy(fs::path(TQS_TEST_DATA_DIR) / "map" / "board", target, fs::copy_options::recursive);
+  return target.string();
+}
+
+std::string TinyCopy(const TempDir& temp) {
+  const fs::path target = temp.path() / "tiny";
+  tqs_test::CopyExample("tiny", target);
+  return target.string();
+}
+
+TEST(ReportCommand, WritesThePageIntoTheDirectory) {
+  TempDir temp;
+  const std::string dir = BoardCopy(temp);
+  const auto result = RunTqs({"report", dir});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string html = ReadFile(tqs::JoinPath(dir, "report.html"));
+
+  EXPECT_THAT(html, HasSubstr("<!DOCTYPE html>"));
+  EXPECT_THAT(html, Not(HasSubstr("<?xml")));
+  EXPECT_THAT(html, Not(HasSubstr("<script")));
+  // Nothing is fetched: no linked file, picture or style.
+  for (const char* link : {" src=", " href=", "url(", "@import"}) {
+    EXPECT_THAT(html, Not(HasSubstr(link)));
+  }
+  EXPECT_THAT(html, HasSubstr("<svg xmlns=\"http://www.w3.org/2000/svg\""));
+  EXPECT_THAT(html, HasSubstr("stress analysis, 3 modes, 7 parts: 6 failed (2 high, 2 medium, "
+                              "2 low), 1 not failed"));
+  EXPECT_THAT(
+      html,
+      HasSubstr("<tr class=\"part-row state-failed\" data-refdes=\"U1\"><td class=\"number\">1"
+                "</td><td class=\"refdes\">U1</td><td>FP-1</td><td>top</td><td class=\"state\">"
+                "failed</td><td><span class=\"swatch\" style=\"background:#bd0026\"></span>high"
+                "</td><td><ul class=\"modes\"><li>mode 1, 152.3 Hz: <span class=\"swatch\" "
+                "style=\"background:#bd0026\"></span>high</li><li>mode 3, 410.6 Hz: <span "
+                "class=\"swatch\" style=\"background:#fd8d3c\"></span>medium</li></ul></td></tr>"));
+  EXPECT_THAT(html, HasSubstr("<td class=\"state\">not failed</td>"));
+  EXPECT_THAT(html, HasSubstr("<tr><td class=\"number\">2</td><td class=\"number\">287.9</td>"
+                              "</tr>"));
+  // After the fact the run's warnings are not known, and the page says so.
+  EXPECT_THAT(html, HasSubstr("Not known: the run's warnings are printed by tqs run"));
+  EXPECT_THAT(html, HasSubstr("part X9 has a verdict but no outline"));
+}
+
+TEST(ReportCommand, EveryTextFromTheFilesIsEscaped) {
+  TempDir temp;
+  const std::string dir = BoardCopy(temp);
+  ASSERT_EQ(RunTqs({"report", dir}).status, 0);
+  const std::string html = ReadFile(tqs::JoinPath(dir, "report.html"));
+  EXPECT_THAT(html, HasSubstr("data-refdes=\"Q&quot;7&lt;&amp;&gt;\""));
+  EXPECT_THAT(html, HasSubstr("<td class=\"refdes\">Q&quot;7&lt;&amp;&gt;</td>"));
+  EXPECT_THAT(html, Not(HasSubstr("Q\"7<")));
+}
+
+TEST(ReportCommand, FailuresLeaveAnEarlierReportAsItWas) {
+  TempDir temp;
+  const std::string dir = BoardCopy(temp);
+  const std::string report = tqs::JoinPath(dir, "report.html");
+  tqs_test::WriteFile(report, "earlier");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"report", dir, "--bbox", temp.file("none.txt")}, 66, "cannot open the bounding-box file"},
+      {{"report", dir, "-o", tqs::JoinPath(dir, "bbox.txt")},
+       73,
+       "the report would replace one of the files it reads"},
+      {{"report", dir, "-o", tqs::JoinPath(dir, "FailedParts.txt")},
+       73,
+       "the report would replace one of the files it reads"},
+      {{"report", dir, "-o", temp.file("no-such-dir/report.html")},
+       73,
+       "cannot create the report file"},
+  };
+  const std::string bbox = ReadFile(tqs::JoinPath(dir, "bbox.txt"));
+  for (const Case& c : cases) {
+    const auto result = RunTqs(c.args);
+    EXPECT_EQ(result.status, c.status) << c.args.back();
+    EXPECT_THAT(result.err, HasSubstr(c.message));
+  }
+  EXPECT_EQ(ReadFile(report), "earlier");
+  EXPECT_EQ(ReadFile(tqs::JoinPath(dir, "bbox.txt")), bbox);
+}
+
+TEST(RunReport, HoldsTheRunsWarningsAndSettings) {
+  TempDir temp;
+  const std::string dir = TinyCopy(temp);
+  // A designator longer than the library keeps draws a warning from the run.
+  const std::string bbox = tqs::JoinPath(dir, "bbox.txt");
+  tqs_test::WriteFile(bbox, ReadFile(bbox) + std::string(60, 'Z') +
+                                " FP VP 1 Top 0.5 (1,1,0) (2,1,0) (2,2,0) (1,2,0)\n");
+  const std::string report = temp.file("run.html");
+  const auto result = RunTqs({"run", dir, "--quiet", "--analysis", "transition", "--epsilon",
+                              "0.001", "--report", report});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string html = ReadFile(report);
+
+  EXPECT_THAT(html, HasSubstr("Written by tqs run right after the calculation."));
+  EXPECT_THAT(html, HasSubstr("<h3>Of the run</h3>\n<ul class=\"messages\">\n<li class=\"warning\">"
+                              "warning: <span class=\"dir\">" +
+                              bbox + ":6</span>: "));
+  EXPECT_THAT(html, HasSubstr("<tr><td>Analysis</td><td></td><td>transition</td><td></td>"
+                              "<td>--analysis</td></tr>"));
+  EXPECT_THAT(html, HasSubstr("<tr><td>Solver epsilon</td><td></td><td>0.001</td><td></td>"
+                              "<td>--epsilon</td></tr>"));
+  EXPECT_THAT(html, HasSubstr("<tr><td>Board thickness</td><td></td><td>1.6</td><td></td>"
+                              "<td>default</td></tr>"));
+  EXPECT_THAT(html, HasSubstr("transition analysis, 3 modes"));
+  EXPECT_THAT(html, HasSubstr(".d03</td><td>displacements of mode 3</td><td class=\"number\">"));
+}
+
+TEST(RunReport, AReportThatCannotBeWrittenFailsTheRunAfterItsVerdicts) {
+  TempDir temp;
+  const std::string dir = TinyCopy(temp);
+  const auto result =
+      RunTqs({"run", dir, "--quiet", "--report", temp.file("no-such-dir/run.html")});
+  EXPECT_EQ(result.status, 73);
+  EXPECT_THAT(result.out, HasSubstr("3 failed parts"));
+  EXPECT_THAT(result.err, HasSubstr("cannot create the report file"));
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The HTML text of the run report.
+#include "report/html_report.h"
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "boardmap/severity_palette.h"
+#include "boardmap/svg_writer.h"
+#include "boardmap/xml_text.h"
+#include "report/mode_chart.h"
+#include "report/part_status.h"
+#include "report/report_style.h"
+#include "verdicts/verdicts.h"
+
+namespace tqs::cli {
+
+namespace {
+
+std::string Plural(std::size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+}
+
+const char* SideText(int side) {
+  if (side == kBottomSide) return "bottom";
+  if (side == kTopSide) return "top";
+  return "";
+}
+
+// "state-failed", "state-not-failed", "state-no-verdict".
+std::string StateClass(PartState state) {
+  std::string name = std::string("state-") + StateName(state);
+  for (char& c : name) {
+    if (c == ' ') c = '-';
+  }
+  return name;
+}
+
+// "stress analysis, 3 modes (152.3 to 410.6 Hz), 6 parts: 2 failed (1 high, 1 low), 4 not failed".
+std::string Overview(const RunReport& r) {
+  std::string text = r.analysis.empty() ? "analysis not known" : r.analysis + " analysis";
+  text += ", " + Plural(r.modes.size(), "mode", "modes");
+  std::map<int, int, std::greater<>> failed;
+  std::size_t failedCount = 0;
+  std::size_t notFailed = 0;
+  std::size_t noVerdict = 0;
+  for (const PartStatus& p : r.parts) {
+    if (p.state == PartState::Failed) {
+      ++failed[p.severity];
+      ++failedCount;
+    } else if (p.state == PartState::NotFailed) {
+      ++notFailed;
+    } else {
+      ++noVerdict;
+    }
+  }
+  text += ", " + Plural(r.parts.size(), "part", "parts") + ": " + std::to_string(failedCount) +
+          " failed";
+  if (!failed.empty()) {
+    text += " (";
+    bool first = true;
+    for (const auto& [severity, count] : failed) {
+      text += (first ? "" : ", ") + std::to_string(count) + ' ' + SeverityName(severity);
+      first = false;
+    }
+    text += ')';
+  }
+  if (notFailed > 0) text += ", " + std::to_string(notFailed) + " not failed";
+  if (noVerdict > 0) text += ", " + std::to_string(noVerdict) + " without a verdict";
+  return text;
+}
+
+void WriteHead(std::ostream& out, const RunReport& r) {
+  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      << "<title>" << EscapeXml("Vibration report of " + r.dir) << "</title>\n<style>" << kReportCss
+      << "</style>\n</head>\n<body>\n";
+}
+
+void WriteHeader(std::ostream& out, const RunReport& r) {
+  out << "<header>\n<h1>Vibration report</h1>\n<p class=\"dir\">" << EscapeXml(r.dir)
+      << "</p>\n<p class=\"overview\">" << EscapeXml(Overview(r)) << "</p>\n<p class=\"note\">"
+      << (r.fromRun ? "Written by tqs run right after the calculation."
+                    : "Written by tqs report from the files the last run left in the analysis "
+                      "directory.")
+      << "</p>\n</header>\n";
+}
+
+void WriteMap(std::ostream& out, const RunReport& r) {
+  out << "<section class=\"map\">\n<h2>Board map</h2>\n<figure>\n";
+  WriteBoardSvgElement(out, r.picture);
+  out << "</figure>\n</section>\n";
+}
+
+void WriteSeverity(std::ostream& out, int severity) {
+  out << "<span class=\"swatch\" style=\"background:" << StyleOf(severity).fill << "\"></span>"
+      << EscapeXml(SeverityName(severity));
+}
+
+void WriteParts(std::ostream& out, const RunReport& r) {
+  out << "<section class=\"parts\">\n<h2>Parts</h2>\n";
+  if (r.parts.empty()) {
+    out << "<p>The bounding-box file holds no part.</p>\n</section>\n";
+    return;
+  }
+  out << "<table class=\"parts\">\n<thead><tr><th>Rank</th><th>Refdes</th><th>Part number</th>"
+         "<th>Side</th><th>Status</th><th>Severity</th><th>Failing modes</th></tr></thead>\n"
+         "<tbody>\n";
+  int rank = 0;
+  for (const PartStatus& p : r.parts) {
+    out << "<tr class=\"part-row " << StateClass(p.state) << "\" data-refdes=\""
+        << EscapeXml(p.refdes) << "\">";
+    out << "<td class=\"number\">";
+    if (p.state == PartState::Failed) out << ++rank;
+    out << "</td><td class=\"refdes\">" << EscapeXml(p.refdes) << "</td><td>"
+        << EscapeXml(p.partNumber) << "</td><td>" << SideText(p.side) << "</td><td class=\"state\">"
+        << StateName(p.state);
+    if (!p.reason.empty()) out << "<br><span class=\"note\">" << EscapeXml(p.reason) << "</span>";
+    out << "</td><td>";
+    if (p.state != PartState::NoVerdict) WriteSeverity(out, p.severity);
+    out << "</td><td>";
+    if (!p.modes.empty()) {
+      out << "<ul class=\"modes\">";
+      for (const ModeVerdict& m : p.modes) {
+        out << "<li>mode " << m.sfid << ", " << NumberText(m.frequency) << " Hz: ";
+        WriteSeverity(out, m.severity);
+        out << "</li>";
+      }
+      out << "</ul>";
+    }
+    out << "</td></tr>\n";
+  }
+  out << "</tbody>\n</table>\n</section>\n";
+}
+
+void WriteModes(std::ostream& out, const RunReport& r) {
+  out << "<section class=\"modes\">\n<h2>Modes</h2>\n";
+  if (r.modes.empty()) {
+    out << "<p>No mode table: the run summary log holds none.</p>\n</section>\n";
+    return;
+  }
+  out << "<figure>\n";
+  WriteModeChart(out, r.modes);
+  out << "</figure>\n<table class=\"modes\">\n<thead><tr><th>Mode</th><th>Frequency (Hz)</th>"
+         "</tr></thead>\n<tbody>\n";
+  for (const ModeRow& m : r.modes) {
+    out << "<tr><td class=\"number\">" << m.number << "</td><td class=\"number\">"
+        << (m.frequency ? NumberText(*m.frequency) : "not known") << "</td></tr>\n";
+  }
+  out << "</tbody>\n</table>\n</section>\n";
+}
+
+void WriteParameters(std::ostream& out, const RunReport& r) {
+  out << "<section class=\"parameters\">\n<h2>Parameters in effect</h2>\n"
+      << "<table class=\"parameters\">\n<thead><tr><th>Parameter</th><th>Key</th><th>Value</th>"
+         "<th>Analysis</th><th>Source</th></tr></thead>\n<tbody>\n";
+  for (const ParameterRow& p : r.parameters) {
+    out << "<tr><td>" << EscapeXml(p.name) << "</td><td>" << EscapeXml(p.key) << "</td><td>"
+        << EscapeXml(p.value) << "</td><td>" << EscapeXml(p.analysis) << "</td><td>"
+        << EscapeXml(p.source) << "</td></tr>\n";
+  }
+  out << "</tbody>\n</table>\n</section>\n";
+}
+
+const char* KindName(MapMessage::Kind kind) {
+  switch (kind) {
+    case MapMessage::Kind::Note:
+      return "note";
+    case MapMessage::Kind::Warning:
+      return "warning";
+    case MapMessage::Kind::Error:
+      return "error";
+  }
+  return "";
+}
+
+void WriteMessages(std::ostream& out, const std::vector<MapMessage>& messages) {
+  if (messages.empty()) {
+    out << "<p>None.</p>\n";
+    return;
+  }
+  out << "<ul class=\"messages\">\n";
+  for (const MapMessage& m : messages) {
+    std::string place = m.file;
+    if (m.line != 0) place += ':' + std::to_string(m.line);
+    out << "<li class=\"" << KindName(m.kind) << "\">" << KindName(m.kind)
+        << ": <span class=\"dir\">" << EscapeXml(place) << "</span>: " << EscapeXml(m.text)
+        << "</li>\n";
+  }
+  out << "</ul>\n";
+}
+
+void WriteWarnings(std::ostream& out, const RunReport& r) {
+  out << "<section class=\"warnings\">\n<h2>Warnings</h2>\n<h3>Of the run</h3>\n";
+  if (r.fromRun) {
+    WriteMessages(out, r.runMessages);
+  } else {
+    out << "<p class=\"note\">Not known: the run's warnings are printed by tqs run and not kept "
+           "in the analysis directory. Run <code>tqs run DIR --report FILE</code> for a report "
+           "that lists them.</p>\n";
+  }
+  out << "<h3>Found while reading the results for this report</h3>\n";
+  WriteMessages(out, r.readMessages);
+  out << "</section>\n";
+}
+
+void WriteFiles(std::ostream& out, std::string_view heading, const std::vector<FileRow>& files) {
+  out << "<h3>" << heading << "</h3>\n<table class=\"files\">\n<thead><tr><th>File</th>"
+      << "<th>Role</th><th>Size (bytes)</th><th>Modified</th></tr></thead>\n<tbody>\n";
+  for (const FileRow& f : files) {
+    out << "<tr><td class=\"path\">" << EscapeXml(f.path) << "</td><td>" << EscapeXml(f.role)
+        << "</td>";
+    if (f.present) {
+      out << "<td class=\"number\">" << f.size << "</td><td>" << f.modified << "</td>";
+    } else {
+      out << "<td class=\"missing\" colspan=\"2\">missing</td>";
+    }
+    out << "</tr>\n";
+  }
+  out << "</tbody>\n</table>\n";
+}
+
+}  // namespace
+
+void WriteReportHtml(std::ostream& out, const RunReport& report) {
+  WriteHead(out, report);
+  WriteHeader(out, report);
+  WriteMap(out, report);
+  WriteParts(out, report);
+  WriteModes(out, report);
+  WriteParameters(out, report);
+  WriteWarnings(out, report);
+  out << "<section class=\"files\">\n<h2>Files</h2>\n";
+  WriteFiles(out, "Inputs", report.inputs);
+  WriteFiles(out, "Results", report.results);
+  out << "</section>\n</body>\n</html>\n";
+}
+
+}  // namespace tqs::cli

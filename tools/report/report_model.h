@@ -1,0 +1,84 @@
+// What the HTML report of a run shows, gathered from an analysis directory (and, right after a
+// run, from the run itself), independent of how it is written.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "boardmap/board_map.h"
+#include "boardmap/board_picture.h"
+#include "verdicts/verdicts.h"
+
+namespace tqs::cli {
+
+// Where a part stands after the run.
+enum class PartState {
+  Failed,
+  // No verdict of failure; the verdicts alone cannot tell a passed part from one the analysis
+  // did not examine.
+  NotFailed,
+  // There is no failed-parts file, so no verdict at all.
+  NoVerdict,
+};
+
+struct PartStatus {
+  std::string refdes;
+  std::string partNumber;
+  // kTopSide or kBottomSide; 0 for a verdict of a part the bounding-box file does not hold.
+  int side = 0;
+  PartState state = PartState::NotFailed;
+  int severity = 0;
+  std::vector<ModeVerdict> modes;
+  // Why a part stands where it does when that is not plain from its state; may be empty.
+  std::string reason;
+};
+
+struct ModeRow {
+  int number = 0;
+  // Empty when the mode count is known but its frequency is not.
+  std::optional<double> frequency;
+};
+
+// One setting or analysis parameter in effect, with where its value came from.
+struct ParameterRow {
+  std::string name;
+  // The key of the parameters file; empty for a value the file cannot set.
+  std::string key;
+  std::string value;
+  // "stress", "transition", "both", or empty for a setting of the run.
+  std::string analysis;
+  std::string source;
+};
+
+struct FileRow {
+  std::string role;
+  std::string path;
+  bool present = false;
+  std::uintmax_t size = 0;
+  // "YYYY-MM-DD hh:mm:ss UTC".
+  std::string modified;
+};
+
+struct RunReport {
+  std::string dir;
+  // "stress", "transition", or empty when not known.
+  std::string analysis;
+  // True when written by the run itself, which knows its settings and warnings.
+  bool fromRun = false;
+  BoardPicture picture;
+  // Ranked: failed parts first, in the order of the verdict table, then the others in the
+  // bounding-box file's order.
+  std::vector<PartStatus> parts;
+  std::vector<ModeRow> modes;
+  std::vector<ParameterRow> parameters;
+  // The run's own diagnostics (only when fromRun).
+  std::vector<MapMessage> runMessages;
+  // What was found while reading the files for the report.
+  std::vector<MapMessage> readMessages;
+  std::vector<FileRow> inputs;
+  std::vector<FileRow> results;
+};
+
+}  // namespace tqs::cli

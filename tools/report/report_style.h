@@ -1,0 +1,44 @@
+// The report's style sheet, for the screen and for printing to paper or PDF.
+#pragma once
+
+#include <string_view>
+
+namespace tqs::cli {
+
+// Print rules: A4 pages; a section heading stays with what follows it, a table row or a picture
+// is never cut across pages, a long table repeats its header on every page, and the severity
+// swatches keep their colours (browsers drop backgrounds when printing unless told otherwise).
+inline constexpr std::string_view kReportCss = R"css(
+:root { color-scheme: light; }
+body { font-family: "DejaVu Sans", Verdana, Arial, sans-serif; font-size: 14px; color: #111111;
+       background: #ffffff; margin: 24px; line-height: 1.35; }
+h1 { font-size: 22px; margin: 0 0 4px 0; }
+h2 { font-size: 17px; margin: 28px 0 8px 0; border-bottom: 1px solid #999999; padding-bottom: 2px; }
+p { margin: 4px 0; }
+.dir { font-family: "DejaVu Sans Mono", monospace; }
+.note { color: #444444; font-size: 13px; }
+figure { margin: 8px 0; }
+figure svg { max-width: 100%; height: auto; display: block; }
+table { border-collapse: collapse; margin: 6px 0; }
+th, td { border: 1px solid #bbbbbb; padding: 3px 8px; text-align: left; vertical-align: top; }
+th { background: #e6e6e6; }
+td.number { text-align: right; font-variant-numeric: tabular-nums; }
+td.refdes, td.path { font-family: "DejaVu Sans Mono", monospace; white-space: pre-wrap;
+                     word-break: break-all; }
+ul.modes, ul.messages { margin: 0; padding-left: 18px; }
+span.swatch { display: inline-block; width: 11px; height: 11px; border: 1px solid #333333;
+              margin-right: 5px; vertical-align: -1px; }
+span.swatch, th { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+tr.state-failed td.state { font-weight: bold; }
+td.missing { color: #9b0000; }
+@page { size: A4; margin: 14mm; }
+@media print {
+  body { margin: 0; font-size: 11px; }
+  h2 { break-after: avoid; page-break-after: avoid; }
+  figure, tr, li { break-inside: avoid; page-break-inside: avoid; }
+  thead { display: table-header-group; }
+  section.map { break-after: page; page-break-after: always; }
+}
+)css";
+
+}  // namespace tqs::cli

@@ -1,0 +1,151 @@
+// Gathering the run report from an analysis directory and writing it.
+#include "report/run_report.h"
+
+#include <filesystem>
+
+#include "boardmap/map_verdicts.h"
+#include "platform/analysis_files.h"
+#include "platform/atomic_output_file.h"
+#include "platform/files.h"
+#include "report/html_report.h"
+#include "report/input_files.h"
+#include "report/parameters_in_effect.h"
+#include "report/part_status.h"
+
+namespace tqs::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ParametersFileOf(const ReportRequest& r) {
+  if (!r.parametersFile.empty()) return r.parametersFile;
+  // A run uses the default parameters file only when it exists.
+  const std::string standard = JoinPath(r.sources.dir, files::kParameters);
+  std::error_code ec;
+  return fs::is_regular_file(standard, ec) ? standard : std::string();
+}
+
+// The run's own verdicts in place of those of the failed-parts file.
+void UseRunVerdicts(BoardPicture& picture, const std::vector<PartVerdict>& verdicts) {
+  for (MapPart& part : picture.parts) {
+    part.severity = 0;
+    part.modes.clear();
+  }
+  picture.undrawn.clear();
+  picture.haveVerdicts = true;
+  AttachVerdicts(picture, verdicts);
+}
+
+std::vector<ModeRow> ModesOf(const FrequencyTable& table) {
+  std::vector<ModeRow> modes;
+  for (int i = 1; i <= table.numSF && i < TQS_MaxModes; ++i) {
+    modes.push_back({i, table.sf[static_cast<std::size_t>(i)]});
+  }
+  return modes;
+}
+
+std::vector<ModeRow> ModesOf(const BoardPicture& picture) {
+  std::vector<ModeRow> modes;
+  for (int i = 1; i <= picture.numModes.value_or(0) && i < TQS_MaxModes; ++i) {
+    const auto at = static_cast<std::size_t>(i - 1);
+    std::optional<double> frequency;
+    if (at < picture.modeFrequencies.size()) frequency = picture.modeFrequencies[at];
+    modes.push_back({i, frequency});
+  }
+  return modes;
+}
+
+MapMessage MessageOf(const TQS_Diagnostic& d) {
+  const auto kind =
+      d.level == TQS_Diagnostic::Error ? MapMessage::Kind::Error : MapMessage::Kind::Warning;
+  return {kind, d.file, d.line, d.message};
+}
+
+// After the fact only the summary log tells the analysis; the other settings of the run are
+// recorded nowhere in the directory.
+std::vector<ParameterRow> SettingsAfterTheFact(const RunReport& report) {
+  constexpr const char* kNotRecorded = "not recorded in the analysis directory";
+  return {
+      {"Analysis", "", report.analysis.empty() ? "not known" : report.analysis, "",
+       report.analysis.empty() ? "no run summary log names it" : "run summary log"},
+      {"Board thickness", "", kNotRecorded, "", ""},
+      {"Solver epsilon", "", kNotRecorded, "", ""},
+      {"Sensitivity", "", kNotRecorded, "", ""},
+  };
+}
+
+void Fail(MapOutcome& outcome, const std::string& file, std::string text) {
+  outcome.failure = MapFailure::CannotWrite;
+  outcome.messages.push_back({MapMessage::Kind::Error, file, 0, std::move(text)});
+}
+
+bool ReplacesAnInput(const std::string& target, const RunReport& report) {
+  for (const auto* files : {&report.inputs, &report.results}) {
+    for (const FileRow& f : *files) {
+      if (SameFile(target, f.path)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+ReportRequest DefaultReportRequest(const std::string& dir) {
+  ReportRequest request;
+  request.sources = DefaultMapSources(dir);
+  request.reportPath = JoinPath(dir, "report.html");
+  return request;
+}
+
+MapOutcome GatherRunReport(const ReportRequest& request, RunReport& report) {
+  report = RunReport{};
+  MapOutcome outcome = ReadBoardPicture(request.sources, report.picture);
+  if (!outcome.ok()) return outcome;
+  report.dir = request.sources.dir;
+  report.analysis = report.picture.analysis;
+  report.fromRun = request.run.has_value();
+  if (request.run) {
+    UseRunVerdicts(report.picture, request.run->verdicts.parts);
+    report.modes = ModesOf(request.run->verdicts.frequencies);
+    for (const TQS_Diagnostic& d : request.run->diagnostics) {
+      report.runMessages.push_back(MessageOf(d));
+    }
+    report.parameters = request.run->settings;
+  } else {
+    report.modes = ModesOf(report.picture);
+    report.parameters = SettingsAfterTheFact(report);
+  }
+  const std::string parametersFile = ParametersFileOf(request);
+  for (ParameterRow& row : ReadParametersInEffect(parametersFile, outcome)) {
+    report.parameters.push_back(std::move(row));
+  }
+  report.parts = RankedPartStatuses(report.picture);
+  report.inputs = DescribeInputs(request.sources, parametersFile, report.analysis,
+                                 static_cast<int>(report.modes.size()));
+  report.results = DescribeResults(request.sources);
+  report.readMessages = outcome.messages;
+  return outcome;
+}
+
+MapOutcome WriteRunReport(const ReportRequest& request) {
+  RunReport report;
+  MapOutcome outcome = GatherRunReport(request, report);
+  if (!outcome.ok()) return outcome;
+  if (ReplacesAnInput(request.reportPath, report)) {
+    Fail(outcome, request.reportPath, "the report would replace one of the files it reads");
+    return outcome;
+  }
+  AtomicOutputFile out;
+  if (!out.Open(request.reportPath, AtomicOutputFile::Mode::Replace)) {
+    Fail(outcome, request.reportPath, "cannot create the report file: " + out.Failure());
+    return outcome;
+  }
+  WriteReportHtml(out, report);
+  if (!out.Close()) {
+    Fail(outcome, request.reportPath, "cannot write the report file: " + out.Failure());
+  }
+  return outcome;
+}
+
+}  // namespace tqs::cli

@@ -1,0 +1,59 @@
+// tqs report: the HTML report of an analysis directory's last run.
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+
+#include "report/run_report.h"
+#include "tqs/commands.h"
+#include "tqs/map_report.h"
+
+namespace tqs::cli {
+
+namespace {
+
+struct ReportOptions {
+  std::string dir;
+  std::string output, bbox, simplifiedBBox, failedParts, summary, params;
+};
+
+ReportRequest RequestFor(const ReportOptions& o) {
+  ReportRequest r = DefaultReportRequest(o.dir);
+  const auto chosen = [](std::string& field, const std::string& option) {
+    if (!option.empty()) field = option;
+  };
+  chosen(r.reportPath, o.output);
+  chosen(r.sources.bboxFile, o.bbox);
+  chosen(r.sources.simplifiedBBoxFile, o.simplifiedBBox);
+  chosen(r.sources.failedPartsFile, o.failedParts);
+  chosen(r.sources.summaryLog, o.summary);
+  r.parametersFile = o.params;
+  return r;
+}
+
+}  // namespace
+
+void AddReportCommand(CLI::App& app, Context& ctx) {
+  auto o = std::make_shared<ReportOptions>();
+  auto* cmd = app.add_subcommand(
+      "report", "Write the last run's board map, verdicts, modes and files as one HTML page");
+  cmd->footer(
+      "The page is self-contained (inline SVG and style, no script, nothing fetched) and prints\n"
+      "to PDF from a browser. Written after the fact, it cannot list the warnings the run gave;\n"
+      "'tqs run DIR --report FILE' writes a report that does.\n"
+      "Exit status: 0 success, 66 an input cannot be read, 73 the report cannot be written.");
+  cmd->add_option("DIR", o->dir, "Analysis directory")->required()->check(CLI::ExistingDirectory);
+  cmd->add_option("-o,--output", o->output, "HTML file to write (default DIR/report.html)");
+  cmd->add_option("--failed-parts", o->failedParts,
+                  "Failed-parts file of the run (default DIR/FailedParts.txt)");
+  cmd->add_option("--bbox", o->bbox, "Bounding-box file (default DIR/bbox.txt)");
+  cmd->add_option("--simplified-bbox", o->simplifiedBBox,
+                  "Simplified bounding-box file (default DIR/bbox_simplified.txt)");
+  cmd->add_option("--summary", o->summary,
+                  "Run summary log, for the mode table (default DIR/summary.log)");
+  cmd->add_option("--params", o->params,
+                  "Parameters file of the run (default DIR/parameters.txt when it exists)");
+  cmd->callback(
+      [o, &ctx] { ctx.status = ReportMapOutcome(WriteRunReport(RequestFor(*o)), ctx.err); });
+}
+
+}  // namespace tqs::cli
