@@ -1,38 +1,33 @@
-// Complete-then-replace writing of files: temporary files beside the targets, then renames.
+// Complete-then-replace writing of a set of files: every text written and synced beside its target
+// before the first target is replaced.
 #include "layout/replace_files.h"
 
-#include <fstream>
-#include <system_error>
+#include <memory>
+
+#include "platform/atomic_output_file.h"
 
 namespace tqs::layout {
 
-namespace fs = std::filesystem;
-
 bool ReplaceFiles(const std::vector<FileText>& files, std::string& error) {
-  std::vector<fs::path> staged;
-  const auto discard = [&] {
-    std::error_code ec;
-    for (const fs::path& p : staged) fs::remove(p, ec);
-  };
+  // Each stream discards its temporary file when destroyed unclosed.
+  std::vector<std::unique_ptr<AtomicOutputFile>> staged;
   for (const FileText& f : files) {
-    fs::path temp = f.path;
-    temp += ".tqs-new";
-    staged.push_back(temp);
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << f.text;
-    out.close();
-    if (!out) {
-      error = f.path.string() + ": cannot be written";
-      discard();
+    auto out = std::make_unique<AtomicOutputFile>();
+    if (!out->Open(f.path.string(), AtomicOutputFile::Mode::Replace)) {
+      error = f.path.string() + ": cannot be written: " + out->Failure();
       return false;
     }
+    *out << f.text;
+    out->flush();
+    if (!out->good()) {
+      error = f.path.string() + ": cannot be written: " + out->Failure();
+      return false;
+    }
+    staged.push_back(std::move(out));
   }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    std::error_code ec;
-    fs::rename(staged[i], files[i].path, ec);
-    if (ec) {
-      error = files[i].path.string() + ": cannot be replaced: " + ec.message();
-      discard();
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    if (!staged[i]->Close()) {
+      error = files[i].path.string() + ": cannot be replaced: " + staged[i]->Failure();
       return false;
     }
   }
