@@ -4,6 +4,7 @@
 #include <string>
 
 #include "boardmap/board_map.h"
+#include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/map_report.h"
 
@@ -15,6 +16,7 @@ struct MapOptions {
   std::string dir;
   std::string analysis;
   std::string svgPath, bbox, simplifiedBBox, failedParts, summary;
+  bool noWait = false;
 };
 
 MapSources SourcesFor(const MapOptions& o) {
@@ -29,6 +31,15 @@ MapSources SourcesFor(const MapOptions& o) {
   chosen(s.failedPartsFile, o.failedParts);
   chosen(s.summaryLog, o.summary);
   return s;
+}
+
+int Map(const MapOptions& o, Context& ctx) {
+  // A run going on would be appending to the summary log the map reads its modes from.
+  TQS_RunLock lock;
+  if (const int busy = LockAnalysisDirectory(o.dir, o.noWait, lock, ctx.err); busy != 0) {
+    return busy;
+  }
+  return ReportMapOutcome(DrawBoardMap(SourcesFor(o)), ctx.err);
 }
 
 }  // namespace
@@ -50,8 +61,9 @@ void AddMapCommand(CLI::App& app, Context& ctx) {
                   "DIR/bbox_simplified.txt)");
   cmd->add_option("--summary", o->summary,
                   "Run summary log, for the mode frequencies (default DIR/summary.log)");
-  cmd->callback(
-      [o, &ctx] { ctx.status = ReportMapOutcome(DrawBoardMap(SourcesFor(*o)), ctx.err); });
+  cmd->add_flag("--no-wait", o->noWait,
+                "Fail at once (status 75) when another run is using DIR, instead of waiting");
+  cmd->callback([o, &ctx] { ctx.status = Map(*o, ctx); });
 }
 
 }  // namespace tqs::cli

@@ -385,6 +385,7 @@ TEST(OutputSafety, ABusyDirectoryWithNoWaitFailsAtOnce) {
   ASSERT_EQ(c, 'y');
   const TqsResult r = RunTqs({"run", dir.str(), "--quiet", "--no-wait"});
   const TqsResult s = RunTqs({"static", dir.str(), "--no-wait"});
+  const TqsResult m = RunTqs({"map", dir.str(), "--no-wait"});
   ::close(done[1]);
   ::waitpid(holder, nullptr, 0);
   EXPECT_EQ(r.status, 75);
@@ -393,6 +394,8 @@ TEST(OutputSafety, ABusyDirectoryWithNoWaitFailsAtOnce) {
   EXPECT_EQ(r.out, "");
   EXPECT_FALSE(FileExists(dir.file("FailedParts.txt")));
   EXPECT_EQ(s.status, 75);
+  EXPECT_EQ(m.status, 75);
+  EXPECT_FALSE(FileExists(dir.file("board_map.svg")));
   ::close(ready[0]);
   ::close(ready[1]);
 }
