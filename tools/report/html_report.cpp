@@ -10,7 +10,7 @@
 #include "boardmap/svg_writer.h"
 #include "boardmap/xml_text.h"
 #include "report/mode_chart.h"
-#include "report/part_status.h"
+#include "report/report_parts.h"
 #include "report/report_style.h"
 #include "verdicts/verdicts.h"
 
@@ -45,7 +45,7 @@ std::string Overview(const RunReport& r) {
   std::size_t failedCount = 0;
   std::size_t notFailed = 0;
   std::size_t noVerdict = 0;
-  for (const PartStatus& p : r.parts) {
+  for (const ReportPart& p : r.parts) {
     if (p.state == PartState::Failed) {
       ++failed[p.severity];
       ++failedCount;
@@ -108,7 +108,7 @@ void WriteParts(std::ostream& out, const RunReport& r) {
          "<th>Side</th><th>Status</th><th>Severity</th><th>Failing modes</th></tr></thead>\n"
          "<tbody>\n";
   int rank = 0;
-  for (const PartStatus& p : r.parts) {
+  for (const ReportPart& p : r.parts) {
     out << "<tr class=\"part-row " << StateClass(p.state) << "\" data-refdes=\""
         << EscapeXml(p.refdes) << "\">";
     out << "<td class=\"number\">";
@@ -212,7 +212,8 @@ void WriteFiles(std::ostream& out, std::string_view heading, const std::vector<F
     out << "<tr><td class=\"path\">" << EscapeXml(f.path) << "</td><td>" << EscapeXml(f.role)
         << "</td>";
     if (f.present) {
-      out << "<td class=\"number\">" << f.size << "</td><td>" << f.modified << "</td>";
+      out << "<td class=\"number\">" << f.size << "</td><td class=\"time\">" << f.modified
+          << "</td>";
     } else {
       out << "<td class=\"missing\" colspan=\"2\">missing</td>";
     }

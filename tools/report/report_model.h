@@ -23,7 +23,7 @@ enum class PartState {
   NoVerdict,
 };
 
-struct PartStatus {
+struct ReportPart {
   std::string refdes;
   std::string partNumber;
   // kTopSide or kBottomSide; 0 for a verdict of a part the bounding-box file does not hold.
@@ -70,7 +70,7 @@ struct RunReport {
   BoardPicture picture;
   // Ranked: failed parts first, in the order of the verdict table, then the others in the
   // bounding-box file's order.
-  std::vector<PartStatus> parts;
+  std::vector<ReportPart> parts;
   std::vector<ModeRow> modes;
   std::vector<ParameterRow> parameters;
   // The run's own diagnostics (only when fromRun).

@@ -31,6 +31,7 @@ span.swatch { display: inline-block; width: 11px; height: 11px; border: 1px soli
 span.swatch, th { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 tr.state-failed td.state { font-weight: bold; }
 td.missing { color: #9b0000; }
+td.time { white-space: nowrap; }
 @page { size: A4; margin: 14mm; }
 @media print {
   body { margin: 0; font-size: 11px; }

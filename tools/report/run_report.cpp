@@ -10,7 +10,7 @@
 #include "report/html_report.h"
 #include "report/input_files.h"
 #include "report/parameters_in_effect.h"
-#include "report/part_status.h"
+#include "report/report_parts.h"
 
 namespace tqs::cli {
 
@@ -120,7 +120,7 @@ MapOutcome GatherRunReport(const ReportRequest& request, RunReport& report) {
   for (ParameterRow& row : ReadParametersInEffect(parametersFile, outcome)) {
     report.parameters.push_back(std::move(row));
   }
-  report.parts = RankedPartStatuses(report.picture);
+  report.parts = RankedReportParts(report.picture);
   report.inputs = DescribeInputs(request.sources, parametersFile, report.analysis,
                                  static_cast<int>(report.modes.size()));
   report.results = DescribeResults(request.sources);

@@ -1,5 +1,5 @@
 // Every part's status in the report: ranked failures, then the rest in file order.
-#include "report/part_status.h"
+#include "report/report_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 using tqs::cli::BoardPicture;
 using tqs::cli::MapPart;
 using tqs::cli::PartState;
-using tqs::cli::PartStatus;
+using tqs::cli::ReportPart;
 
 MapPart Part(std::string refdes, int severity, std::vector<tqs::cli::ModeVerdict> modes = {}) {
   MapPart p;
@@ -21,20 +21,20 @@ MapPart Part(std::string refdes, int severity, std::vector<tqs::cli::ModeVerdict
   return p;
 }
 
-std::vector<std::string> Order(const std::vector<PartStatus>& parts) {
+std::vector<std::string> Order(const std::vector<ReportPart>& parts) {
   std::vector<std::string> out;
-  for (const PartStatus& p : parts) out.push_back(p.refdes + ":" + tqs::cli::StateName(p.state));
+  for (const ReportPart& p : parts) out.push_back(p.refdes + ":" + tqs::cli::StateName(p.state));
   return out;
 }
 
-TEST(PartStatus, FailedPartsComeRankedThenTheOthersInFileOrder) {
+TEST(ReportParts, FailedPartsComeRankedThenTheOthersInFileOrder) {
   BoardPicture picture;
   picture.haveVerdicts = true;
   picture.parts = {Part("C9", 0), Part("U2", 1, {{2, 200, 1}}), Part("A1", 0),
                    Part("U1", 3, {{1, 100, 3}}), Part("U3", 1, {{1, 100, 1}, {2, 200, 1}})};
   picture.undrawn = {{"X9", 2, {{1, 100, 2}}}};
 
-  const auto ranked = tqs::cli::RankedPartStatuses(picture);
+  const auto ranked = tqs::cli::RankedReportParts(picture);
   EXPECT_EQ(Order(ranked),
             (std::vector<std::string>{"U1:failed", "X9:failed", "U3:failed", "U2:failed",
                                       "C9:not failed", "A1:not failed"}));
@@ -44,21 +44,21 @@ TEST(PartStatus, FailedPartsComeRankedThenTheOthersInFileOrder) {
 }
 
 // The same designator twice in the bounding-box file stays two rows, each with its own side.
-TEST(PartStatus, RepeatedDesignatorsKeepTheirOwnRows) {
+TEST(ReportParts, RepeatedDesignatorsKeepTheirOwnRows) {
   BoardPicture picture;
   picture.haveVerdicts = true;
   picture.parts = {Part("U1", 2), Part("U1", 2)};
   picture.parts[1].side = tqs::cli::kBottomSide;
-  const auto ranked = tqs::cli::RankedPartStatuses(picture);
+  const auto ranked = tqs::cli::RankedReportParts(picture);
   ASSERT_EQ(ranked.size(), 2u);
   EXPECT_EQ(ranked[0].side, tqs::cli::kTopSide);
   EXPECT_EQ(ranked[1].side, tqs::cli::kBottomSide);
 }
 
-TEST(PartStatus, WithoutAFailedPartsFileNoPartHasAVerdict) {
+TEST(ReportParts, WithoutAFailedPartsFileNoPartHasAVerdict) {
   BoardPicture picture;
   picture.parts = {Part("U1", 0), Part("U2", 0)};
-  for (const PartStatus& p : tqs::cli::RankedPartStatuses(picture)) {
+  for (const ReportPart& p : tqs::cli::RankedReportParts(picture)) {
     EXPECT_EQ(p.state, PartState::NoVerdict);
     EXPECT_EQ(p.reason, "no failed-parts file");
   }

@@ -1,5 +1,5 @@
 // The parts of the report with their statuses, ranked.
-#include "report/part_status.h"
+#include "report/report_parts.h"
 
 #include "verdicts/verdicts.h"
 
@@ -7,8 +7,8 @@ namespace tqs::cli {
 
 namespace {
 
-PartStatus StatusOf(const MapPart& part, bool haveVerdicts) {
-  PartStatus s;
+ReportPart StatusOf(const MapPart& part, bool haveVerdicts) {
+  ReportPart s;
   s.refdes = part.refdes;
   s.partNumber = part.partNumber;
   s.side = part.side;
@@ -23,8 +23,8 @@ PartStatus StatusOf(const MapPart& part, bool haveVerdicts) {
   return s;
 }
 
-PartStatus StatusOf(const PartVerdict& undrawn) {
-  PartStatus s;
+ReportPart StatusOf(const PartVerdict& undrawn) {
+  ReportPart s;
   s.refdes = undrawn.refdes;
   s.severity = undrawn.severity;
   s.modes = undrawn.modes;
@@ -33,29 +33,29 @@ PartStatus StatusOf(const PartVerdict& undrawn) {
   return s;
 }
 
-PartVerdict VerdictOf(const PartStatus& s) { return {s.refdes, s.severity, s.modes}; }
+PartVerdict VerdictOf(const ReportPart& s) { return {s.refdes, s.severity, s.modes}; }
 
 }  // namespace
 
-std::vector<PartStatus> RankedPartStatuses(const BoardPicture& picture) {
-  std::vector<PartStatus> failed;
-  std::vector<PartStatus> rest;
+std::vector<ReportPart> RankedReportParts(const BoardPicture& picture) {
+  std::vector<ReportPart> failed;
+  std::vector<ReportPart> rest;
   for (const MapPart& part : picture.parts) {
-    PartStatus s = StatusOf(part, picture.haveVerdicts);
+    ReportPart s = StatusOf(part, picture.haveVerdicts);
     (s.state == PartState::Failed ? failed : rest).push_back(std::move(s));
   }
   for (const PartVerdict& v : picture.undrawn) {
-    PartStatus s = StatusOf(v);
+    ReportPart s = StatusOf(v);
     (s.state == PartState::Failed ? failed : rest).push_back(std::move(s));
   }
 
   std::vector<PartVerdict> verdicts;
   verdicts.reserve(failed.size());
-  for (const PartStatus& s : failed) verdicts.push_back(VerdictOf(s));
-  std::vector<PartStatus> ranked;
+  for (const ReportPart& s : failed) verdicts.push_back(VerdictOf(s));
+  std::vector<ReportPart> ranked;
   ranked.reserve(failed.size() + rest.size());
   for (const std::size_t i : RankOrder(verdicts)) ranked.push_back(std::move(failed[i]));
-  for (PartStatus& s : rest) ranked.push_back(std::move(s));
+  for (ReportPart& s : rest) ranked.push_back(std::move(s));
   return ranked;
 }
 

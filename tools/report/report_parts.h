@@ -10,7 +10,7 @@ namespace tqs::cli {
 
 // Every part drawn in `picture`, and every verdict of a part it does not draw, ranked: failed
 // parts first by the verdict table's order, then the rest in the bounding-box file's order.
-std::vector<PartStatus> RankedPartStatuses(const BoardPicture& picture);
+std::vector<ReportPart> RankedReportParts(const BoardPicture& picture);
 
 // "failed", "not failed", "no verdict".
 const char* StateName(PartState state);
