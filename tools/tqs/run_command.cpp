@@ -158,17 +158,17 @@ int Run(const RunOptions& o, Context& ctx) {
   }
   PrintVerdicts(ctx.out, verdicts, o.output.format());
 
-  int status = ReportLostOutputs(lostOutputs, ctx.err);
   if (!o.map.empty()) {
     const MapOutcome map = WriteBoardMap(o.dir, transition ? "transition" : "stress", o.map);
-    if (ReportMapOutcome(map, ctx.err) != 0) status = kCannotCreate;
+    if (ReportMapOutcome(map, ctx.err) != 0) lostOutputs.push_back(o.map);
   }
   if (!o.report.empty() &&
       WriteReport(o, paths, transition, {std::move(verdicts), std::move(diagnostics), {}}, ctx) !=
           0) {
-    status = kCannotCreate;
+    lostOutputs.push_back(o.report);
   }
-  return status;
+  // One closing line names everything this run failed to write.
+  return ReportLostOutputs(lostOutputs, ctx.err);
 }
 
 }  // namespace

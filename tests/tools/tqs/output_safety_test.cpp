@@ -298,30 +298,38 @@ TEST(OutputSafety, AKillAtAnyRenameLeavesNothingAfterTheNextRun) {
 }
 
 TEST(OutputSafety, EveryOutputOnAFullDiskFailsTheRunAndIsNamed) {
+  // Outputs without an option of their own are linked to the full device: a link is followed.
   struct Case {
     std::vector<std::string> options;
-    std::string named;
+    std::string linked;
   };
-  TempDir dir;
-  CopyExample("tiny", dir.path());
   const std::vector<Case> cases = {
-      {{"--failed-parts", "/dev/full"}, "/dev/full"},
-      {{"--summary", "/dev/full"}, "/dev/full"},
-      {{"--log", "/dev/full"}, "/dev/full"},
-      {{"--map", "/dev/full"}, "/dev/full"},
-      {{"--analysis", "transition", "--trace", "U1", "--trace-file", "/dev/full"}, "/dev/full"},
+      {{"--failed-parts", "/dev/full"}, ""},
+      {{"--summary", "/dev/full"}, ""},
+      {{"--log", "/dev/full"}, ""},
+      {{"--map", "/dev/full"}, ""},
+      {{"--params", "/dev/full"}, ""},
+      {{"--analysis", "transition", "--trace", "U1", "--trace-file", "/dev/full"}, ""},
+      {{}, "ZN_SMA_PartData.log"},
+      {{"--analysis", "transition"}, "ZN_DMA_PartData.log"},
+      {{"--analysis", "transition"}, "ZN_Trans_U2.log"},
   };
   for (const Case& c : cases) {
-    dir.write("FailedParts.txt", "Part: EARLIER 1\n\n\n");
+    TempDir dir;
+    CopyExample("tiny", dir.path());
+    std::string named = "/dev/full";
+    if (!c.linked.empty()) {
+      named = dir.file(c.linked);
+      fs::create_symlink("/dev/full", named);
+    }
     std::vector<std::string> args{"run", dir.str(), "--quiet"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const TqsResult r = RunTqs(args);
-    EXPECT_EQ(r.status, 73) << c.options[0] << ": " << r.err;
-    EXPECT_NE(r.err.find("tqs: error: " + c.named + ": "), std::string::npos) << r.err;
+    const std::string which = c.linked.empty() ? c.options[0] : c.linked;
+    EXPECT_EQ(r.status, 73) << which << ": " << r.err;
+    EXPECT_NE(r.err.find("tqs: error: " + named + ": "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
-    if (c.options[0] == "--failed-parts") {
-      EXPECT_EQ(ReadFile(dir.file("FailedParts.txt")), "Part: EARLIER 1\n\n\n");
-    }
+    EXPECT_NE(r.err.find("not written completely: " + named), std::string::npos) << r.err;
   }
 }
 
