@@ -4,6 +4,7 @@
 #include <string>
 
 #include "report/run_report.h"
+#include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/map_report.h"
 
@@ -14,6 +15,7 @@ namespace {
 struct ReportOptions {
   std::string dir;
   std::string output, bbox, simplifiedBBox, failedParts, summary, params;
+  bool noWait = false;
 };
 
 ReportRequest RequestFor(const ReportOptions& o) {
@@ -30,6 +32,16 @@ ReportRequest RequestFor(const ReportOptions& o) {
   return r;
 }
 
+int Report(const ReportOptions& o, Context& ctx) {
+  // A run going on would be rewriting the verdicts and appending to the summary log the report
+  // reads.
+  TQS_RunLock lock;
+  if (const int busy = LockAnalysisDirectory(o.dir, o.noWait, lock, ctx.err); busy != 0) {
+    return busy;
+  }
+  return ReportMapOutcome(WriteRunReport(RequestFor(o)), ctx.err);
+}
+
 }  // namespace
 
 void AddReportCommand(CLI::App& app, Context& ctx) {
@@ -40,7 +52,8 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
       "The page is self-contained (inline SVG and style, no script, nothing fetched) and prints\n"
       "to PDF from a browser. Written after the fact, it cannot list the warnings the run gave;\n"
       "'tqs run DIR --report FILE' writes a report that does.\n"
-      "Exit status: 0 success, 66 an input cannot be read, 73 the report cannot be written.");
+      "Exit status: 0 success, 66 an input cannot be read, 73 the report cannot be written, 75\n"
+      "--no-wait and another run is using DIR.");
   cmd->add_option("DIR", o->dir, "Analysis directory")->required()->check(CLI::ExistingDirectory);
   cmd->add_option("-o,--output", o->output, "HTML file to write (default DIR/report.html)");
   cmd->add_option("--failed-parts", o->failedParts,
@@ -52,8 +65,9 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
                   "Run summary log, for the mode table (default DIR/summary.log)");
   cmd->add_option("--params", o->params,
                   "Parameters file of the run (default DIR/parameters.txt when it exists)");
-  cmd->callback(
-      [o, &ctx] { ctx.status = ReportMapOutcome(WriteRunReport(RequestFor(*o)), ctx.err); });
+  cmd->add_flag("--no-wait", o->noWait,
+                "Fail at once (status 75) when another run is using DIR, instead of waiting");
+  cmd->callback([o, &ctx] { ctx.status = Report(*o, ctx); });
 }
 
 }  // namespace tqs::cli

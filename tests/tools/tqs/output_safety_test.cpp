@@ -394,6 +394,7 @@ TEST(OutputSafety, ABusyDirectoryWithNoWaitFailsAtOnce) {
   const TqsResult r = RunTqs({"run", dir.str(), "--quiet", "--no-wait"});
   const TqsResult s = RunTqs({"static", dir.str(), "--no-wait"});
   const TqsResult m = RunTqs({"map", dir.str(), "--no-wait"});
+  const TqsResult p = RunTqs({"report", dir.str(), "--no-wait"});
   ::close(done[1]);
   ::waitpid(holder, nullptr, 0);
   EXPECT_EQ(r.status, 75);
@@ -404,6 +405,8 @@ TEST(OutputSafety, ABusyDirectoryWithNoWaitFailsAtOnce) {
   EXPECT_EQ(s.status, 75);
   EXPECT_EQ(m.status, 75);
   EXPECT_FALSE(FileExists(dir.file("board_map.svg")));
+  EXPECT_EQ(p.status, 75);
+  EXPECT_FALSE(FileExists(dir.file("report.html")));
   ::close(ready[0]);
   ::close(ready[1]);
 }
