@@ -7,6 +7,7 @@
 
 #include "analysis/transition/dma.h"
 #include "analysis/transition/part_transition.h"
+#include "analysis/transition/transition_logs.h"
 #include "geometry/component.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/rttb.h"
@@ -78,14 +79,7 @@ void TQS_Transition::AddFailureDetails(TQS_FailedPart* fp) const {
   if (mFailed != 0) fp->AddSFDetails(mSFID, static_cast<ETQS_PartFailure>(mFailed));
 }
 
-namespace {
-
-void WritePlane(std::ostream& out, const char* title, const TQS_Plane_Vector* plane) {
-  out << title << '\n';
-  if (plane != nullptr) out << *plane;
-}
-
-}  // namespace
+using tqs::transition_log::WritePlane;
 
 std::ostream& operator<<(std::ostream& out, const TQS_Transition* t) {
   out << "   mSFID: " << t->mSFID << '\n' << "--   transitions vertex: --\n";

@@ -7,6 +7,7 @@
 #include "analysis/transition/part_transition.h"
 #include "analysis/transition/transition.h"
 #include "geometry/component.h"
+#include "geometry/plane.h"
 
 namespace tqs::transition_log {
 
@@ -38,6 +39,11 @@ void WriteFailureStatus(std::ostream& log, int fp, double athw) {
       << "\n\n";
 }
 
+void WritePlane(std::ostream& out, std::string_view title, const TQS_Plane_Vector* plane) {
+  out << title << '\n';
+  if (plane != nullptr) out << *plane;
+}
+
 }  // namespace tqs::transition_log
 
 namespace {
@@ -45,11 +51,6 @@ namespace {
 void WriteBox(std::ostream& out, const char* title, const TQS_BBox& box) {
   out << title << "  min(" << box.minX << ", " << box.minY << ")  max(" << box.maxX << ", "
       << box.maxY << ")\n";
-}
-
-void WritePlane(std::ostream& out, const char* title, const TQS_Plane_Vector* plane) {
-  out << title << '\n';
-  if (plane != nullptr) out << *plane;
 }
 
 }  // namespace
@@ -76,8 +77,8 @@ void tqs::PartTransition::WriteDMAPartData(std::ostream& out) const {
     out << i << ": " << mVert[i] << "  Status: " << mVertStatus[i] << "  Dist: " << mVertDist[i]
         << '\n';
   }
-  WritePlane(out, "==== Meshing Plane Vector:  CBV ====", mCBV.get());
-  WritePlane(out, "==== Meshing Plane Vector:  CTV ====", mCTV.get());
+  transition_log::WritePlane(out, "==== Meshing Plane Vector:  CBV ====", mCBV.get());
+  transition_log::WritePlane(out, "==== Meshing Plane Vector:  CTV ====", mCTV.get());
   out << "==== Failure status: ====\n"
       << "mATHW: " << mATHW << '\n'
       << "mFP: " << part.GetFP() << '\n'
