@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/diagnostics.h"
 #include "platform/progress_stages.h"
@@ -56,4 +57,39 @@ TEST(DiagnosticsPrinter, PrintsWhileInstalledAndRenamesCopiedFiles) {
             "tqs: warning: mine.txt:3: line too long\n"
             "tqs: error: other.txt: cannot open\n"
             "tqs: grading\n");
+}
+
+TEST(DiagnosticsPrinter, CollectsLostOutputsOnceAndNamesThemInOneLine) {
+  std::ostringstream err;
+  std::vector<std::string> lost;
+  {
+    tqs::cli::ProgressDisplay display(err, tqs::cli::ProgressDisplay::Mode::Off);
+    tqs::cli::ScopedReporting reporting(display);
+    tqs::ReportError("bbox.txt", 2, "not an output");
+    for (const char* file :
+         {"a.log", "b.log", "a.log", "c.log", "d.log", "e.log", "f.log", "g.log"}) {
+      tqs::ReportOutputFailure(file, "not written: writing failed: No space left on device");
+    }
+    lost = reporting.lostOutputs();
+  }
+  EXPECT_EQ(lost, (std::vector<std::string>{"a.log", "b.log", "c.log", "d.log", "e.log", "f.log",
+                                            "g.log"}));
+  struct Case {
+    std::size_t count;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0, ""},
+      {1, "tqs: error: an output was not written completely: a.log\n"},
+      {2, "tqs: error: outputs were not written completely: a.log, b.log\n"},
+      {7,
+       "tqs: error: outputs were not written completely: a.log, b.log, c.log, d.log, e.log and "
+       "2 more\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    const std::vector<std::string> some(lost.begin(), lost.begin() + static_cast<long>(c.count));
+    EXPECT_EQ(tqs::cli::ReportLostOutputs(some, out), c.count == 0 ? 0 : 73);
+    EXPECT_EQ(out.str(), c.line);
+  }
 }
