@@ -201,7 +201,14 @@ bool File::Write(const char* data, std::size_t size, std::string& error) {
 }
 
 bool File::Sync(std::string& error) {
-  if (::fsync(Fd(handle_)) == 0) return true;
+  // The data and the size are what a reader after a crash needs; the file times are not worth
+  // the second journal write that fsync adds.
+#ifdef __APPLE__
+  const int rc = ::fsync(Fd(handle_));
+#else
+  const int rc = ::fdatasync(Fd(handle_));
+#endif
+  if (rc == 0) return true;
   // Pipes, terminals and character devices cannot be synced, and need not be.
   if (errno == EINVAL || errno == EROFS || errno == ENOTSUP) return true;
   error = LastError();
