@@ -54,17 +54,25 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
       "'tqs run DIR --report FILE' writes a report that does.\n"
       "Exit status: 0 success, 66 an input cannot be read, 73 the report cannot be written, 75\n"
       "--no-wait and another run is using DIR.");
-  cmd->add_option("DIR", o->dir, "Analysis directory")->required()->check(CLI::ExistingDirectory);
-  cmd->add_option("-o,--output", o->output, "HTML file to write (default DIR/report.html)");
+  cmd->add_option("DIR", o->dir, "Analysis directory")
+      ->required()
+      ->check(Quiet(CLI::ExistingDirectory))
+      ->type_name("");
+  cmd->add_option("-o,--output", o->output, "HTML file to write (default DIR/report.html)")
+      ->type_name("FILE.html");
   cmd->add_option("--failed-parts", o->failedParts,
-                  "Failed-parts file of the run (default DIR/FailedParts.txt)");
-  cmd->add_option("--bbox", o->bbox, "Bounding-box file (default DIR/bbox.txt)");
+                  "Failed-parts file of the run (default DIR/FailedParts.txt)")
+      ->type_name("FILE");
+  cmd->add_option("--bbox", o->bbox, "Bounding-box file (default DIR/bbox.txt)")->type_name("FILE");
   cmd->add_option("--simplified-bbox", o->simplifiedBBox,
-                  "Simplified bounding-box file (default DIR/bbox_simplified.txt)");
+                  "Simplified bounding-box file (default DIR/bbox_simplified.txt)")
+      ->type_name("FILE");
   cmd->add_option("--summary", o->summary,
-                  "Run summary log, for the mode table (default DIR/summary.log)");
+                  "Run summary log, for the mode table (default DIR/summary.log)")
+      ->type_name("FILE");
   cmd->add_option("--params", o->params,
-                  "Parameters file of the run (default DIR/parameters.txt when it exists)");
+                  "Parameters file of the run (default DIR/parameters.txt when it exists)")
+      ->type_name("FILE");
   cmd->add_flag("--no-wait", o->noWait,
                 "Fail at once (status 75) when another run is using DIR, instead of waiting");
   cmd->callback([o, &ctx] { ctx.status = Report(*o, ctx); });
