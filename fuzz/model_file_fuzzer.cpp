@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Built once: its constructor starts the process log afresh, which costs more than a read.
   static TQSSolverConfig settings;
-  TQS_Config config(1.6, &settings);
+  static TQS_Config config(1.6, &settings);
   TQS_Frequency freq;
   TQS_PreRead reader(&freq, &config);
   int numEquations = 0;
