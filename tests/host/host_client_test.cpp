@@ -44,6 +44,17 @@ TEST(HostClient, CollectionsWorkWithoutLibrarySymbols) {
   EXPECT_EQ(it(), nullptr);
 }
 
+// The library's comparisons read the tolerance where the exported static keeps it, so a host
+// that writes TQS_Solver2::epsilon directly changes them.
+TEST(HostClient, EpsilonWrittenByTheHostGovernsTheComparisons) {
+  EXPECT_EQ(TQS_Solver2::epsilon, 0.0001);
+  EXPECT_FALSE(TQS_Solver2::IsEqual(0.0, 0.4));
+  TQS_Solver2::epsilon = 0.5;
+  EXPECT_TRUE(TQS_Solver2::IsEqual(0.0, 0.4));
+  TQS_Solver2::epsilon = 0.0001;
+  EXPECT_FALSE(TQS_Solver2::IsEqual(0.0, 0.4));
+}
+
 TEST_F(Host, FillsASettingsRecord) {
   TQSSolverConfig settings;
   EXPECT_EQ(settings.get_SolverEpsilon(), 0.0001);
