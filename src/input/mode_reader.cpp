@@ -4,16 +4,21 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "geometry/point.h"
+#include "input/node_id_set.h"
 #include "platform/analysis_files.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
 #include "platform/line_reader.h"
 #include "platform/logger.h"
+#include "platform/ordered_work.h"
 #include "platform/process_settings.h"
 #include "platform/progress.h"
 #include "platform/strings.h"
@@ -59,12 +64,168 @@ std::string UnreadableField(std::string_view line, std::initializer_list<const c
   return {};
 }
 
+// What a mode file holds for the analysis, read on whichever thread: the lines of the nodes it
+// uses, in file order, and the findings about the file, held back to be reported on the caller's
+// thread where reading it there would have reported them.
+struct StressLine {
+  long line;
+  int node;
+  double stress;
+};
+struct StressFile {
+  bool opened = false;
+  std::string path;
+  std::vector<StressLine> lines;
+  std::vector<TQS_Diagnostic> findings;
+};
+
+struct DisplacementLine {
+  int node;
+  double dx, dy, dz;
+};
+struct DisplacementFile {
+  bool opened = false;
+  std::string path;
+  // The factor of the last header that reads, and the largest displacement component of all.
+  std::optional<double> factor;
+  std::optional<double> largest;
+  std::vector<DisplacementLine> lines;
+  std::vector<TQS_Diagnostic> findings;
+};
+
+// The nodes the sink asked for, or null for all of them.
+template <typename Sink>
+std::unique_ptr<tqs::NodeIdSet> UsedNodesOf(const Sink& sink) {
+  auto ids = sink.UsedNodes();
+  return ids ? std::make_unique<tqs::NodeIdSet>(std::move(*ids)) : nullptr;
+}
+
+StressFile ParseStressFile(const std::string& path, const tqs::NodeIdSet* used) {
+  StressFile file;
+  tqs::DiagnosticCapture capture;
+  tqs::LineReader reader;
+  if (!reader.Open(path)) return file;
+  file.opened = true;
+  file.path = reader.Path();
+  std::string_view line;
+  reader.Next(line);  // the header
+  while (reader.Next(line) == tqs::LineReader::Status::Line) {
+    if (line.empty()) continue;
+    tqs::TextScanner in(line);
+    int nodeId = 0;
+    double stress = 0;
+    if (!in.Read(nodeId) || !in.Read(stress)) {
+      const std::string field = UnreadableField(line, {"stress"});
+      tqs::ReportWarning(
+          reader.Path(), reader.LineNumber(),
+          field.empty() ? "the line holds no node id and stress; line skipped" : field);
+      continue;
+    }
+    if (used != nullptr && !used->Contains(nodeId)) continue;
+    file.lines.push_back({reader.LineNumber(), nodeId, stress});
+  }
+  file.findings = capture.Take();
+  return file;
+}
+
+DisplacementFile ParseDisplacementFile(const std::string& path, const tqs::NodeIdSet* used) {
+  DisplacementFile file;
+  tqs::DiagnosticCapture capture;
+  tqs::LineReader reader;
+  if (!reader.Open(path)) return file;
+  file.opened = true;
+  file.path = reader.Path();
+  std::string_view line;
+  while (reader.Next(line) == tqs::LineReader::Status::Line) {
+    if (line.empty()) continue;
+    if (line.starts_with(kDisplacementHeader)) {
+      if (const auto factor = ReadHeaderFactor(line)) {
+        file.factor = factor;
+      } else {
+        tqs::ReportWarning(reader.Path(), reader.LineNumber(),
+                           "the header needs three words, three integers, a factor and a word; "
+                           "line skipped");
+      }
+      continue;
+    }
+    tqs::TextScanner in(line);
+    DisplacementLine d{};
+    if (!in.Read(d.node) || !in.Read(d.dx) || !in.Read(d.dy) || !in.Read(d.dz)) {
+      const std::string field = UnreadableField(line, {"dx", "dy", "dz"});
+      tqs::ReportWarning(reader.Path(), reader.LineNumber(),
+                         field.empty() ? "the line is neither a header nor a node id with three "
+                                         "displacements; line skipped"
+                                       : field);
+      continue;
+    }
+    for (const double component : {d.dx, d.dy, d.dz}) {
+      const double magnitude = std::fabs(component);
+      if (!file.largest || magnitude > *file.largest) file.largest = magnitude;
+    }
+    if (used == nullptr || used->Contains(d.node)) file.lines.push_back(d);
+  }
+  file.findings = capture.Take();
+  return file;
+}
+
+// The mode's records to the sink, on the caller's thread, with the findings in file order first:
+// the sink reports nothing before the end of the mode, so the order is that of reading in place.
+void ApplyStressFile(int sfid, const StressFile& file, tqs::StressRecordSink* sink,
+                     TQS_Frequency& frequency) {
+  tqs::Replay(file.findings);
+  double max = 0.0;
+  int maxNode = 0;
+  // A stress of the analysis is a von Mises stress, never negative: a file holding negative ones
+  // was written from another quantity.
+  long negatives = 0;
+  double firstNegative = 0;
+  long firstNegativeLine = 0;
+  for (const StressLine& l : file.lines) {
+    // The mode's peak is taken before the part's, over the nodes of examined parts only.
+    if (!sink->TakeStress(sfid, l.node, l.stress)) continue;
+    if (l.stress < 0 && negatives++ == 0) {
+      firstNegative = l.stress;
+      firstNegativeLine = l.line;
+    }
+    if (l.stress > max) {
+      max = l.stress;
+      maxNode = l.node;
+    }
+  }
+  frequency.set_NOF(sfid, max, maxNode);
+  if (negatives > 0) {
+    tqs::ReportWarning(
+        file.path, firstNegativeLine,
+        std::to_string(negatives) +
+            (negatives == 1 ? " line of a part's node holds" : " lines of parts' nodes hold") +
+            " a negative stress, the first " + tqs::NumberText(firstNegative) +
+            " on this line; a von Mises stress is never negative, so the file may "
+            "hold another quantity, and a negative stress never makes a peak");
+  }
+  sink->EndStressMode(sfid, file.path);
+}
+
+void ApplyDisplacementFile(int sfid, const DisplacementFile& file,
+                           tqs::DisplacementRecordSink* sink, TQS_Frequency& frequency) {
+  tqs::Replay(file.findings);
+  if (file.factor) frequency.set_Factor(sfid, *file.factor);
+  TQS_Vertex displacement;
+  for (const DisplacementLine& d : file.lines) {
+    displacement.Set(d.node, d.dx, d.dy, d.dz);
+    sink->TakeDisplacement(sfid, displacement);
+  }
+  // A file without node lines has no scale factor, and the mode keeps the one it had.
+  if (file.largest) frequency.set_ScaleFactor(sfid, *file.largest);
+  sink->EndDisplacementMode(sfid, file.path);
+}
+
 }  // namespace
 
 TQS_ModeReader::TQS_ModeReader(TQS_Frequency* freq, TQS_Config* config)
     : mConfig(config), mFrequency(freq), mLogger(ZNLogger::Init(nullptr)) {
   const ZNConfig provider(nullptr);
   mFEADir = provider.GetFEADirPath();
+  mThreads = provider.GetReaderThreads();
 }
 
 TQS_ModeReader::~TQS_ModeReader() = default;
@@ -74,127 +235,68 @@ void TQS_ModeReader::ReadStresses(tqs::StressRecordSink* sink) {
   // logger taken at construction.
   mLogger = ZNLogger::Init(nullptr);
   const int modes = mFrequency->get_NumSF();
+  const auto used = UsedNodesOf(*sink);
+  auto pathOf = [this](int sfid) {
+    return tqs::JoinPath(mFEADir, tqs::files::StressFileName(sfid));
+  };
+  // The files are read ahead on the reader threads and handed over here in mode order.
+  tqs::OrderedWork<StressFile> files(
+      static_cast<std::size_t>(std::max(modes, 0)), mThreads,
+      [&](std::size_t i) { return ParseStressFile(pathOf(static_cast<int>(i) + 1), used.get()); });
   for (int sfid = 1; sfid <= modes; ++sfid) {
     tqs::ReportProgress(tqs::stage::kReadingMode, sfid, modes);
-    const std::string path = tqs::JoinPath(mFEADir, tqs::files::StressFileName(sfid));
+    const std::string path = pathOf(sfid);
     mLogger->Log("Read stress data from :", EZN_Log_Level1);
     mLogger->Log(path.c_str(), EZN_Log_Level1);
-    if (ReadStressFile(sfid, path.c_str(), sink) != ETQS_No_Error) {
+    const StressFile file = files.Take(static_cast<std::size_t>(sfid - 1));
+    if (!file.opened) {
       tqs::ReportWarning(
           path, 0,
           "the stress file cannot be opened; mode " + std::to_string(sfid) + " has no stress data");
+      continue;
     }
+    ApplyStressFile(sfid, file, sink, *mFrequency);
   }
 }
 
 ETQS_RetVal TQS_ModeReader::ReadStressFile(int sfid, const char* path,
                                            tqs::StressRecordSink* sink) {
-  tqs::LineReader reader;
-  if (path == nullptr || !reader.Open(path)) return ETQS_Mode_File_Error;
-
-  std::string_view line;
-  reader.Next(line);  // the header
-  double max = 0.0;
-  int maxNode = 0;
-  // A stress of the analysis is a von Mises stress, never negative: a file holding negative ones
-  // was written from another quantity.
-  long negatives = 0;
-  double firstNegative = 0;
-  long firstNegativeLine = 0;
-  while (reader.Next(line) == tqs::LineReader::Status::Line) {
-    if (line.empty()) continue;
-    tqs::TextScanner in(line);
-    const auto nodeId = in.Int();
-    const auto stress = in.Double();
-    if (!stress) {
-      const std::string field = UnreadableField(line, {"stress"});
-      tqs::ReportWarning(
-          reader.Path(), reader.LineNumber(),
-          field.empty() ? "the line holds no node id and stress; line skipped" : field);
-      continue;
-    }
-    // The mode's peak is taken before the part's, over the nodes of examined parts only.
-    if (!sink->TakeStress(sfid, *nodeId, *stress)) continue;
-    if (*stress < 0 && negatives++ == 0) {
-      firstNegative = *stress;
-      firstNegativeLine = reader.LineNumber();
-    }
-    if (*stress > max) {
-      max = *stress;
-      maxNode = *nodeId;
-    }
-  }
-  mFrequency->set_NOF(sfid, max, maxNode);
-  if (negatives > 0) {
-    tqs::ReportWarning(
-        reader.Path(), firstNegativeLine,
-        std::to_string(negatives) +
-            (negatives == 1 ? " line of a part's node holds" : " lines of parts' nodes hold") +
-            " a negative stress, the first " + tqs::NumberText(firstNegative) +
-            " on this line; a von Mises stress is never negative, so the file may "
-            "hold another quantity, and a negative stress never makes a peak");
-  }
-  reader.Close();
-  sink->EndStressMode(sfid, reader.Path());
+  if (path == nullptr) return ETQS_Mode_File_Error;
+  const StressFile file = ParseStressFile(path, UsedNodesOf(*sink).get());
+  if (!file.opened) return ETQS_Mode_File_Error;
+  ApplyStressFile(sfid, file, sink, *mFrequency);
   return ETQS_No_Error;
 }
 
 void TQS_ModeReader::ReadDisplacements(tqs::DisplacementRecordSink* sink) {
   const int modes = mFrequency->get_NumSF();
+  const auto used = UsedNodesOf(*sink);
+  auto pathOf = [this](int sfid) {
+    return tqs::JoinPath(mFEADir, tqs::files::DisplacementFileName(sfid));
+  };
+  tqs::OrderedWork<DisplacementFile> files(
+      static_cast<std::size_t>(std::max(modes, 0)), mThreads, [&](std::size_t i) {
+        return ParseDisplacementFile(pathOf(static_cast<int>(i) + 1), used.get());
+      });
   for (int sfid = 1; sfid <= modes; ++sfid) {
     tqs::ReportProgress(tqs::stage::kReadingMode, sfid, modes);
-    const std::string path = tqs::JoinPath(mFEADir, tqs::files::DisplacementFileName(sfid));
-    if (ReadDisplacementFile(sfid, path.c_str(), sink) != ETQS_No_Error) {
+    const std::string path = pathOf(sfid);
+    const DisplacementFile file = files.Take(static_cast<std::size_t>(sfid - 1));
+    if (!file.opened) {
       tqs::ReportWarning(path, 0,
                          "the displacement file cannot be opened; mode " + std::to_string(sfid) +
                              " has no displacement data");
+      continue;
     }
+    ApplyDisplacementFile(sfid, file, sink, *mFrequency);
   }
 }
 
 ETQS_RetVal TQS_ModeReader::ReadDisplacementFile(int sfid, const char* path,
                                                  tqs::DisplacementRecordSink* sink) {
-  tqs::LineReader reader;
-  if (path == nullptr || !reader.Open(path)) return ETQS_Mode_File_Error;
-
-  // The scale factor is the largest absolute displacement component of the whole file; a file
-  // without node lines has none, and the mode keeps the scale factor it had.
-  std::optional<double> largest;
-  TQS_Vertex displacement;
-  std::string_view line;
-  while (reader.Next(line) == tqs::LineReader::Status::Line) {
-    if (line.empty()) continue;
-    if (line.starts_with(kDisplacementHeader)) {
-      if (const auto factor = ReadHeaderFactor(line)) {
-        mFrequency->set_Factor(sfid, *factor);
-      } else {
-        tqs::ReportWarning(reader.Path(), reader.LineNumber(),
-                           "the header needs three words, three integers, a factor and a word; "
-                           "line skipped");
-      }
-      continue;
-    }
-    tqs::TextScanner in(line);
-    const auto id = in.Int();
-    const auto dx = in.Double();
-    const auto dy = in.Double();
-    const auto dz = in.Double();
-    if (!dz) {
-      const std::string field = UnreadableField(line, {"dx", "dy", "dz"});
-      tqs::ReportWarning(reader.Path(), reader.LineNumber(),
-                         field.empty() ? "the line is neither a header nor a node id with three "
-                                         "displacements; line skipped"
-                                       : field);
-      continue;
-    }
-    for (const double component : {*dx, *dy, *dz}) {
-      const double magnitude = std::fabs(component);
-      if (!largest || magnitude > *largest) largest = magnitude;
-    }
-    displacement.Set(*id, *dx, *dy, *dz);
-    sink->TakeDisplacement(sfid, displacement);
-  }
-  if (largest) mFrequency->set_ScaleFactor(sfid, *largest);
-  sink->EndDisplacementMode(sfid, reader.Path());
+  if (path == nullptr) return ETQS_Mode_File_Error;
+  const DisplacementFile file = ParseDisplacementFile(path, UsedNodesOf(*sink).get());
+  if (!file.opened) return ETQS_Mode_File_Error;
+  ApplyDisplacementFile(sfid, file, sink, *mFrequency);
   return ETQS_No_Error;
 }

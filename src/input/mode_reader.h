@@ -1,5 +1,6 @@
 // TQS_ModeReader: reads the per-mode result files (stresses and displacements) of every mode and
-// hands their records to the analysis that asked.
+// hands their records to the analysis that asked, in mode order on the caller's thread however many
+// threads read them.
 #pragma once
 
 #include <string>
@@ -29,4 +30,6 @@ class TQS_ModeReader {
   ZNLogger* mLogger;
   // The analysis directory, taken once at construction; held whole, so a long path is never cut.
   std::string mFEADir;
+  // Threads that read the mode files ahead, from the process settings.
+  unsigned mThreads = 1;
 };

@@ -8,6 +8,31 @@ namespace tqs {
 
 namespace {
 
+thread_local DiagnosticCapture* tCapture = nullptr;
+
+}  // namespace
+
+// To the capture of this thread, if one lives, else to the host.
+void Dispatch(const TQS_Diagnostic& d) {
+  if (tCapture != nullptr) {
+    tCapture->held_.push_back(d);
+  } else {
+    TQS_ReportDiagnostic(d);
+  }
+}
+
+DiagnosticCapture::DiagnosticCapture() : outer_(tCapture) { tCapture = this; }
+
+DiagnosticCapture::~DiagnosticCapture() { tCapture = outer_; }
+
+std::vector<TQS_Diagnostic> DiagnosticCapture::Take() { return std::exchange(held_, {}); }
+
+void Replay(const std::vector<TQS_Diagnostic>& findings) {
+  for (const TQS_Diagnostic& d : findings) Dispatch(d);
+}
+
+namespace {
+
 void Report(TQS_Diagnostic::Level level, std::string_view file, long line, std::string message,
             TQS_Diagnostic::Subject subject = TQS_Diagnostic::Input) {
   TQS_Diagnostic d;
@@ -16,7 +41,7 @@ void Report(TQS_Diagnostic::Level level, std::string_view file, long line, std::
   d.line = line;
   d.message = std::move(message);
   d.subject = subject;
-  TQS_ReportDiagnostic(d);
+  Dispatch(d);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Process-wide settings with their derived default paths, and the path provider over them.
 #include "platform/process_settings.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "platform/analysis_files.h"
 #include "platform/files.h"
 
@@ -43,3 +46,7 @@ const char* ZNConfig::GetSummaryLogFile() const { return settings_.summaryLog.c_
 const char* ZNConfig::GetFailedPartsFilePath() const { return settings_.failedPartsFile.c_str(); }
 const char* ZNConfig::GetParametersFilePath() const { return settings_.parametersFile.c_str(); }
 const char* ZNConfig::GetLogFilePath() const { return settings_.logFile.c_str(); }
+unsigned ZNConfig::GetReaderThreads() const {
+  if (settings_.threads != 0) return settings_.threads;
+  return std::max(1u, std::thread::hardware_concurrency());
+}

@@ -22,6 +22,8 @@ class ZNConfig {
   // Empty when the host named no parameters file.
   const char* GetParametersFilePath() const;
   const char* GetLogFilePath() const;
+  // The threads the readers may use: the setting, with 0 resolved to the machine's cores.
+  unsigned GetReaderThreads() const;
 
  private:
   TQS_ProcessSettings settings_;

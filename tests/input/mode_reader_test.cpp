@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -270,3 +271,111 @@ TEST_F(DisplacementFiles, FileThatCannotBeOpenedIsAModeFileError) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a reading hands on, in the order the caller's thread sees it: progress, findings and the
+// records, one event a line.
+struct EventLog : tqs::StressRecordSink, tqs::DisplacementRecordSink {
+  explicit EventLog(bool withNodeList) : filtered(withNodeList) {}
+
+  bool TakeStress(int sfid, int nodeId, double stress) override {
+    if (nodeId % 3 == 0) return false;
+    events.push_back("stress " + std::to_string(sfid) + " " + std::to_string(nodeId) + " " +
+                     std::to_string(stress));
+    return true;
+  }
+  void EndStressMode(int sfid, const std::string& file) override {
+    events.push_back("end " + std::to_string(sfid) + " " + file);
+  }
+  void TakeDisplacement(int sfid, const TQS_Vertex& d) override {
+    if (d.GetID() % 3 == 0) return;
+    events.push_back("displacement " + std::to_string(sfid) + " " + std::to_string(d.GetID()) +
+                     " " + std::to_string(d.GetZ()));
+  }
+  void EndDisplacementMode(int sfid, const std::string& file) override {
+    events.push_back("end " + std::to_string(sfid) + " " + file);
+  }
+  // Nodes 1 to 60 but the multiples of 3, which the sink passes over, or no list at all.
+  std::optional<std::vector<int>> UsedNodes() const override {
+    if (!filtered) return std::nullopt;
+    std::vector<int> ids;
+    for (int id = 1; id <= 60; ++id) {
+      if (id % 3 != 0) ids.push_back(id);
+    }
+    return ids;
+  }
+
+  bool filtered;
+  std::vector<std::string> events;
+};
+
+}  // namespace
+
+// Twelve modes whose files hold good lines, unreadable ones, negative stresses, headers, a line too
+// long and a missing file: every number of reader threads, with or without the sink's node list,
+// hands on the same records, findings and progress in the same order as reading on one thread.
+TEST(ModeReaderThreads, EveryThreadCountHandsOnTheSameEventsInModeOrder) {
+  tqs_test::TempDir dir;
+  for (int sfid = 1; sfid <= 12; ++sfid) {
+    if (sfid == 5) continue;  // missing
+    std::string stresses = "ID STRESS\n";
+    std::string displacements = "Displacements w w 1 2 3 " + std::to_string(sfid) + " w\n";
+    for (int id = 1; id <= 60; ++id) {
+      stresses += std::to_string(id) + " " + std::to_string((id * sfid) % 17 - 4) + ".5\n";
+      displacements += std::to_string(id) + " 0.1 -0." + std::to_string(id) + " " +
+                       std::to_string(sfid) + "e-3\n";
+      if (id % 19 == sfid % 19) stresses += "x 12\n" + std::to_string(id) + " nan\n";
+      if (id == 30 + sfid) displacements += "Displacements broken\n7 1 2\n";
+    }
+    if (sfid == 9) stresses += std::string(600, '7') + "\n70 1\n";
+    dir.write("result-" + std::to_string(sfid) + ".qstr", stresses);
+    dir.write(std::string(sfid < 10 ? ".d0" : ".d") + std::to_string(sfid), displacements);
+  }
+
+  auto read = [&](unsigned threads, bool filtered, bool stress) {
+    TQS_ProcessSettings settings;
+    settings.analysisDir = dir.str();
+    settings.threads = threads;
+    TQS_SetProcessSettings(settings);
+    EventLog log(filtered);
+    TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) {
+      log.events.push_back("finding " + d.file + ":" + std::to_string(d.line) + ": " + d.message);
+    });
+    TQS_SetProgressObserver([&](const TQS_Progress& p) {
+      log.events.push_back("progress " + p.stage + " " + std::to_string(p.done));
+    });
+    TQSSolverConfig solverSettings;
+    TQS_Config config(1.6, &solverSettings);
+    TQS_Frequency freq;
+    freq.set_NumSF(12);
+    TQS_ModeReader reader(&freq, &config);
+    if (stress) {
+      reader.ReadStresses(&log);
+    } else {
+      reader.ReadDisplacements(&log);
+    }
+    double factors[TQS_MaxModes];
+    freq.get_SFNFactor(factors);
+    for (int sfid = 1; sfid <= 12; ++sfid) {
+      log.events.push_back("table " + std::to_string(freq.get_NOF(sfid)) + " " +
+                           std::to_string(freq.get_NOFID(sfid)) + " " +
+                           std::to_string(freq.get_ScaleFactor(sfid)) + " " +
+                           std::to_string(factors[sfid]));
+    }
+    TQS_SetDiagnosticHandler({});
+    TQS_SetProgressObserver({});
+    return log.events;
+  };
+  for (const bool stress : {true, false}) {
+    SCOPED_TRACE(stress ? "stress files" : "displacement files");
+    const auto expected = read(1, false, stress);
+    ASSERT_GT(expected.size(), 400u);
+    for (const unsigned threads : {1u, 2u, 3u, 8u, 0u}) {
+      for (const bool filtered : {false, true}) {
+        SCOPED_TRACE("threads " + std::to_string(threads) + (filtered ? ", node list" : ""));
+        EXPECT_EQ(read(threads, filtered, stress), expected);
+      }
+    }
+  }
+}

@@ -161,3 +161,10 @@ void TQS_SMA::PrintParameters(std::ostream& out) const {
       << "   Number of PEA components: " << mParts.size() << "\n"
       << "\n";
 }
+
+std::optional<std::vector<int>> TQS_SMA::UsedNodes() const {
+  std::vector<int> ids;
+  ids.reserve(mPartOfNode.size());
+  for (const auto& entry : mPartOfNode) ids.push_back(entry.first);
+  return ids;
+}

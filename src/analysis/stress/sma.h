@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,6 +46,7 @@ class TQS_SMA : public tqs::StressRecordSink {
   const std::vector<std::unique_ptr<tqs::PartStress>>& Parts() const { return mParts; }
 
   bool TakeStress(int sfid, int nodeId, double stress) override;
+  std::optional<std::vector<int>> UsedNodes() const override;
   void EndStressMode(int sfid, const std::string& file) override;
 
  private:

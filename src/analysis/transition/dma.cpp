@@ -253,3 +253,10 @@ void TQS_DMA::GetPartDataLogName(char* out) const {
 void TQS_DMA::GetTransLogName(char* out, TQS_Component* c) const {
   ZN_strcpy(out, tqs::kPathSize, TransLogPath(c).c_str());
 }
+
+std::optional<std::vector<int>> TQS_DMA::UsedNodes() const {
+  std::vector<int> ids;
+  ids.reserve(mPartOfNode.size());
+  for (const auto& entry : mPartOfNode) ids.push_back(entry.first);
+  return ids;
+}

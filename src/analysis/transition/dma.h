@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,7 @@ class TQS_DMA : public tqs::DisplacementRecordSink {
   const std::vector<std::unique_ptr<tqs::PartTransition>>& Parts();
 
   void TakeDisplacement(int sfid, const TQS_Vertex& displacement) override;
+  std::optional<std::vector<int>> UsedNodes() const override;
   void EndDisplacementMode(int sfid, const std::string& file) override;
 
  private:

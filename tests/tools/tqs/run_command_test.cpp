@@ -359,3 +359,33 @@ TEST(RunCommand, TracesTheTransitionChecksOfTheChosenPart) {
   EXPECT_EQ(bad.status, 64);
   EXPECT_TRUE(Contains(bad.err, "--trace")) << bad.err;
 }
+
+// The example board read with one thread and with several: the same table, the same warnings
+// (in the same order) and every file the run writes the same, byte for byte. The logs hold no
+// time, so the whole directories must match but for their own paths.
+TEST(RunCommand, EveryNumberOfThreadsWritesTheSameFiles) {
+  for (const char* analysis : {"stress", "transition"}) {
+    SCOPED_TRACE(analysis);
+    TempDir one;
+    TempDir many;
+    CopyExample("board/analysis", one);
+    CopyExample("board/analysis", many);
+    const auto a = RunTqs({"run", one.str(), "--quiet", "--analysis", analysis, "--threads", "1"});
+    const auto b = RunTqs({"run", many.str(), "--quiet", "--analysis", analysis, "--threads", "5"});
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(b.status, a.status);
+    EXPECT_EQ(b.out, a.out);
+    std::string expectedErr = a.err;
+    for (std::size_t at = 0; (at = expectedErr.find(one.str(), at)) != std::string::npos;) {
+      expectedErr.replace(at, one.str().size(), many.str());
+      at += many.str().size();
+    }
+    EXPECT_EQ(b.err, expectedErr);
+    for (const auto& entry : std::filesystem::directory_iterator(one.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name == "solver.log" || name == "summary.log") continue;  // they name the directory
+      SCOPED_TRACE(name);
+      EXPECT_EQ(tqs_test::ReadFile(many.file(name)), tqs_test::ReadFile(one.file(name)));
+    }
+  }
+}
