@@ -168,7 +168,8 @@ ETQS_RetVal TQS_DMA::Run(ZNS_List& failedParts) {
   for (const auto& part : mParts) part->ResetATHW();
   for (const auto& part : mParts) {
     part->SetupPlanes();
-    for (int i = 0; i < 6; ++i) mPartOfNode.try_emplace(part->GetVert(i).GetID(), part.get());
+    for (int i = 0; i < tqs::PartTransition::kResults; ++i)
+      mPartOfNode.try_emplace(part->GetVert(i).GetID(), part.get());
     part->SetupRotation();
   }
   std::vector<int> registered;

@@ -265,7 +265,7 @@ void PartTransition::SetupRotation() {
 }
 
 std::optional<int> PartTransition::FindVertIndex(int id) const {
-  for (int i = 0; i < kCandidate; ++i) {
+  for (int i = 0; i < kResults; ++i) {
     if (mVert[i].GetID() == id) return i;
   }
   return std::nullopt;

@@ -31,6 +31,7 @@ class PartTransition {
  public:
   // Slots of the result vertices: 0-2 board (CBV), 3-5 body (CTV), 6 the candidate in hand.
   static constexpr int kSlots = 7;
+  static constexpr int kResults = 6;
   static constexpr int kCandidate = 6;
 
   // The part must outlive this; `trace` (may be null) receives the part's checks when it is the

@@ -1,4 +1,4 @@
-// TQS_Transition: one component's displaced result vertices in one mode, and its tilt angle.
+// TQS_Transition: one part's displaced result vertices in one mode, and its tilt angle.
 #include "analysis/transition/transition.h"
 
 #include <iomanip>
@@ -83,12 +83,12 @@ using tqs::transition_log::WritePlane;
 
 std::ostream& operator<<(std::ostream& out, const TQS_Transition* t) {
   out << "   mSFID: " << t->mSFID << '\n' << "--   transitions vertex: --\n";
-  // Entry 6 is the component's scratch slot, never part of a result.
-  for (int i = 0; i < 6; ++i) {
+  // The entry of the candidate slot is never part of a result.
+  for (int i = 0; i < tqs::PartTransition::kResults; ++i) {
     out << "   mT[" << i << "]: " << static_cast<const TQS_Point&>(t->mT[i]) << '\n';
   }
   out << '\n' << "--   vertex final location: --\n";
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < tqs::PartTransition::kResults; ++i) {
     out << "   mG[" << i << "]: " << t->mG[i] << '\n';
     if (i == 2) out << '\n';
   }

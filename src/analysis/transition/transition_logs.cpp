@@ -72,8 +72,8 @@ void tqs::PartTransition::WriteDMAPartData(std::ostream& out) const {
     out << "   " << part.GetCOB(i) << std::string(13, ' ') << part.GetCOE(i) << '\n';
   }
   out << "==== Results vertex data:  ====\n";
-  // Slot 6 is scratch space of the checks, not a result.
-  for (int i = 0; i < 6; ++i) {
+  // The candidate slot is scratch space of the checks, not a result.
+  for (int i = 0; i < kResults; ++i) {
     out << i << ": " << mVert[i] << "  Status: " << mVertStatus[i] << "  Dist: " << mVertDist[i]
         << '\n';
   }
