@@ -98,9 +98,9 @@ void TQS_DMA::DoActOnNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
   if (face) {
     // The parts of the node's side in collection order until one takes it; the index leaves out
     // only those that would refuse it untouched (offer_index.cpp says why).
+    // The boxes are current (above), so the offer goes straight to phase 1.
     mOffers.OfferBoardNode(node, *face, [&](int i) {
-      return CheckBoardNode(*mParts[static_cast<std::size_t>(i)], node, recheck) ==
-             tqs::Offer::Taken;
+      return mParts[static_cast<std::size_t>(i)]->DMA_Phase1(&node, &recheck) == tqs::Offer::Taken;
     });
     return;
   }

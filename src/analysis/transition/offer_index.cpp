@@ -134,10 +134,8 @@ double OfferIndex::ReachOf(const Probe& c) {
   return c.worstDist + (std::fabs(c.midX) + std::fabs(c.midY) + std::fabs(c.worstDist)) * 1e-9;
 }
 
-bool OfferIndex::DiamondTouches(const BoxGrid& grid, int i, double reach, std::size_t col,
-                                std::size_t row) const {
+bool OfferIndex::DiamondTouches(int i, double reach, const TQS_BBox& cell) const {
   const Probe& c = probes_[static_cast<std::size_t>(i)];
-  const TQS_BBox cell = grid.CellBox(col, row);
   const double dx = std::max({0.0, cell.minX - c.midX, c.midX - cell.maxX});
   const double dy = std::max({0.0, cell.minY - c.midY, c.midY - cell.maxY});
   return dx + dy <= reach;
@@ -171,8 +169,9 @@ void OfferIndex::Place(int i) {
     for (std::size_t row = square.row0; row <= square.row1; ++row) {
       for (std::size_t col = square.col0; col <= square.col1; ++col) {
         if (p.boxCells.Holds(col, row)) continue;
-        if (p.reach >= 0 && DiamondTouches(grid, i, p.reach, col, row)) continue;
-        if (DiamondTouches(grid, i, reach, col, row)) grid.AddTo(col, row, i);
+        const TQS_BBox cell = grid.CellBox(col, row);
+        if (p.reach >= 0 && DiamondTouches(i, p.reach, cell)) continue;
+        if (DiamondTouches(i, reach, cell)) grid.AddTo(col, row, i);
       }
     }
   }

@@ -55,14 +55,13 @@ class OfferIndex {
 
   static Probe ProbeOf(const PartTransition& p);
   bool PassesFirstTest(int i, double x, double y) const;
-  bool DiamondTouches(const BoxGrid& grid, int i, double reach, std::size_t col,
-                      std::size_t row) const;
-  // Whether the entry of part i in the cell (col, row) of its side's grid still stands.
-  bool IsListed(const BoxGrid& grid, int i, std::size_t col, std::size_t row) const {
+  // Whether the diamond of this reach around part i's middle touches the cell box.
+  bool DiamondTouches(int i, double reach, const TQS_BBox& cell) const;
+  // Whether the entry of part i in the cell (col, row), whose box is `cell`, still stands.
+  bool IsListed(int i, std::size_t col, std::size_t row, const TQS_BBox& cell) const {
     const Part& p = parts_[static_cast<std::size_t>(i)];
     if (p.everywhere) return false;
-    return p.boxCells.Holds(col, row) ||
-           (p.reach >= 0 && DiamondTouches(grid, i, p.reach, col, row));
+    return p.boxCells.Holds(col, row) || (p.reach >= 0 && DiamondTouches(i, p.reach, cell));
   }
   // Component i took a board node: the nodes it could take next may have changed.
   void Taken(int i);
@@ -88,6 +87,7 @@ void OfferIndex::OfferBoardNode(const TQS_Vertex& node, BoardSide face, TryOffer
   const std::size_t cell = grid.CellOf(node.GetX(), node.GetY());
   const std::size_t col = grid.Col(cell);
   const std::size_t row = grid.Row(cell);
+  const TQS_BBox cellBox = grid.CellBox(col, row);
   std::vector<int>& listed = grid.Ids(cell);
   const std::vector<int>& everywhere = EverywhereFor(face);
   const double x = node.GetX();
@@ -99,7 +99,7 @@ void OfferIndex::OfferBoardNode(const TQS_Vertex& node, BoardSide face, TryOffer
   std::size_t e = 0;
   int taker = -1;
   for (;;) {
-    while (read < listed.size() && (!IsListed(grid, listed[read], col, row) ||
+    while (read < listed.size() && (!IsListed(listed[read], col, row, cellBox) ||
                                     (kept > 0 && listed[kept - 1] == listed[read]))) {
       ++read;
     }
