@@ -10,11 +10,9 @@ packages=(
   librsvg2-bin libpng-dev
   clang libclang-rt-14-dev  # make fuzz: libFuzzer with ASan and UBSan, run by CI
   chromium
+  # tqs model reads its board file with toml++; tqs solve runs gmsh and ccx, and so do its tests.
+  libtomlplusplus-dev gmsh calculix-ccx
 )
-if [[ "${1:-}" == "--regenerate" ]]; then
-  # Only needed to rebuild the example board from its geometry.
-  packages+=(gmsh calculix-ccx python3)
-fi
 
 missing=()
 for p in "${packages[@]}"; do

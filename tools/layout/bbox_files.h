@@ -9,13 +9,9 @@
 
 #include "layout/parts_table.h"
 #include "layout/placement_reader.h"
+#include "layout/plane_shapes.h"
 
 namespace tqs::layout {
-
-struct Point2 {
-  double x = 0.0;
-  double y = 0.0;
-};
 
 struct BoardRect {
   double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;

@@ -105,19 +105,12 @@ PlacementOutcome RunPlacement(const PlacementOptions& options) {
   const fs::path dir(options.outDir);
   std::error_code ec;
   fs::create_directories(dir, ec);
-  std::string error;
-  if (!ReplaceFiles({{dir / files::kBBox, BBoxText(parts, options.thickness, origin)},
-                     {dir / files::kSimplifiedBBox,
-                      SimplifiedText(parts, board, options.thickness,
-                                     fs::path(options.positionsPath).stem().string(), origin)},
-                     {dir / kPartBodiesFile, PartBodiesText(parts)}},
-                    error)) {
-    findings.Error("", 0, error);
-    outcome.outputFailed = true;
-    return outcome;
-  }
-  outcome.written = true;
-  outcome.parts = static_cast<int>(parts.size());
+  outcome.Write({{dir / files::kBBox, BBoxText(parts, options.thickness, origin)},
+                 {dir / files::kSimplifiedBBox,
+                  SimplifiedText(parts, board, options.thickness,
+                                 fs::path(options.positionsPath).stem().string(), origin)},
+                 {dir / kPartBodiesFile, PartBodiesText(parts)}},
+                static_cast<int>(parts.size()));
   return outcome;
 }
 

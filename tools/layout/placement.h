@@ -8,6 +8,7 @@
 #include "layout/bbox_files.h"
 #include "layout/finding.h"
 #include "layout/placement_reader.h"
+#include "layout/replace_files.h"
 
 namespace tqs::layout {
 
@@ -23,12 +24,8 @@ struct PlacementOptions {
   bool skipUnknown = false;
 };
 
-struct PlacementOutcome {
-  Findings findings;
-  bool written = false;
-  bool outputFailed = false;  // the inputs were good, the files could not be written
-  int parts = 0;              // parts written
-  int skipped = 0;            // parts left out with skipUnknown
+struct PlacementOutcome : WriteOutcome {
+  int skipped = 0;  // parts left out with skipUnknown
 };
 
 // Reads and checks everything first; writes bbox.txt, bbox_simplified.txt and part_bodies.csv

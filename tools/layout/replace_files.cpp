@@ -34,4 +34,15 @@ bool ReplaceFiles(const std::vector<FileText>& files, std::string& error) {
   return true;
 }
 
+void WriteOutcome::Write(const std::vector<FileText>& files, int partCount) {
+  std::string error;
+  if (!ReplaceFiles(files, error)) {
+    findings.Error("", 0, error);
+    outputFailed = true;
+    return;
+  }
+  written = true;
+  parts = partCount;
+}
+
 }  // namespace tqs::layout

@@ -26,6 +26,8 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   AddMapCommand(app, ctx);
   AddPlacementCommand(app, ctx);
   AddReportCommand(app, ctx);
+  AddModelCommand(app, ctx);
+  AddSolveCommand(app, ctx);
 
   // Left to the parser, a mistyped command would only be reported as a missing one.
   if (argc > 1 && argv[1][0] != '-') {

@@ -24,5 +24,7 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx);
 void AddMapCommand(CLI::App& app, Context& ctx);
 void AddPlacementCommand(CLI::App& app, Context& ctx);
 void AddReportCommand(CLI::App& app, Context& ctx);
+void AddModelCommand(CLI::App& app, Context& ctx);
+void AddSolveCommand(CLI::App& app, Context& ctx);
 
 }  // namespace tqs::cli

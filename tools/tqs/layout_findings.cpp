@@ -3,6 +3,8 @@
 
 #include <ostream>
 
+#include "tqs/exit_codes.h"
+
 namespace tqs::cli {
 
 void PrintFindings(std::ostream& err, const layout::Findings& findings) {
@@ -15,6 +17,14 @@ void PrintFindings(std::ostream& err, const layout::Findings& findings) {
     }
     err << f.message << '\n';
   }
+}
+
+std::optional<int> ReportWriteOutcome(std::ostream& err, const layout::WriteOutcome& outcome,
+                                      const std::string& dir) {
+  PrintFindings(err, outcome.findings);
+  if (outcome.written) return std::nullopt;
+  err << "tqs: nothing was written into " << dir << '\n';
+  return outcome.outputFailed ? kCannotCreate : kDataError;
 }
 
 }  // namespace tqs::cli

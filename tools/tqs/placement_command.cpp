@@ -46,11 +46,7 @@ int Run(PlacementArguments& args, Context& ctx) {
     }
   }
   const layout::PlacementOutcome outcome = layout::RunPlacement(args.options);
-  PrintFindings(ctx.err, outcome.findings);
-  if (!outcome.written) {
-    ctx.err << "tqs: nothing was written into " << args.options.outDir << '\n';
-    return outcome.outputFailed ? kCannotCreate : kDataError;
-  }
+  if (const auto status = ReportWriteOutcome(ctx.err, outcome, args.options.outDir)) return *status;
   ctx.out << "Placed " << outcome.parts << (outcome.parts == 1 ? " part" : " parts");
   if (outcome.skipped > 0) ctx.out << " (" << outcome.skipped << " left out)";
   ctx.out << " into " << args.options.outDir << ": " << files::kBBox << ", "

@@ -1,0 +1,271 @@
+// tqs model and tqs solve: the board file's checks, the geometry and deck of a small board, and
+// a real gmsh and ccx run from a position file to verdicts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_files.h"
+#include "tools/tqs/tqs_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tqs_test::ReadFile;
+using tqs_test::RunTqs;
+using tqs_test::TempDir;
+
+constexpr const char* kParts =
+    "package,length,width,height,grading,fpartnum,vpartnum,material,lead_height,lead_modulus\n"
+    "SOIC-8,5,4,1.75,1,,,mold,,\n"
+    "XFMR,6,6,8,1,,,mold,1,60\n";
+
+constexpr const char* kPositions =
+    "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+    "U1,LM358,SOIC-8,12,20,30,top\n"
+    "T1,EE10,XFMR,28,12,0,bottom\n";
+
+// A 40 x 40 board clamped on its four edges, with a hole in its middle.
+constexpr const char* kBoard =
+    "[board]\n"
+    "rectangle = [0, 0, 40, 40]\n"
+    "thickness = 1.6\n"
+    "material = \"fr4\"\n"
+    "[materials.fr4]\n"
+    "modulus = 22000\n"
+    "poisson = 0.15\n"
+    "density = 1.9e-9\n"
+    "[materials.mold]\n"
+    "modulus = 20000\n"
+    "poisson = 0.3\n"
+    "density = 2.0e-9\n"
+    "[[holes]]\n"
+    "x = 30\n"
+    "y = 30\n"
+    "diameter = 3\n"
+    "[[supports]]\n"
+    "type = \"edge\"\n"
+    "edge = 1\n"
+    "[[supports]]\n"
+    "type = \"edge\"\n"
+    "edge = 2\n"
+    "[[supports]]\n"
+    "type = \"edge\"\n"
+    "edge = 3\n"
+    "[[supports]]\n"
+    "type = \"edge\"\n"
+    "edge = 4\n"
+    "[analysis]\n"
+    "modes = 3\n";
+
+class BoardModel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto r =
+        RunTqs({"placement", in.write("board.csv", kPositions), "--parts",
+                in.write("parts.csv", kParts), "--out", dir.str(), "--outline", "0,0,40,40"});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  tqs_test::TqsResult Model(const std::string& board) {
+    return RunTqs({"model", dir.str(), "--board", in.write("board.toml", board)});
+  }
+  static std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  }
+
+  TempDir in;
+  TempDir dir;
+};
+
+TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
+  struct Case {
+    std::string board;
+    std::string message;
+  };
+  const std::string board = kBoard;
+  const std::vector<Case> cases = {
+      {Replace(board, "thickness", "thikness"),
+       "board.toml:3: unknown key 'board.thikness'; the board holds rectangle or polygon, "
+       "thickness and material"},
+      {Replace(board, "thickness = 1.6\n", ""),
+       "board.toml:1: board.thickness: missing; a number greater than 0 is needed"},
+      {Replace(board, "thickness = 1.6", "thickness = -1.6"),
+       "board.toml:3: board.thickness: -1.6 is not a number greater than 0"},
+      {Replace(board, "x = 30", "x = 39"),
+       "board.toml:14: holes[1].x: the hole at (39, 30) of diameter 3 does not lie inside the "
+       "board outline"},
+      {Replace(board, "edge = 4", "edge = 5"),
+       "board.toml:28: supports[4].edge: 5 is not the number of a side of the outline (1: from "
+       "its first point to its second)"},
+      {Replace(board, "type = \"edge\"\nedge = 1", "type = \"clamp\"\nedge = 1"),
+       "board.toml:18: supports[1].type: 'clamp' is not pad, ring, edge or point"},
+      {Replace(board, "material = \"fr4\"", "material = \"fr5\""),
+       "board.toml:4: board.material: 'fr5' is not one of the [materials]"},
+      {Replace(board, "poisson = 0.15", "poisson = 0.5"),
+       "board.toml:7: materials.fr4.poisson: 0.5 is not a Poisson's ratio from 0 up to below 0.5"},
+      {Replace(board, "[analysis]\nmodes = 3", "[analysis]\nmodes = 0"),
+       "board.toml:30: analysis.modes: 0 is not a whole number of modes from 1 to 149"},
+      {Replace(Replace(board, "rectangle = [0, 0, 40, 40]", "rectangle = [0, 0, 29, 40]"), "x = 30",
+               "x = 20"),
+       "bbox.txt:4: part T1 does not lie inside the board outline"},
+      {Replace(board, "[[holes]]\nx = 30\ny = 30", "[[holes]]\nx = 28\ny = 13"),
+       "board.toml: part T1 and holes[1] overlap or lie closer than 0.5 mm on the board face, "
+       "which the model's mesh cannot separate"},
+      {Replace(board, "[materials.mold]", "[materials.epoxy]"),
+       "part_bodies.csv: part U1 has material 'mold', which " + in.file("board.toml") +
+           " does not describe in [materials]"},
+      {"[board\n", "board.toml:1: Error while parsing table header: expected ']', saw '\\n'"},
+  };
+  tqs_test::WriteFile(dir.path() / "board.geo", "earlier\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const auto r = Model(c.board);
+    EXPECT_EQ(r.status, 65);
+    std::string err = r.err;
+    for (const std::string& prefix : {in.str() + "/", dir.str() + "/"}) {
+      for (std::size_t at; (at = err.find("tqs: error: " + prefix)) != std::string::npos;) {
+        err.erase(at + 12, prefix.size());
+      }
+    }
+    EXPECT_NE(err.find("tqs: error: " + c.message + "\n"), std::string::npos) << err;
+    EXPECT_EQ(ReadFile(dir.path() / "board.geo"), "earlier\n");
+    EXPECT_FALSE(tqs_test::FileExists(dir.path() / "board.inp"));
+  }
+}
+
+TEST_F(BoardModel, TheGeometryHoldsEveryPartAndSupportAndTheDeckTheirSections) {
+  const auto r = Model(kBoard);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string geo = ReadFile(dir.path() / "board.geo");
+  for (const char* line : {
+           "Physical Volume(\"BOARD\") = {board()};\n",
+           "Physical Volume(\"U1\") = {v(1)};\n",
+           "Physical Volume(\"T1_LEADS\") = {v(1)};\n",
+           // T1 hangs under the board: its lead layer of 1 and its body of 7 go down.
+           "v() = Extrude {0, 0, -1} { Surface{base}; Layers{1}; Recombine; };\n",
+           "v() = Extrude {0, 0, -7} { Surface{base}; Layers{2}; Recombine; };\n",
+           // The outline's four sides are the first laterals of the extruded face.
+           "Physical Surface(\"SUPPORT_1\") = {ex(2)};\n",
+           "Physical Surface(\"SUPPORT_4\") = {ex(5)};\n",
+       }) {
+    EXPECT_NE(geo.find(line), std::string::npos) << line;
+  }
+  const std::string deck = ReadFile(dir.path() / "board.inp");
+  for (const char* line : {"*INCLUDE, INPUT=mesh.inp\n", "SUPPORT_3, 1, 3\n",
+                           "*MATERIAL, NAME=T1_LEADS\n*ELASTIC\n60, 0.3\n*DENSITY\n1e-09\n",
+                           "*SOLID SECTION, ELSET=BOARD, MATERIAL=FR4\n",
+                           "*SOLID SECTION, ELSET=T1_LEADS, MATERIAL=T1_LEADS\n",
+                           "*STEP\n*FREQUENCY\n3\n*NODE FILE\nU\n*EL FILE\nS\n*END STEP\n"}) {
+    EXPECT_NE(deck.find(line), std::string::npos) << line;
+  }
+}
+
+// The frequencies of the results file, mode by mode.
+std::vector<double> Frequencies(const fs::path& results) {
+  std::vector<double> hz;
+  std::istringstream in(ReadFile(results));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string mode, n, freq;
+    double f = 0;
+    if (words >> mode >> n >> freq >> f && mode == "Mode") hz.push_back(f);
+  }
+  return hz;
+}
+
+TEST_F(BoardModel, SolvedWithGmshAndCcxItGivesAClampedPlatesModesAndVerdicts) {
+  // One small part only, so that the plate's own modes show.
+  const auto placed = RunTqs({"placement",
+                              in.write("one.csv",
+                                       "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+                                       "U1,LM358,SOIC-8,12,20,30,top\n"),
+                              "--parts", in.file("parts.csv"), "--out", dir.str()});
+  ASSERT_EQ(placed.status, 0) << placed.err;
+  ASSERT_EQ(Model(kBoard).status, 0);
+  const auto solved = RunTqs({"solve", dir.str()});
+  ASSERT_EQ(solved.status, 0) << solved.err;
+  EXPECT_NE(solved.err.find("tqs: meshing "), std::string::npos);
+  EXPECT_NE(solved.err.find("with ccx\n"), std::string::npos);
+  EXPECT_TRUE(tqs_test::FileExists(dir.path() / "gmsh.log"));
+  EXPECT_TRUE(tqs_test::FileExists(dir.path() / "ccx.log"));
+  EXPECT_FALSE(tqs_test::FileExists(dir.path() / "board.frd"));
+
+  // A square plate of side a clamped on its edges: f = k / (2 pi a^2) sqrt(D / (rho h)) with
+  // D = E h^3 / (12 (1 - nu^2)), k = 35.99 for the first mode and 73.41 for the second pair:
+  // 5691 Hz and 11608 Hz for this one; the small part and the hole shift them a little.
+  const std::vector<double> hz = Frequencies(dir.path() / "results.qslv");
+  ASSERT_EQ(hz.size(), 3u);
+  EXPECT_NEAR(hz[0], 5691.0, 0.02 * 5691.0);
+  EXPECT_NEAR(hz[1], 11608.0, 0.02 * 11608.0);
+  EXPECT_NEAR(hz[2], 11608.0, 0.02 * 11608.0);
+
+  const auto run = RunTqs({"run", dir.str(), "--quiet", "--csv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("rank,refdes,severity,sfid,frequency,mode_severity\n", 0), 0u);
+}
+
+// Makes the named programs unreachable for the length of a test.
+class EmptyPath {
+ public:
+  explicit EmptyPath(const fs::path& dir) : saved_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    setenv("PATH", dir.c_str(), 1);
+  }
+  ~EmptyPath() { setenv("PATH", saved_.c_str(), 1); }
+  EmptyPath(const EmptyPath&) = delete;
+  EmptyPath& operator=(const EmptyPath&) = delete;
+
+ private:
+  std::string saved_;
+};
+
+TEST_F(BoardModel, AMissingMesherOrSolverIsNamedWithItsDebianPackage) {
+  ASSERT_EQ(Model(kBoard).status, 0);
+  TempDir bin;
+  {
+    EmptyPath path(bin.path());
+    const auto r = RunTqs({"solve", dir.str()});
+    EXPECT_EQ(r.status, 69);
+    EXPECT_NE(r.err.find("tqs: error: gmsh is not installed; install the Debian package gmsh"),
+              std::string::npos)
+        << r.err;
+  }
+  fs::create_symlink("/usr/bin/gmsh", bin.path() / "gmsh");
+  {
+    EmptyPath path(bin.path());
+    const auto r = RunTqs({"solve", dir.str()});
+    EXPECT_EQ(r.status, 69);
+    EXPECT_NE(r.err.find("tqs: error: ccx is not installed; install the Debian package "
+                         "calculix-ccx"),
+              std::string::npos)
+        << r.err;
+  }
+}
+
+TEST_F(BoardModel, AFailingMeshOrSolveNamesItsToolAndLeavesTheEarlierAnalysis) {
+  ASSERT_EQ(Model(kBoard).status, 0);
+  tqs_test::WriteFile(dir.path() / "results.qslv", "the earlier analysis\n");
+  const std::string deck = ReadFile(dir.path() / "board.inp");
+  const std::string geo = ReadFile(dir.path() / "board.geo");
+
+  tqs_test::WriteFile(dir.path() / "board.geo", geo + "Extrude {0, 0, 1} { Surface{9999}; };\n");
+  auto r = RunTqs({"solve", dir.str(), "--quiet"});
+  EXPECT_EQ(r.status, 65);
+  EXPECT_NE(r.err.find("tqs: error: gmsh failed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("see " + (dir.path() / "gmsh.log").string()), std::string::npos);
+  EXPECT_EQ(ReadFile(dir.path() / "results.qslv"), "the earlier analysis\n");
+
+  tqs_test::WriteFile(dir.path() / "board.geo", geo);
+  tqs_test::WriteFile(dir.path() / "board.inp",
+                      Replace(deck, "MATERIAL=FR4", "MATERIAL=NOTDEFINED"));
+  r = RunTqs({"solve", dir.str(), "--quiet"});
+  EXPECT_EQ(r.status, 65);
+  EXPECT_NE(r.err.find("tqs: error: ccx failed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("see " + (dir.path() / "ccx.log").string()), std::string::npos);
+  EXPECT_EQ(ReadFile(dir.path() / "results.qslv"), "the earlier analysis\n");
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The board description of a model: outline, thickness and material, holes, supports, the number
+// of modes and the mesh, read from a TOML file.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "layout/finding.h"
+#include "layout/plane_shapes.h"
+
+namespace tqs::layout {
+
+struct Material {
+  double modulus = 0.0;  // Young's modulus, MPa
+  double poisson = 0.0;
+  double density = 0.0;  // t/mm³, the unit that goes with mm and MPa
+};
+
+struct Hole {
+  Point2 centre;
+  double diameter = 0.0;
+};
+
+// Every support is clamped: held in x, y and z.
+struct Support {
+  enum class Kind {
+    Pad,    // a rectangle of the bottom face, as a standoff's foot
+    Ring,   // a ring of the bottom face round a hole: a screw, its washer and standoff
+    Edge,   // one side of the outline, as in a card guide
+    Point,  // a small square of the bottom face, as a pin
+  };
+  Kind kind = Kind::Pad;
+  Polygon area;           // Pad and Point: the clamped rectangle of the bottom face
+  int hole = -1;          // Ring: index into the holes
+  double diameter = 0.0;  // Ring: outer diameter
+  int edge = -1;          // Edge: index of the outline side from point `edge` to the next
+  long line = 0;
+};
+
+struct BoardDescription {
+  std::string path;
+  Polygon outline;  // counter-clockwise
+  double thickness = 0.0;
+  std::string material;
+  std::map<std::string, Material> materials;
+  std::vector<Hole> holes;
+  std::vector<Support> supports;
+  int modes = 6;
+  double meshSize = 4.0;      // element size of the board away from the parts
+  double partMeshSize = 2.5;  // element size in the parts' footprints
+  std::string element = "C3D8I";
+};
+
+// The element types a board may be meshed with: gmsh's bricks, made incompatible-mode (8 nodes)
+// or reduced-integration (20 nodes) bricks, which bend well with one element through the board.
+bool IsKnownElement(const std::string& element);
+
+// Reads and checks the file; every unknown key, missing value or impossible one (a negative
+// thickness, a hole outside the board) is an error naming the key and its line. Empty when any
+// error was found.
+std::optional<BoardDescription> ReadBoardDescription(const std::string& path, Findings& findings);
+
+}  // namespace tqs::layout

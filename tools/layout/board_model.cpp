@@ -1,0 +1,108 @@
+// Checking a board model's parts against its board and writing its geometry and deck.
+#include "layout/board_model.h"
+
+#include <filesystem>
+#include <map>
+
+#include "layout/bbox_files.h"
+#include "layout/board_description.h"
+#include "layout/ccx_deck.h"
+#include "layout/geo_writer.h"
+#include "layout/model_parts.h"
+#include "layout/replace_files.h"
+#include "layout/text_fields.h"
+#include "platform/analysis_files.h"
+
+namespace tqs::layout {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Regions of the board face keep this far apart and from the outline, so that the mesh has
+// elements between them.
+constexpr double kRegionGap = 0.5;
+constexpr double kOutlineGap = 0.1;
+
+struct Region {
+  std::string name;
+  Polygon area;
+};
+
+}  // namespace
+
+ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
+  ModelOutcome outcome;
+  Findings& findings = outcome.findings;
+  const auto board = ReadBoardDescription(boardPath, findings);
+  const auto parts = ReadModelParts(dir, findings);
+  if (!board || findings.HasErrors()) return outcome;
+  const std::string bboxPath = (fs::path(dir) / files::kBBox).string();
+  const std::string bodiesPath = (fs::path(dir) / kPartBodiesFile).string();
+
+  std::vector<Region> regions;
+  std::map<std::string, std::string> groups;  // upper-case group name → designator
+  for (const ModelPart& p : parts) {
+    if (p.material.empty() || !board->materials.count(p.material)) {
+      findings.Error(bodiesPath, 0,
+                     "part " + p.refdes + " has " +
+                         (p.material.empty() ? "no material" : "material '" + p.material + "'") +
+                         ", which " + boardPath + " does not describe in [materials]");
+    }
+    if (p.leadHeight > 0 && !(p.leadModulus > 0)) {
+      findings.Error(bodiesPath, 0, "part " + p.refdes + " has leads without a lead_modulus");
+    }
+    if (!LiesWithin(board->outline, p.footprint, kOutlineGap)) {
+      findings.Error(bboxPath, p.line,
+                     "part " + p.refdes + " does not lie inside the board outline");
+    }
+    const std::string group = Lower(PartGroup(p));
+    if (auto [it, fresh] = groups.emplace(group, p.refdes); !fresh) {
+      findings.Error(bboxPath, p.line,
+                     "part " + p.refdes + " takes the mesh group name of part " + it->second +
+                         "; designators must differ in more than case and punctuation");
+    }
+    regions.push_back({"part " + p.refdes, p.footprint});
+  }
+  for (std::size_t i = 0; i < board->supports.size(); ++i) {
+    const Support& s = board->supports[i];
+    const std::string name = "supports[" + std::to_string(i + 1) + "]";
+    if (s.kind == Support::Kind::Pad || s.kind == Support::Kind::Point) {
+      regions.push_back({name, s.area});
+    } else if (s.kind == Support::Kind::Ring) {
+      regions.push_back({name, CircleHull(board->holes[static_cast<std::size_t>(s.hole)].centre,
+                                          s.diameter / 2)});
+    }
+  }
+  for (std::size_t i = 0; i < board->holes.size(); ++i) {
+    bool ringed = false;
+    for (const Support& s : board->supports) {
+      ringed = ringed || (s.kind == Support::Kind::Ring && s.hole == static_cast<int>(i));
+    }
+    if (!ringed) {
+      regions.push_back({"holes[" + std::to_string(i + 1) + "]",
+                         CircleHull(board->holes[i].centre, board->holes[i].diameter / 2)});
+    }
+  }
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    for (std::size_t j = i + 1; j < regions.size(); ++j) {
+      if (Gap(regions[i].area, regions[j].area) < kRegionGap) {
+        findings.Error(boardPath, 0,
+                       regions[i].name + " and " + regions[j].name +
+                           " overlap or lie closer than 0.5 mm on the board face, which the "
+                           "model's mesh cannot separate");
+      }
+    }
+  }
+  if (findings.HasErrors()) return outcome;
+
+  const std::string origin = "The board model: written by tqs model from " +
+                             fs::path(boardPath).filename().string() + " and " +
+                             std::string(files::kBBox) + "; do not edit.";
+  outcome.Write({{fs::path(dir) / kGeometryFile, GeoText(*board, parts, origin)},
+                 {fs::path(dir) / kDeckFile, DeckText(*board, parts, origin)}},
+                static_cast<int>(parts.size()));
+  return outcome;
+}
+
+}  // namespace tqs::layout

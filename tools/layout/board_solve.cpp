@@ -1,0 +1,171 @@
+// Running gmsh, ccx and the importer on a board model, each step's failure named with its log.
+#include "layout/board_solve.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "ccx/ccx_import.h"
+#include "layout/ccx_deck.h"
+#include "layout/child_process.h"
+#include "layout/mesh_converter.h"
+#include "layout/text_fields.h"
+
+namespace tqs::layout {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch directory of its own, removed with everything in it when the solve ends.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      fs::path p = fs::temp_directory_path() / ("tqs-solve-" + std::to_string(seed()));
+      std::error_code ec;
+      if (fs::create_directory(p, ec)) path_ = p;
+    }
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// ccx prints the count on the line after "number of equations"; the .frd does not hold it.
+long long EquationsFromLog(const fs::path& log) {
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("number of equations") == std::string::npos) continue;
+    std::string next;
+    if (!std::getline(in, next)) return 0;
+    const auto v = ParseNumber(next);
+    return v && *v > 0 ? static_cast<long long>(*v) : 0;
+  }
+  return 0;
+}
+
+bool LogHasError(const fs::path& log) {
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("*ERROR") != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+SolveOutcome SolveBoard(const SolveOptions& options) {
+  SolveOutcome outcome;
+  const auto fail = [&](SolveOutcome::Failure kind, std::string message) {
+    outcome.failure = kind;
+    outcome.message = std::move(message);
+    return outcome;
+  };
+  const auto tell = [&](std::string_view step) {
+    if (options.progress) options.progress(step);
+  };
+  const fs::path dir(options.dir);
+  const fs::path geometry = dir / kGeometryFile;
+  const fs::path deck = dir / kDeckFile;
+  for (const fs::path& p : {geometry, deck}) {
+    if (!fs::is_regular_file(p)) {
+      return fail(SolveOutcome::Failure::Input,
+                  p.string() + " is missing; write the board model with tqs model first");
+    }
+  }
+  const auto gmsh = FindProgram(std::string(kGmsh));
+  if (!gmsh) {
+    return fail(SolveOutcome::Failure::MissingTool,
+                "gmsh is not installed; install the Debian package " + std::string(kGmshPackage) +
+                    " (apt-get install " + std::string(kGmshPackage) + ")");
+  }
+  const auto ccx = FindProgram(std::string(kCcx));
+  if (!ccx) {
+    return fail(SolveOutcome::Failure::MissingTool,
+                "ccx is not installed; install the Debian package " + std::string(kCcxPackage) +
+                    " (apt-get install " + std::string(kCcxPackage) + ")");
+  }
+  ScratchDir scratch;
+  if (scratch.Path().empty()) {
+    return fail(SolveOutcome::Failure::Input,
+                "cannot make a scratch directory in " + fs::temp_directory_path().string());
+  }
+
+  tell("meshing " + geometry.string() + " with gmsh");
+  const fs::path gmshLog = dir / kGmshLog;
+  const fs::path rawMesh = scratch.Path() / "gmsh.inp";
+  std::string error;
+  const int gmshStatus =
+      RunChild({*gmsh,
+                {fs::absolute(geometry).string(), "-3", "-format", "inp", "-o", rawMesh.string()},
+                scratch.Path(),
+                gmshLog,
+                {{"OMP_NUM_THREADS", std::to_string(options.solverThreads)}}},
+               error);
+  if (gmshStatus != 0 || !fs::is_regular_file(rawMesh)) {
+    return fail(
+        SolveOutcome::Failure::Tool,
+        "gmsh failed" +
+            (error.empty() ? " (exit status " + std::to_string(gmshStatus) + ")" : ": " + error) +
+            "; see " + gmshLog.string());
+  }
+  MeshSummary mesh;
+  if (!ConvertMesh(rawMesh.string(), (scratch.Path() / kMeshFile).string(), mesh, error)) {
+    return fail(SolveOutcome::Failure::Tool,
+                "the mesh of gmsh cannot be used: " + error + "; see " + gmshLog.string());
+  }
+  outcome.nodes = mesh.nodes;
+  std::error_code ec;
+  fs::copy_file(deck, scratch.Path() / kDeckFile, fs::copy_options::overwrite_existing, ec);
+  if (ec)
+    return fail(SolveOutcome::Failure::Input,
+                deck.string() + ": cannot be copied: " + ec.message());
+
+  tell("solving " + std::to_string(mesh.nodes) + " nodes, " + std::to_string(mesh.elements) +
+       " elements with ccx");
+  const fs::path ccxLog = dir / kCcxLog;
+  const std::string threads = std::to_string(options.solverThreads);
+  const int ccxStatus =
+      RunChild({*ccx,
+                {"-i", std::string(kDeckJob)},
+                scratch.Path(),
+                ccxLog,
+                {{"CCX_NPROC_EQUATION_SOLVER", threads}, {"OMP_NUM_THREADS", threads}}},
+               error);
+  const fs::path frd = scratch.Path() / (std::string(kDeckJob) + ".frd");
+  if (ccxStatus != 0 || LogHasError(ccxLog) || !fs::is_regular_file(frd)) {
+    return fail(
+        SolveOutcome::Failure::Tool,
+        "ccx failed" +
+            (error.empty() ? " (exit status " + std::to_string(ccxStatus) + ")" : ": " + error) +
+            "; see " + ccxLog.string());
+  }
+
+  tell("importing " + frd.filename().string() + " into " + dir.string());
+  cli::CcxImportOptions import;
+  import.frdPath = frd.string();
+  import.outDir = dir.string();
+  import.boardTopZ = 0.0;  // the model is built in the solver's frame
+  if (const long long n = EquationsFromLog(ccxLog); n > 0) import.equations = n;
+  cli::CcxImportSummary summary;
+  if (auto failure = cli::ImportCcx(import, summary)) {
+    std::string where = failure->file.empty() ? "" : failure->file + ":";
+    if (failure->line != 0) where += std::to_string(failure->line) + ":";
+    return fail(SolveOutcome::Failure::Import,
+                "the import failed: " + where + (where.empty() ? "" : " ") + failure->message);
+  }
+  outcome.equations = summary.equations;
+  outcome.modes = static_cast<int>(summary.modes.size());
+  return outcome;
+}
+
+}  // namespace tqs::layout

@@ -1,0 +1,44 @@
+// Solving a board model: gmsh meshes its geometry, ccx runs its frequency step, and the importer
+// turns the result into the analysis directory.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tqs::layout {
+
+struct SolveOptions {
+  std::string dir;
+  // Threads of ccx's equation solver; more than two gave wrong mode shapes with ccx 2.20.
+  int solverThreads = 2;
+  // Told each step as it starts.
+  std::function<void(std::string_view)> progress;
+};
+
+struct SolveOutcome {
+  enum class Failure { None, Input, MissingTool, Tool, Import };
+  Failure failure = Failure::None;
+  std::string message;  // names the failing tool and its log
+  long nodes = 0;
+  long long equations = 0;
+  int modes = 0;
+};
+
+// The programs and the Debian packages that install them.
+inline constexpr std::string_view kGmsh = "gmsh";
+inline constexpr std::string_view kGmshPackage = "gmsh";
+inline constexpr std::string_view kCcx = "ccx";
+inline constexpr std::string_view kCcxPackage = "calculix-ccx";
+
+// The logs of the tools, kept in the analysis directory.
+inline constexpr std::string_view kGmshLog = "gmsh.log";
+inline constexpr std::string_view kCcxLog = "ccx.log";
+
+// Needs DIR/board.geo and DIR/board.inp (tqs model). The mesh, the deck's working files and the
+// result file stay in a scratch directory that is removed afterwards; only the logs and, when
+// everything succeeded, the imported analysis go into DIR, whose earlier analysis survives any
+// failure.
+SolveOutcome SolveBoard(const SolveOptions& options);
+
+}  // namespace tqs::layout

@@ -1,0 +1,65 @@
+// Writing the CalculiX deck of a board model.
+#include "layout/ccx_deck.h"
+
+#include <set>
+#include <sstream>
+
+#include "layout/geo_writer.h"
+#include "layout/text_fields.h"
+
+namespace tqs::layout {
+
+namespace {
+
+std::string MaterialName(const std::string& name) {
+  std::string upper;
+  for (char c : name) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    upper += plain ? static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) : '_';
+  }
+  return upper;
+}
+
+void WriteMaterial(std::ostringstream& out, const std::string& name, const Material& m) {
+  out << "*MATERIAL, NAME=" << name << "\n*ELASTIC\n"
+      << m.modulus << ", " << m.poisson << "\n*DENSITY\n"
+      << m.density << '\n';
+}
+
+}  // namespace
+
+std::string DeckText(const BoardDescription& board, const std::vector<ModelPart>& parts,
+                     const std::string& origin) {
+  std::ostringstream out;
+  out << "** " << origin << "\n"
+      << "** tqs solve meshes " << kGeometryFile << " with gmsh into " << kMeshFile
+      << " (solid elements only) and runs ccx on this deck.\n";
+  out << "*HEADING\nBoard model: " << parts.size() << " parts, " << board.supports.size()
+      << " supports, " << board.modes << " modes\n";
+  out << "*INCLUDE, INPUT=" << kMeshFile << '\n';
+  out << "*BOUNDARY\n";
+  for (std::size_t i = 0; i < board.supports.size(); ++i) out << SupportGroup(i) << ", 1, 3\n";
+
+  std::set<std::string> used = {board.material};
+  for (const ModelPart& p : parts) used.insert(p.material);
+  for (const std::string& name : used)
+    WriteMaterial(out, MaterialName(name), board.materials.at(name));
+  for (const ModelPart& p : parts) {
+    if (p.leadHeight > 0) {
+      WriteMaterial(out, MaterialName(LeadsGroup(p)), {p.leadModulus, kLeadPoisson, kLeadDensity});
+    }
+  }
+  out << "*SOLID SECTION, ELSET=BOARD, MATERIAL=" << MaterialName(board.material) << '\n';
+  for (const ModelPart& p : parts) {
+    out << "*SOLID SECTION, ELSET=" << PartGroup(p) << ", MATERIAL=" << MaterialName(p.material)
+        << '\n';
+    if (p.leadHeight > 0) {
+      out << "*SOLID SECTION, ELSET=" << LeadsGroup(p)
+          << ", MATERIAL=" << MaterialName(LeadsGroup(p)) << '\n';
+    }
+  }
+  out << "*STEP\n*FREQUENCY\n" << board.modes << "\n*NODE FILE\nU\n*EL FILE\nS\n*END STEP\n";
+  return out.str();
+}
+
+}  // namespace tqs::layout

@@ -1,0 +1,288 @@
+// Writing the board model's gmsh geometry with the built-in kernel: every region of the board
+// face is a surface of its own, so that the board, its parts and its supports share their nodes.
+#include "layout/geo_writer.h"
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+namespace tqs::layout {
+
+namespace {
+
+// Every footprint gets at least this many elements along each side, so that mesh nodes lie
+// strictly inside it both on the board face and on the part's top.
+constexpr int kMinElements = 3;
+// Part bodies get one layer of elements per this height.
+constexpr double kLayerHeight = 4.0;
+
+class GeoBuilder {
+ public:
+  explicit GeoBuilder(std::ostringstream& out) : out_(out) {}
+
+  int Point(double x, double y, double lc) {
+    out_ << "Point(" << ++points_ << ") = {" << x << ", " << y << ", 0, " << lc << "};\n";
+    return points_;
+  }
+  int Line(int a, int b) {
+    out_ << "Line(" << ++lines_ << ") = {" << a << ", " << b << "};\n";
+    return lines_;
+  }
+  int Arc(int a, int centre, int b) {
+    out_ << "Circle(" << ++lines_ << ") = {" << a << ", " << centre << ", " << b << "};\n";
+    return lines_;
+  }
+  int Loop(const std::vector<int>& curves) {
+    out_ << "Curve Loop(" << ++loops_ << ") = {" << Join(curves) << "};\n";
+    return loops_;
+  }
+  // A closed polygon; its loop id, with its sides in `sides`.
+  int PolygonLoop(const Polygon& p, double lc, std::vector<int>& sides) {
+    std::vector<int> pts;
+    for (const Point2& q : p) pts.push_back(Point(q.x, q.y, lc));
+    sides.clear();
+    for (std::size_t i = 0; i < pts.size(); ++i)
+      sides.push_back(Line(pts[i], pts[(i + 1) % pts.size()]));
+    return Loop(sides);
+  }
+  int CircleLoop(Point2 c, double r, double lc) {
+    const int centre = Point(c.x, c.y, lc);
+    std::vector<int> around;
+    for (int i = 0; i < 4; ++i) {
+      const double a = i * std::numbers::pi / 2;
+      around.push_back(Point(c.x + r * Quarter(std::cos(a)), c.y + r * Quarter(std::sin(a)), lc));
+    }
+    std::vector<int> arcs;
+    for (int i = 0; i < 4; ++i) arcs.push_back(Arc(around[i], centre, around[(i + 1) % 4]));
+    return Loop(arcs);
+  }
+
+  static std::string Join(const std::vector<int>& ids, const char* prefix = "") {
+    std::string s;
+    for (int id : ids) s += (s.empty() ? "" : ", ") + std::string(prefix) + std::to_string(id);
+    return s;
+  }
+
+ private:
+  // cos and sin of quarter turns, without their rounding noise.
+  static double Quarter(double v) { return std::abs(v) < 1e-12 ? 0.0 : v; }
+
+  std::ostringstream& out_;
+  int points_ = 0, lines_ = 0, loops_ = 0;
+};
+
+double SideLength(const Polygon& p, std::size_t i) {
+  const Point2& a = p[i];
+  const Point2& b = p[(i + 1) % p.size()];
+  return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+int Divisions(double length, double lc) {
+  return std::max(kMinElements, static_cast<int>(std::ceil(length / lc)));
+}
+
+// Rounds halves to even, so that a body of 2, 10 or 18 mm gets the layers it always had.
+int Layers(double height) {
+  return std::max(1, static_cast<int>(std::nearbyint(height / kLayerHeight)));
+}
+
+bool IsRectangle(const Polygon& p) {
+  if (p.size() != 4) return false;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Point2& a = p[i];
+    const Point2& b = p[(i + 1) % 4];
+    const Point2& c = p[(i + 2) % 4];
+    const double dot = (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y);
+    if (std::abs(dot) > 1e-9 * SideLength(p, i) * SideLength(p, (i + 1) % 4)) return false;
+  }
+  return true;
+}
+
+std::string GroupName(const std::string& refdes) {
+  std::string name;
+  for (char c : refdes) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    name += plain ? c : '_';
+  }
+  return name;
+}
+
+// One surface of the board face and where its extrusion through the board is in the list the
+// extrusion returns: per surface its opposite face, its volume, then one side per curve.
+struct FaceRegion {
+  int surface = 0;
+  int curves = 0;
+};
+
+}  // namespace
+
+std::string PartGroup(const ModelPart& part) { return GroupName(part.refdes); }
+std::string LeadsGroup(const ModelPart& part) { return GroupName(part.refdes) + "_LEADS"; }
+std::string SupportGroup(std::size_t index) { return "SUPPORT_" + std::to_string(index + 1); }
+
+std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>& parts,
+                    const std::string& origin) {
+  std::ostringstream out;
+  GeoBuilder geo(out);
+  const bool second = board.element == "C3D20R";
+  out << "// " << origin << "\n"
+      << "// Built-in kernel: the top face is split along every footprint and support, the whole\n"
+      << "// face is extruded down into the board, and each footprint is extruded into its part,\n"
+      << "// so that board and parts share their nodes. Top face z = 0, bottom face z = -t.\n";
+  out << "Mesh.ElementOrder = " << (second ? 2 : 1) << ";\n";
+  if (second) out << "Mesh.SecondOrderIncomplete = 1;\n";
+  out << "Mesh.Algorithm = 6;              // frontal-Delaunay; 8 crashes with gmsh 4.8\n"
+      << "Mesh.RecombineAll = 1;\n"
+      << "Mesh.RecombinationAlgorithm = 1;\n"
+      << "Geometry.Tolerance = 1e-6;\n"
+      << "Mesh.SaveGroupsOfNodes = 1;       // the supports' node sets for the deck\n"
+      << "t = " << board.thickness << ";\n";
+
+  out << "// The board outline.\n";
+  std::vector<int> outlineSides;
+  const int outline = geo.PolygonLoop(board.outline, board.meshSize, outlineSides);
+
+  // Rectangles of the face: the parts' footprints, then the pads and point supports.
+  struct Rect {
+    std::string name;
+    const Polygon* area;
+  };
+  std::vector<Rect> rects;
+  for (const ModelPart& p : parts) rects.push_back({p.refdes, &p.footprint});
+  for (std::size_t i = 0; i < board.supports.size(); ++i) {
+    const Support& s = board.supports[i];
+    if (s.kind == Support::Kind::Pad || s.kind == Support::Kind::Point) {
+      rects.push_back({SupportGroup(i), &s.area});
+    }
+  }
+  std::vector<FaceRegion> regions;
+  std::vector<int> innerLoops;
+  int innerCurves = 0;  // the curves of the inner loops, all of them sides of the outline's face
+  for (const Rect& r : rects) {
+    out << "// " << r.name << "\n";
+    const Polygon& a = *r.area;
+    std::vector<int> sides;
+    if (IsRectangle(a)) {
+      const int nx = Divisions(SideLength(a, 0), board.partMeshSize);
+      const int ny = Divisions(SideLength(a, 1), board.partMeshSize);
+      const int loop =
+          geo.PolygonLoop(a, std::min(SideLength(a, 0) / nx, SideLength(a, 1) / ny), sides);
+      out << "Plane Surface(" << loop << ") = {" << loop << "};\n";
+      out << "Transfinite Curve {" << sides[0] << ", " << sides[2] << "} = " << nx + 1 << ";\n";
+      out << "Transfinite Curve {" << sides[1] << ", " << sides[3] << "} = " << ny + 1 << ";\n";
+      out << "Transfinite Surface {" << loop << "};\n";
+      out << "Recombine Surface {" << loop << "};\n";
+      regions.push_back({loop, 4});
+      innerLoops.push_back(loop);
+      innerCurves += 4;
+    } else {
+      const int loop = geo.PolygonLoop(a, board.partMeshSize, sides);
+      out << "Plane Surface(" << loop << ") = {" << loop << "};\n";
+      out << "Recombine Surface {" << loop << "};\n";
+      regions.push_back({loop, static_cast<int>(sides.size())});
+      innerLoops.push_back(loop);
+      innerCurves += static_cast<int>(sides.size());
+    }
+  }
+  // Holes, with the rings of the supports that clamp round them.
+  std::vector<int> holeLoops;
+  std::vector<int> outlineHoles;
+  for (std::size_t i = 0; i < board.holes.size(); ++i) {
+    const Hole& h = board.holes[i];
+    out << "// hole " << i + 1 << "\n";
+    holeLoops.push_back(geo.CircleLoop(h.centre, h.diameter / 2, board.partMeshSize));
+  }
+  std::vector<bool> ringed(board.holes.size(), false);
+  std::vector<std::pair<std::size_t, std::size_t>> ringRegions;  // support, region
+  for (std::size_t i = 0; i < board.supports.size(); ++i) {
+    const Support& s = board.supports[i];
+    if (s.kind != Support::Kind::Ring) continue;
+    const Hole& h = board.holes[static_cast<std::size_t>(s.hole)];
+    out << "// " << SupportGroup(i) << ": the ring round hole " << s.hole + 1 << "\n";
+    const double width = (s.diameter - h.diameter) / 2;
+    const int loop = geo.CircleLoop(h.centre, s.diameter / 2, std::min(board.partMeshSize, width));
+    out << "Plane Surface(" << loop << ") = {" << loop << ", "
+        << holeLoops[static_cast<std::size_t>(s.hole)] << "};\n";
+    out << "Recombine Surface {" << loop << "};\n";
+    ringRegions.push_back({i, regions.size()});
+    regions.push_back({loop, 8});
+    innerLoops.push_back(loop);
+    innerCurves += 4;
+    ringed[static_cast<std::size_t>(s.hole)] = true;
+  }
+  for (std::size_t i = 0; i < board.holes.size(); ++i) {
+    if (ringed[i]) continue;
+    innerLoops.push_back(holeLoops[i]);
+    innerCurves += 4;
+  }
+  out << "// The rest of the top face.\n";
+  out << "Plane Surface(" << outline << ") = {" << outline
+      << (innerLoops.empty() ? "" : ", " + GeoBuilder::Join(innerLoops, "-")) << "};\n";
+  out << "Recombine Surface {" << outline << "};\n";
+
+  const int outlineCurves = static_cast<int>(outlineSides.size()) + innerCurves;
+  std::vector<int> faces = {outline};
+  for (const FaceRegion& r : regions) faces.push_back(r.surface);
+  // Where each face's opposite lies in the extrusion's list.
+  std::vector<int> bottomOf;
+  int at = 2 + outlineCurves;
+  for (const FaceRegion& r : regions) {
+    bottomOf.push_back(at);
+    at += 2 + r.curves;
+  }
+  out << "// The board: one layer of elements through its thickness.\n";
+  out << "ex() = Extrude {0, 0, -t} { Surface{" << GeoBuilder::Join(faces)
+      << "}; Layers{1}; Recombine; };\n";
+  out << "e = 1e-4;\n";
+  const Polygon& box = board.outline;
+  double x0 = box[0].x, y0 = box[0].y, x1 = box[0].x, y1 = box[0].y;
+  for (const Point2& q : box) {
+    x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+  }
+  out << "board() = Volume In BoundingBox {" << x0 << " - e, " << y0 << " - e, -t - e, " << x1
+      << " + e, " << y1 << " + e, e};\n";
+  out << "Physical Volume(\"BOARD\") = {board()};\n";
+
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const ModelPart& p = parts[i];
+    out << "// " << p.refdes << ": " << p.height << " high on the " << (p.bottom ? "bottom" : "top")
+        << " side\n";
+    const std::string sign = p.bottom ? "-" : "";
+    if (p.bottom) {
+      out << "base = ex(" << bottomOf[i] << ");\n";
+    } else {
+      out << "base = " << regions[i].surface << ";\n";
+    }
+    double body = p.height;
+    if (p.leadHeight > 0) {
+      out << "v() = Extrude {0, 0, " << sign << p.leadHeight
+          << "} { Surface{base}; Layers{1}; Recombine; };\n";
+      out << "Physical Volume(\"" << LeadsGroup(p) << "\") = {v(1)};\n";
+      out << "base = v(0);\n";
+      body = p.height - p.leadHeight;
+    }
+    out << "v() = Extrude {0, 0, " << sign << body << "} { Surface{base}; Layers{" << Layers(body)
+        << "}; Recombine; };\n";
+    out << "Physical Volume(\"" << PartGroup(p) << "\") = {v(1)};\n";
+  }
+
+  out << "// The supports: the clamped faces, whose nodes the deck holds.\n";
+  std::size_t rectIndex = parts.size();
+  for (std::size_t i = 0; i < board.supports.size(); ++i) {
+    const Support& s = board.supports[i];
+    std::string surface;
+    if (s.kind == Support::Kind::Pad || s.kind == Support::Kind::Point) {
+      surface = "ex(" + std::to_string(bottomOf[rectIndex++]) + ")";
+    } else if (s.kind == Support::Kind::Ring) {
+      for (const auto& [support, region] : ringRegions) {
+        if (support == i) surface = "ex(" + std::to_string(bottomOf[region]) + ")";
+      }
+    } else {
+      surface = "ex(" + std::to_string(2 + s.edge) + ")";
+    }
+    out << "Physical Surface(\"" << SupportGroup(i) << "\") = {" << surface << "};\n";
+  }
+  return out.str();
+}
+
+}  // namespace tqs::layout

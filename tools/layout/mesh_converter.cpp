@@ -1,0 +1,140 @@
+// Converting gmsh's INP mesh into the mesh of a CalculiX deck, in one pass.
+#include "layout/mesh_converter.h"
+
+#include <charconv>
+#include <fstream>
+#include <unordered_set>
+#include <vector>
+
+#include "layout/text_fields.h"
+
+namespace tqs::layout {
+
+namespace {
+
+long FirstNumber(std::string_view line) {
+  line = Trim(line);
+  long id = 0;
+  std::from_chars(line.data(), line.data() + line.size(), id);
+  return id;
+}
+
+// The value of `option` (upper-case) in a keyword line, as written.
+std::string Option(std::string_view keywordLine, std::string_view option) {
+  const std::string upper = [&] {
+    std::string u(keywordLine);
+    for (char& c : u) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return u;
+  }();
+  const std::size_t at = upper.find(std::string(option) + "=");
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + option.size() + 1;
+  const std::size_t to = std::min(upper.find(',', from), keywordLine.size());
+  return std::string(Trim(keywordLine.substr(from, to - from)));
+}
+
+std::string SolidType(const std::string& gmshType) {
+  if (gmshType == "C3D8") return "C3D8I";
+  if (gmshType == "C3D20") return "C3D20R";
+  return gmshType;
+}
+
+}  // namespace
+
+bool ConvertMesh(const std::string& gmshInp, const std::string& meshInp, MeshSummary& summary,
+                 std::string& error) {
+  std::ifstream in(gmshInp, std::ios::binary);
+  if (!in) {
+    error = gmshInp + ": cannot be read";
+    return false;
+  }
+  std::ofstream out(meshInp, std::ios::binary | std::ios::trunc);
+  enum class Section { None, Nodes, Solids, Dropped, ElementSet, NodeSet } section = Section::None;
+  std::unordered_set<long> solids;
+  std::vector<long> members;
+  std::string setHeader;
+  bool continued = false;  // the last element line ended with a comma
+  const auto flushSet = [&] {
+    if (section != Section::ElementSet || members.empty()) return;
+    out << setHeader << '\n';
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      out << members[i] << (i + 1 == members.size() || i % 10 == 9 ? ",\n" : ", ");
+    }
+    members.clear();
+  };
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.starts_with("**")) continue;
+    if (line.front() == '*') {
+      flushSet();
+      const std::string keyword = Lower(Trim(line.substr(0, line.find(','))));
+      continued = false;
+      if (keyword == "*node") {
+        section = Section::Nodes;
+        out << "*NODE, NSET=NALL\n";
+      } else if (keyword == "*element") {
+        const std::string type = Option(line, "TYPE");
+        if (type.starts_with("C3D")) {
+          section = Section::Solids;
+          out << "*ELEMENT, TYPE=" << SolidType(type) << ", ELSET=" << Option(line, "ELSET")
+              << '\n';
+        } else {
+          section = Section::Dropped;
+        }
+      } else if (keyword == "*elset") {
+        section = Section::ElementSet;
+        setHeader = "*ELSET, ELSET=" + Option(line, "ELSET");
+      } else if (keyword == "*nset") {
+        section = Section::NodeSet;
+        out << "*NSET, NSET=" << Option(line, "NSET") << '\n';
+      } else {
+        section = Section::None;
+      }
+      continue;
+    }
+    switch (section) {
+      case Section::Nodes:
+        ++summary.nodes;
+        out << line << '\n';
+        break;
+      case Section::Solids:
+        if (!continued) {
+          solids.insert(FirstNumber(line));
+          ++summary.elements;
+        }
+        continued = Trim(line).ends_with(',');
+        out << line << '\n';
+        break;
+      case Section::ElementSet: {
+        std::string_view rest = line;
+        while (!rest.empty()) {
+          const std::size_t comma = std::min(rest.find(','), rest.size());
+          const std::string_view field = Trim(rest.substr(0, comma));
+          if (!field.empty() && solids.count(FirstNumber(field)))
+            members.push_back(FirstNumber(field));
+          rest.remove_prefix(std::min(comma + 1, rest.size()));
+        }
+        break;
+      }
+      case Section::NodeSet:
+        out << line << '\n';
+        break;
+      case Section::Dropped:
+      case Section::None:
+        break;
+    }
+  }
+  flushSet();
+  out.close();
+  if (!out) {
+    error = meshInp + ": cannot be written";
+    return false;
+  }
+  if (summary.elements == 0) {
+    error = gmshInp + ": the mesh holds no solid element";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tqs::layout

@@ -1,0 +1,56 @@
+// tqs model: the gmsh geometry and the CalculiX deck of a board, beside the bounding-box files.
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "layout/board_model.h"
+#include "layout/ccx_deck.h"
+#include "tqs/commands.h"
+#include "tqs/exit_codes.h"
+#include "tqs/layout_findings.h"
+
+namespace tqs::cli {
+
+namespace {
+
+struct ModelArguments {
+  std::string dir;
+  std::string board;
+};
+
+int Run(const ModelArguments& args, Context& ctx) {
+  const layout::ModelOutcome outcome = layout::RunModel(args.dir, args.board);
+  if (const auto status = ReportWriteOutcome(ctx.err, outcome, args.dir)) return *status;
+  ctx.out << "Wrote the model of " << outcome.parts << (outcome.parts == 1 ? " part" : " parts")
+          << " into " << args.dir << ": " << layout::kGeometryFile << ", " << layout::kDeckFile
+          << '\n';
+  return 0;
+}
+
+}  // namespace
+
+void AddModelCommand(CLI::App& app, Context& ctx) {
+  auto args = std::make_shared<ModelArguments>();
+  auto* cmd = app.add_subcommand(
+      "model", "Write the gmsh geometry and the CalculiX deck of a board into its directory");
+  cmd->footer(
+      "Reads the parts from DIR/bbox.txt and DIR/part_bodies.csv (tqs placement) and the board\n"
+      "from the board file: its outline, thickness and material, holes, supports, materials, the\n"
+      "mesh and the number of modes (see the README for its form). Every part becomes a block of\n"
+      "its height on its outline, on a compliant lead layer when it has one. Writes DIR/board.geo\n"
+      "and DIR/board.inp, each replaced only by a complete new file, and nothing when an input is\n"
+      "wrong. Solve them with tqs solve DIR.\n"
+      "Exit status: 0 success, 64 usage error, 65 bad input (FILE:LINE: on stderr), 73 DIR cannot\n"
+      "be written.");
+  cmd->add_option("DIR", args->dir, "Analysis directory holding the bounding-box files")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  cmd->add_option("--board", args->board, "Board description")
+      ->required()
+      ->type_name("BOARD.toml")
+      ->check(CLI::ExistingFile);
+  cmd->callback([args, &ctx] { ctx.status = Run(*args, ctx); });
+}
+
+}  // namespace tqs::cli

@@ -1,0 +1,73 @@
+// tqs solve: gmsh, ccx and the importer run on the board model of an analysis directory.
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "layout/board_solve.h"
+#include "tqs/command_support.h"
+#include "tqs/commands.h"
+#include "tqs/exit_codes.h"
+
+namespace tqs::cli {
+
+namespace {
+
+// A program the command needs is not installed.
+constexpr int kUnavailable = 69;
+
+struct SolveArguments {
+  std::string dir;
+  bool quiet = false;
+};
+
+int Run(const SolveArguments& args, Context& ctx) {
+  layout::SolveOptions options;
+  options.dir = args.dir;
+  if (!args.quiet) {
+    options.progress = [&ctx](std::string_view step) { ctx.err << "tqs: " << step << '\n'; };
+  }
+  const layout::SolveOutcome outcome = layout::SolveBoard(options);
+  using Failure = layout::SolveOutcome::Failure;
+  switch (outcome.failure) {
+    case Failure::None:
+      break;
+    case Failure::Input:
+      PrintError(ctx.err, outcome.message);
+      return kNoInput;
+    case Failure::MissingTool:
+      PrintError(ctx.err, outcome.message);
+      return kUnavailable;
+    case Failure::Tool:
+    case Failure::Import:
+      PrintError(ctx.err, outcome.message);
+      ctx.err << "tqs: the earlier analysis in " << args.dir << " is unchanged\n";
+      return kDataError;
+  }
+  ctx.out << "Solved " << args.dir << ": " << outcome.nodes << " nodes, " << outcome.equations
+          << " equations, " << outcome.modes << " modes\n";
+  return 0;
+}
+
+}  // namespace
+
+void AddSolveCommand(CLI::App& app, Context& ctx) {
+  auto args = std::make_shared<SolveArguments>();
+  auto* cmd = app.add_subcommand(
+      "solve", "Mesh and solve the board model of a directory with gmsh and ccx, and import it");
+  cmd->footer(
+      "Runs gmsh on DIR/board.geo, ccx on DIR/board.inp (its equation solver on 2 threads) and\n"
+      "the importer of tqs import-ccx, which makes DIR an analysis directory ready for tqs run.\n"
+      "The logs of gmsh and ccx are kept in DIR (gmsh.log, ccx.log); the mesh and the result file\n"
+      "are scratch. DIR's earlier analysis is replaced only when every step succeeded.\n"
+      "Needs the Debian packages gmsh and calculix-ccx.\n"
+      "Exit status: 0 success, 64 usage error, 65 a step failed (its log is named), 66 no model\n"
+      "in DIR, 69 gmsh or ccx not installed.");
+  cmd->add_option("DIR", args->dir, "Analysis directory holding the board model")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  cmd->add_flag("--quiet", args->quiet, "No progress on stderr");
+  cmd->callback([args, &ctx] { ctx.status = Run(*args, ctx); });
+}
+
+}  // namespace tqs::cli
