@@ -23,6 +23,8 @@ void Complete(const std::string& path, long line, const RawPlacement& raw, doubl
   const auto fail = [&](const std::string& message) { findings.Error(path, line, message); };
   if (raw.ref.empty()) return fail("the part has no designator");
   if (HasBlank(raw.ref)) return fail("designator '" + raw.ref + "' holds a blank");
+  // The bounding-box readers would take such a line for a comment and leave the part out.
+  if (raw.ref.front() == '#') return fail("designator '" + raw.ref + "' begins with '#'");
   if (raw.ref.size() > 49) {
     return fail("designator '" + raw.ref +
                 "' is longer than the 49 characters a bounding-box line keeps");
