@@ -32,10 +32,13 @@ test-asan:
 bench: build
 	$(PRESET_DIR)/default/bin/tqs_bench
 
-# Whole runs against the bare parse of their inputs on two large generated boards (several GB of
-# disk under build/bench-boards, generated on first use); not part of `make test`.
+# Whole runs against the bare parse of their inputs on two large generated boards (about 1.6 GB
+# under BENCH_BOARDS, generated on first use); not part of `make test`. Every output of a run is
+# synced to its disk, which on a slow disk outweighs the rest: BENCH_BOARDS=/dev/shm/tqs-boards
+# measures the computation alone.
+BENCH_BOARDS ?= $(PRESET_DIR)/bench-boards
 bench-compare: build
-	$(PRESET_DIR)/default/bin/tqs_bench_compare --boards $(PRESET_DIR)/bench-boards
+	$(PRESET_DIR)/default/bin/tqs_bench_compare --boards $(BENCH_BOARDS)
 
 # Every reader's fuzzer for FUZZ_TIME seconds, from the seeds in fuzz/corpus (clang + libFuzzer).
 fuzz: deps
