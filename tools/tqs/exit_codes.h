@@ -7,10 +7,12 @@ namespace tqs::cli {
 
 // The command line is wrong; the message names the option.
 inline constexpr int kUsageError = 64;
-// An input file is malformed (import-ccx).
+// An input file is malformed (import-ccx, placement, model), or a step of tqs solve failed.
 inline constexpr int kDataError = 65;
 // An input file the command needs is not there.
 inline constexpr int kNoInput = 66;
+// A program the command runs (gmsh, ccx) is not installed.
+inline constexpr int kUnavailable = 69;
 // The library failed in a way it has no code for (it threw).
 inline constexpr int kInternalError = 70;
 // An output file could not be written, or only in part; the messages name every one.

@@ -13,9 +13,6 @@ namespace tqs::cli {
 
 namespace {
 
-// A program the command needs is not installed.
-constexpr int kUnavailable = 69;
-
 struct SolveArguments {
   std::string dir;
   bool quiet = false;

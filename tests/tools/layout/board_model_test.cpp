@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/child_process.h"
 #include "support/test_files.h"
 #include "tools/tqs/tqs_runner.h"
 
@@ -233,7 +234,9 @@ TEST_F(BoardModel, AMissingMesherOrSolverIsNamedWithItsDebianPackage) {
               std::string::npos)
         << r.err;
   }
-  fs::create_symlink("/usr/bin/gmsh", bin.path() / "gmsh");
+  const auto gmsh = tqs::layout::FindProgram("gmsh");
+  ASSERT_TRUE(gmsh) << "gmsh is installed by scripts/setup-deps.sh";
+  fs::create_symlink(*gmsh, bin.path() / "gmsh");
   {
     EmptyPath path(bin.path());
     const auto r = RunTqs({"solve", dir.str()});
