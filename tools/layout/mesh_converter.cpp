@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layout/text_fields.h"
+#include "platform/atomic_output_file.h"
 
 namespace tqs::layout {
 
@@ -48,7 +49,11 @@ bool ConvertMesh(const std::string& gmshInp, const std::string& meshInp, MeshSum
     error = gmshInp + ": cannot be read";
     return false;
   }
-  std::ofstream out(meshInp, std::ios::binary | std::ios::trunc);
+  AtomicOutputFile out;
+  if (!out.Open(meshInp, AtomicOutputFile::Mode::Replace)) {
+    error = meshInp + ": cannot be written: " + out.Failure();
+    return false;
+  }
   enum class Section { None, Nodes, Solids, Dropped, ElementSet, NodeSet } section = Section::None;
   std::unordered_set<long> solids;
   std::vector<long> members;
@@ -125,13 +130,12 @@ bool ConvertMesh(const std::string& gmshInp, const std::string& meshInp, MeshSum
     }
   }
   flushSet();
-  out.close();
-  if (!out) {
-    error = meshInp + ": cannot be written";
-    return false;
-  }
   if (summary.elements == 0) {
     error = gmshInp + ": the mesh holds no solid element";
+    return false;
+  }
+  if (!out.Close()) {
+    error = meshInp + ": cannot be written: " + out.Failure();
     return false;
   }
   return true;
