@@ -1,13 +1,24 @@
 // ModelFile: the node count, the header and the node lines of the model file.
 #include "input/model_file.h"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "geometry/point.h"
 #include "platform/diagnostics.h"
 #include "platform/text_scanner.h"
 
 namespace tqs {
+namespace {
+
+// Pieces of about a megabyte: small enough that the pieces in hand, one per thread, cost little
+// memory, large enough that a thread spends its time parsing.
+constexpr std::uint64_t kPieceBytes = 1 << 20;
+
+}  // namespace
+
+ModelFile::~ModelFile() = default;
 
 bool ModelFile::Open(const std::string& path) {
   if (!mReader.Open(path)) return false;
@@ -16,7 +27,104 @@ bool ModelFile::Open(const std::string& path) {
   // Line 2 is a header of no use here; when it is too long, nothing after it can be read.
   std::string_view line;
   mReadable = mCount == 0 || mReader.Next(line) != LineReader::Status::TooLong;
+  if (mReadable && mCount > 0 && mThreads > 1) {
+    std::error_code ec;
+    const std::uint64_t size = std::filesystem::file_size(path, ec);
+    const std::uint64_t start = mReader.Offset();
+    if (!ec && size > start + kPieceBytes) {
+      mPieceCount = static_cast<std::size_t>((size - start + kPieceBytes - 1) / kPieceBytes);
+      mLinesBefore = mReader.LineNumber();
+      const bool report = mReport;
+      mPieces = std::make_unique<OrderedWork<Piece>>(
+          mPieceCount, mThreads, [path, start, size, report](std::size_t i) {
+            const std::uint64_t from = start + i * kPieceBytes;
+            return ReadPiece(path, from, std::min(size, from + kPieceBytes), report);
+          });
+    }
+  }
   return true;
+}
+
+ModelFile::Piece ModelFile::ReadPiece(const std::string& path, std::uint64_t from,
+                                      std::uint64_t until, bool report) {
+  Piece piece;
+  DiagnosticCapture capture;
+  LineReader reader;
+  if (!reader.OpenRange(path, from, until)) {
+    // The file was open a moment ago; gone now, it ends here, as a read error would end it.
+    piece.findings = capture.Take();
+    return piece;
+  }
+  std::string_view line;
+  for (;;) {
+    const auto status = reader.Next(line);
+    if (status == LineReader::Status::End) break;
+    if (status == LineReader::Status::TooLong) {
+      piece.lines.push_back({Piece::Kind::TooLong, TQS_Vertex()});
+      break;
+    }
+    if (line.empty()) {
+      piece.lines.push_back({Piece::Kind::Empty, TQS_Vertex()});
+      continue;
+    }
+    TQS_Vertex node;
+    TextScanner in(line);
+    if (ReadVertex(in, node)) {
+      piece.lines.push_back({Piece::Kind::Node, node});
+      continue;
+    }
+    piece.lines.push_back({Piece::Kind::Unreadable, TQS_Vertex()});
+    if (report) {
+      ReportWarning(reader.Path(), reader.LineNumber(),
+                    "the node line does not hold a node id and a point; line skipped");
+    }
+  }
+  piece.findings = capture.Take();
+  return piece;
+}
+
+// The same walk as Next's over the lines of the pieces, in order: a finding is handed on when its
+// line is reached, with the line number it has in the whole file.
+bool ModelFile::NextAhead(TQS_Vertex& node) {
+  auto replayUpTo = [&](long lineInPiece) {
+    while (mNextFinding < mPiece.findings.size() &&
+           mPiece.findings[mNextFinding].line <= lineInPiece) {
+      TQS_Diagnostic d = mPiece.findings[mNextFinding++];
+      if (d.line > 0) d.line += mLinesBefore;
+      Replay({d});
+    }
+  };
+  while (mReadable && mRound < mCount) {
+    if (mNextLine == mPiece.lines.size()) {
+      replayUpTo(static_cast<long>(mNextLine));
+      mLinesBefore += static_cast<long>(mPiece.lines.size());
+      if (mNextPiece == mPieceCount) {
+        if (mReport) {
+          ReportWarning(mReader.Path(), mLinesBefore,
+                        "the file ends after " + std::to_string(mRound) + " of " +
+                            std::to_string(mCount) + " node lines");
+        }
+        mReadable = false;
+        break;
+      }
+      mPiece = mPieces->Take(mNextPiece++);
+      mNextLine = 0;
+      mNextFinding = 0;
+      continue;
+    }
+    const Piece::Line& l = mPiece.lines[mNextLine++];
+    replayUpTo(static_cast<long>(mNextLine));
+    if (l.kind == Piece::Kind::TooLong) {
+      mReadable = false;
+      break;
+    }
+    ++mRound;
+    if (l.kind == Piece::Kind::Node) {
+      node = l.node;
+      return true;
+    }
+  }
+  return false;
 }
 
 long long ModelFile::ReadCount() {
@@ -47,6 +155,7 @@ long long ModelFile::ReadCount() {
 }
 
 bool ModelFile::Next(TQS_Vertex& node) {
+  if (mPieces) return NextAhead(node);
   std::string_view line;
   while (mReadable && mRound < mCount) {
     const auto status = mReader.Next(line);

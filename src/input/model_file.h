@@ -1,9 +1,15 @@
 // ModelFile: the mesh nodes of the model file, one at a time, by the file's rules.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "geometry/point.h"
 #include "platform/line_reader.h"
+#include "platform/ordered_work.h"
+#include "tqsolver/host.h"
 
 class TQS_Vertex;
 
@@ -17,7 +23,13 @@ class ModelFile {
  public:
   enum class Findings { Report, Silent };
 
-  explicit ModelFile(Findings findings) : mReport(findings == Findings::Report) {}
+  // With more than one thread the node lines are read and parsed ahead, in pieces of the file on
+  // the reader threads; the nodes and the findings still come in file order on the caller's.
+  explicit ModelFile(Findings findings, unsigned threads = 1)
+      : mReport(findings == Findings::Report), mThreads(threads) {}
+  ~ModelFile();
+  ModelFile(const ModelFile&) = delete;
+  ModelFile& operator=(const ModelFile&) = delete;
 
   // Opens the file and reads its node count; false when it cannot be opened.
   bool Open(const std::string& path);
@@ -25,15 +37,39 @@ class ModelFile {
   long long Count() const { return mCount; }
   // The node lines read so far, empty ones included.
   long long Round() const { return mRound; }
+
+  // What one piece of the file holds, line by line, with the findings about its lines held back
+  // (their line numbers counted from the piece's first line).
+  struct Piece {
+    enum class Kind { Node, Empty, Unreadable, TooLong };
+    struct Line {
+      Kind kind;
+      TQS_Vertex node;
+    };
+    std::vector<Line> lines;
+    std::vector<TQS_Diagnostic> findings;
+  };
   // The next node, read into a fresh vertex; false once the node lines are over. A line that
   // holds no node is passed over.
   bool Next(TQS_Vertex& node);
 
  private:
   long long ReadCount();
+  bool NextAhead(TQS_Vertex& node);
+  static Piece ReadPiece(const std::string& path, std::uint64_t from, std::uint64_t until,
+                         bool report);
 
   bool mReport;
+  unsigned mThreads;
   LineReader mReader;
+  // Reading ahead: the pieces, the one in hand, the next line of it and the lines before it.
+  std::unique_ptr<OrderedWork<Piece>> mPieces;
+  std::size_t mPieceCount = 0;
+  std::size_t mNextPiece = 0;
+  Piece mPiece;
+  std::size_t mNextLine = 0;
+  std::size_t mNextFinding = 0;
+  long mLinesBefore = 0;
   long long mCount = 0;
   long long mRound = 0;
   bool mReadable = false;

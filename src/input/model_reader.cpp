@@ -19,7 +19,7 @@ constexpr long long kProgressStep = 65536;
 }  // namespace
 
 ETQS_RetVal TQS_PreRead::ForEachNode(void (*action)(TQS_Vertex& node)) {
-  tqs::ModelFile file(tqs::ModelFile::Findings::Report);
+  tqs::ModelFile file(tqs::ModelFile::Findings::Report, mPathProvider->GetReaderThreads());
   if (!file.Open(mModelFile)) {
     tqs::ReportError(mModelFile, 0, "cannot open the model file");
     return ETQS_BBox_Error;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "platform/diagnostics.h"
@@ -32,9 +33,46 @@ bool LineReader::Open(const std::string& path) {
   if (file_ == nullptr) return false;
   buffer_.resize(FirstChunk(path));
   begin_ = end_ = 0;
+  base_ = 0;
+  until_ = std::numeric_limits<std::uint64_t>::max();
   eof_ = finished_ = unterminated_ = false;
   lineNumber_ = 0;
   return true;
+}
+
+bool LineReader::OpenRange(const std::string& path, std::uint64_t from, std::uint64_t until) {
+  if (!Open(path)) return false;
+  std::uint64_t start = from > 0 ? from - 1 : 0;
+  // Room for the range and its last line in one read, where the range is short.
+  const std::uint64_t span = until > start ? until - start : 0;
+  buffer_.resize(span < kChunk ? static_cast<std::size_t>(span) + 2 * kMaxLine + 2 : kChunk);
+  // fseek takes a long, which may be 32 bits: the offset is reached in steps.
+  base_ = start;
+  while (start > 0) {
+    const auto step = static_cast<long>(std::min<std::uint64_t>(
+        start, static_cast<std::uint64_t>(std::numeric_limits<long>::max())));
+    if (std::fseek(file_, step, SEEK_CUR) != 0) {
+      finished_ = true;
+      break;
+    }
+    start -= static_cast<std::uint64_t>(step);
+  }
+  // The byte before `from` ends a line exactly when a line begins at `from`.
+  if (from > 0) SkipPastLineEnd();
+  until_ = until;
+  return true;
+}
+
+void LineReader::SkipPastLineEnd() {
+  for (;;) {
+    const void* nl = std::memchr(buffer_.data() + begin_, '\n', end_ - begin_);
+    if (nl != nullptr) {
+      begin_ = static_cast<std::size_t>(static_cast<const char*>(nl) - buffer_.data()) + 1;
+      return;
+    }
+    begin_ = end_;
+    if (!Fill()) return;
+  }
 }
 
 void LineReader::Close() {
@@ -47,6 +85,7 @@ bool LineReader::Fill() {
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     end_ -= begin_;
+    base_ += begin_;
     begin_ = 0;
   }
   if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
@@ -58,6 +97,10 @@ bool LineReader::Fill() {
 
 LineReader::Status LineReader::Next(std::string_view& line) {
   if (finished_ || file_ == nullptr) return Status::End;
+  if (Offset() >= until_) {
+    finished_ = true;
+    return Status::End;
+  }
   std::size_t searched = 0;  // bytes of the current line already searched for its end
   for (;;) {
     std::size_t from = begin_ + searched;

@@ -1,7 +1,9 @@
 // The one way text files are read: line by line, at most 511 characters a line.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +27,11 @@ class LineReader {
   LineReader& operator=(const LineReader&) = delete;
 
   bool Open(const std::string& path);
+  // Opens the file for the lines that begin at a byte offset in [from, until): the line that
+  // `from` falls inside, if it does not begin there, is left to whoever reads the bytes before it,
+  // and the last line may run past `until`. Line numbers count from the first line of the range,
+  // so that the file can be read in pieces, each line in exactly one of them.
+  bool OpenRange(const std::string& path, std::uint64_t from, std::uint64_t until);
   bool IsOpen() const { return file_ != nullptr; }
   void Close();
 
@@ -32,6 +39,8 @@ class LineReader {
   Status Next(std::string_view& line);
   // Number of the line last returned, from 1.
   long LineNumber() const { return lineNumber_; }
+  // The byte offset in the file at which the next line begins.
+  std::uint64_t Offset() const { return base_ + begin_; }
   const std::string& Path() const { return path_; }
   // The line last returned was the file's last and had no line end: a file written to the end
   // has one, so the file may have been cut short inside that line.
@@ -39,12 +48,17 @@ class LineReader {
 
  private:
   bool Fill();
+  // Passes the bytes up to and including the next line end, however many.
+  void SkipPastLineEnd();
 
   std::FILE* file_ = nullptr;
   std::string path_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  // The file offset of buffer_[0], and where the range ends.
+  std::uint64_t base_ = 0;
+  std::uint64_t until_ = std::numeric_limits<std::uint64_t>::max();
   bool eof_ = false;
   bool finished_ = false;
   bool unterminated_ = false;

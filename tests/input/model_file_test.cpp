@@ -38,4 +38,64 @@ TEST_F(ModelFileTest, SilentReadingYieldsTheSameNodesAndReportsNothing) {
                 "6: the file ends after 4 of 5 node lines"}));
 }
 
+// A model file of a few megabytes, read on one thread and ahead in pieces on several: the same
+// nodes with the same coordinates and the same findings with the same line numbers, in the same
+// order, whatever falls on the pieces' edges. Its lines: nodes in both point forms, broken lines,
+// empty ones, Windows line ends, and at the end a cut (no line end), a node count above the lines,
+// below them, or a line too long.
+TEST_F(ModelFileTest, ReadingAheadInPiecesGivesWhatReadingInPlaceGives) {
+  std::string body;
+  for (int id = 1; id <= 120000; ++id) {
+    switch (id % 997) {
+      case 5:
+        body += "broken line " + std::to_string(id) + "\n";
+        break;
+      case 6:
+        body += "\n";
+        break;
+      case 7:
+        body += std::to_string(id) + " (1.5, 2.25, -0.5)\r\n";
+        break;
+      default:
+        body += std::to_string(id) + " " + std::to_string(id * 0.001) + " " +
+                std::to_string(id % 371 * 0.25) + " 0\n";
+    }
+  }
+  struct Case {
+    const char* why;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"count above the lines, last line cut", "130000 nodes\nheader\n" + body + "7 1 2"},
+      {"count below the lines", "100000\nheader\n" + body},
+      {"a line too long", "130000\nheader\n" + body + std::string(700, '9') + "\n1 2 3 4\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string path = dir.write("model.qmod", c.content);
+    auto read = [&](unsigned threads) {
+      std::vector<std::string> events;
+      TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) {
+        events.push_back(std::to_string(d.line) + ": " + d.message);
+      });
+      tqs::ModelFile file(tqs::ModelFile::Findings::Report, threads);
+      EXPECT_TRUE(file.Open(path));
+      TQS_Vertex node;
+      while (file.Next(node)) {
+        events.push_back(std::to_string(node.GetID()) + " " + std::to_string(node.GetX()) + " " +
+                         std::to_string(node.GetY()) + " " + std::to_string(node.GetZ()) +
+                         " round " + std::to_string(file.Round()));
+      }
+      TQS_SetDiagnosticHandler({});
+      return events;
+    };
+    const auto expected = read(1);
+    ASSERT_GT(expected.size(), 99000u);
+    for (const unsigned threads : {2u, 3u, 8u}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads");
+      EXPECT_EQ(read(threads), expected);
+    }
+  }
+}
+
 }  // namespace
