@@ -7,6 +7,18 @@
 
 #include "tqsolver/export.h"
 
+// How the transition analysis spans a part's board plane and its body plane.
+enum ETQS_TiltPlane : int {
+  // Through the three result vertices its selection chose for each plane: the analysis as
+  // specified, whose verdicts the failed-parts file and the logs hold.
+  ETQS_TiltPlane_ThreeNodes = 0,
+  // The least-squares plane through every node the selection considered for each plane (the
+  // board nodes offered to the part inside its COB or COE, the body nodes offered to it), each
+  // displaced by the mode, so that a tilt no longer hangs on three nodes that may lie nearly on
+  // one line. The logs then show each plane through three points that span the fit.
+  ETQS_TiltPlane_Fit = 1,
+};
+
 // Process-wide paths of one analysis. A file left empty is derived from the analysis directory
 // with its default name ("bbox.txt", "bbox_simplified.txt", "summary.log", "FailedParts.txt",
 // "solver.log"); the parameters file has no default: left empty, no parameters file is used.
@@ -23,6 +35,7 @@ struct TQS_ProcessSettings {
   // everything on the caller's thread. The verdicts, every output file and the diagnostics and
   // progress reports (always made on the caller's thread) are the same for any number.
   unsigned threads = 1;
+  ETQS_TiltPlane tiltPlane = ETQS_TiltPlane_ThreeNodes;
 };
 
 // Set these before constructing a TQSSolverConfig or a TQS_Solver2. No environment variable is

@@ -24,6 +24,7 @@ class ZNConfig {
   const char* GetLogFilePath() const;
   // The threads the readers may use: the setting, with 0 resolved to the machine's cores.
   unsigned GetReaderThreads() const;
+  ETQS_TiltPlane GetTiltPlane() const { return settings_.tiltPlane; }
 
  private:
   TQS_ProcessSettings settings_;

@@ -10,7 +10,7 @@
 #include "platform/logger.h"
 #include "platform/process_settings.h"
 #include "platform/progress.h"
-#include "solver/unjudged_parts.h"
+#include "solver/part_findings.h"
 #include "tqsolver/solver_config.h"
 
 namespace {
@@ -119,6 +119,7 @@ ETQS_RetVal TQS_Solver2::Calculate() {
     rc = mDMA->Run(mFailedParts);
     if (rc != ETQS_No_Error) return rc;
     tqs::ReportUnjudgedParts(*mDMA, *mPreRead);
+    tqs::ReportIllConditionedPlanes(*mDMA, *mPreRead);
   }
   if (tma == ETQS_TMA_Stress) {
     rc = mSMA->Run(mFailedParts);

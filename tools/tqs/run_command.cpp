@@ -36,6 +36,7 @@ struct RunOptions {
   std::string sensitivity = "2";
   std::string bbox, simplifiedBBox, summary, failedParts, params, log, map, report;
   std::string tracePart, traceFile;
+  std::string tiltPlane = "three-node";
   unsigned threads = 0;
   OutputFlags output;
   bool quiet = false;
@@ -54,6 +55,7 @@ TQS_ProcessSettings SettingsFor(const RunOptions& o, double epsilon) {
   s.logFile = o.log;
   s.solverEpsilon = epsilon;
   s.threads = o.threads;
+  s.tiltPlane = o.tiltPlane == "fit" ? ETQS_TiltPlane_Fit : ETQS_TiltPlane_ThreeNodes;
   s.parametersFile = o.params;
   if (s.parametersFile.empty()) {
     // Only an existing default parameters file is used: the library would otherwise create one
@@ -229,6 +231,12 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
   cmd->add_option("--report", o->report,
                   "Also write the HTML report of the run, with its warnings, into this file")
       ->type_name("FILE.html");
+  cmd->add_option("--tilt-plane", o->tiltPlane,
+                  "Transition analysis: span each part's board and body plane by its three chosen "
+                  "nodes (as specified) or by the least-squares fit through every node considered")
+      ->check(Quiet(CLI::IsMember({"three-node", "fit"})))
+      ->type_name("three-node|fit")
+      ->capture_default_str();
   auto* trace = cmd->add_option("--trace", o->tracePart,
                                 "Trace the transition checks of this part (transition analysis)")
                     ->type_name("REFDES");

@@ -46,6 +46,7 @@ TQS_DMA::TQS_DMA(ZNS_Ordered* components, TQS_Frequency* freq, TQS_Config* confi
     : mConfig(config), mModeReader(reader), mFrequency(freq), mComponents(components) {
   const ZNConfig provider(nullptr);
   mFEADir = provider.GetFEADirPath();
+  mFit = provider.GetTiltPlane() == ETQS_TiltPlane_Fit;
   instance = this;
 }
 
@@ -126,6 +127,7 @@ void TQS_DMA::TrackParts() {
   for (auto i = static_cast<unsigned>(mParts.size()); i < count; ++i) {
     auto* c = static_cast<TQS_Component*>((*mComponents)[i]);
     mParts.push_back(std::make_unique<tqs::PartTransition>(*c, &mTrace));
+    if (mFit) mParts.back()->FitPlanes();
   }
 }
 
@@ -172,9 +174,18 @@ ETQS_RetVal TQS_DMA::Run(ZNS_List& failedParts) {
       mPartOfNode.try_emplace(part->GetVert(i).GetID(), part.get());
     part->SetupRotation();
   }
+  mFitParts.clear();
   std::vector<int> registered;
   registered.reserve(mPartOfNode.size());
   for (const auto& [id, part] : mPartOfNode) registered.push_back(id);
+  for (const auto& part : mParts) {
+    for (const bool board : {true, false}) {
+      for (const TQS_Vertex& node : part->FitNodes(board)) {
+        mFitParts[node.GetID()].push_back(part.get());
+        registered.push_back(node.GetID());
+      }
+    }
+  }
   mCoverage.Use(std::move(registered));
   mModeReader->ReadDisplacements(this);
   for (const auto& part : mParts) part->EvaluateTransitions(this);
@@ -225,10 +236,15 @@ void TQS_DMA::TakeDisplacement(int sfid, const TQS_Vertex& displacement) {
     part->AddDisplacement(sfid, &displacement);
     mCoverage.Saw(sfid, displacement.GetID());
   }
+  if (const auto fit = mFitParts.find(displacement.GetID()); fit != mFitParts.end()) {
+    for (tqs::PartTransition* part : fit->second) part->AddFitDisplacement(sfid, displacement);
+    mCoverage.Saw(sfid, displacement.GetID());
+  }
 }
 
 void TQS_DMA::EndDisplacementMode(int sfid, const std::string& file) {
-  mCoverage.EndMode(sfid, file, "that are result vertices of parts",
+  mCoverage.EndMode(sfid, file,
+                    mFit ? "that span the parts' planes" : "that are result vertices of parts",
                     "those vertices stay where they are in mode " + std::to_string(sfid) +
                         ", so their parts' tilts in the mode are taken as if they did not move");
 }
@@ -259,5 +275,6 @@ std::optional<std::vector<int>> TQS_DMA::UsedNodes() const {
   std::vector<int> ids;
   ids.reserve(mPartOfNode.size());
   for (const auto& entry : mPartOfNode) ids.push_back(entry.first);
+  for (const auto& entry : mFitParts) ids.push_back(entry.first);
   return ids;
 }

@@ -77,6 +77,10 @@ class TQS_DMA : public tqs::DisplacementRecordSink {
   // Node id of a result vertex to the part that holds it; the first part registered keeps it.
   std::unordered_map<int, tqs::PartTransition*> mPartOfNode;
   tqs::ModeCoverage mCoverage;
+  // Planes fitted through every node considered (the host's tilt-plane setting), and the parts
+  // whose fits use each node: one node may serve several parts.
+  bool mFit = false;
+  std::unordered_map<int, std::vector<tqs::PartTransition*>> mFitParts;
   tqs::TransitionTrace mTrace;
   bool mTraversing = false;
   // Which parts each node of the traversal is offered to; built at the first node.

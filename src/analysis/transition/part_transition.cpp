@@ -198,6 +198,11 @@ Offer PartTransition::DMA_Phase1(const TQS_Vertex* node, TQS_Vertex* recheck) {
     status = kInCOE;
   }
   mVertDist[kCandidate] = DistToMid(node);
+  // A node that comes round again, displaced by another, is considered once.
+  if (mFit && status != kOutside && mFitBoardIds.insert(node->GetID()).second) {
+    mFitBoard.push_back(*node);
+    mFitBoardStatus.push_back(status);
+  }
   // The candidate must beat the third board vertex.
   if (!IsBetterVert(kCandidate, 2)) return Offer::Refused;
 
@@ -231,6 +236,7 @@ Offer PartTransition::DMA_Phase2(const TQS_Vertex* node) {
   mVert[kCandidate].Set(node);
   mVertStatus[kCandidate] = kInCOB;
   mVertDist[kCandidate] = 0.0;
+  if (mFit) mFitBody.push_back(*node);
   if (!IsFartherFromBoard(kCandidate, 5)) return Offer::Refused;
 
   const TransitionTrace::Check check(mTrace, mPart->GetRefdes(), "in DMA_Phase2:");
@@ -255,8 +261,70 @@ Offer PartTransition::DMA_Phase2(const TQS_Vertex* node) {
 // A second run over the same part replaces the planes and the rotation of the first.
 void PartTransition::SetupPlanes() {
   const int side = mPart->GetSide();
-  mCBV = std::make_unique<TQS_Plane_Vector>(&mVert[0], &mVert[1], &mVert[2], side);
-  mCTV = std::make_unique<TQS_Plane_Vector>(&mVert[3], &mVert[4], &mVert[5], side);
+  if (mFit) {
+    // The selection keeps the body nodes farthest from the board; the fit takes every body node
+    // it ranks as far as the nearest of those, which is the part's top. A plane regressed through
+    // a whole body would not measure its rotation: the body's height would enter the slope.
+    const double lowest = mVert[5].GetZ();
+    const bool top = side == 1;
+    std::erase_if(mFitBody, [&](const TQS_Vertex& v) {
+      return top ? v.GetZ() < lowest - Tolerance() : v.GetZ() > lowest + Tolerance();
+    });
+    // Likewise the board nodes of the best status considered: those under the outline when
+    // there are any, the grown outline reaching far into the board that bends around the part.
+    if (std::find(mFitBoardStatus.begin(), mFitBoardStatus.end(), kInCOB) !=
+        mFitBoardStatus.end()) {
+      std::vector<TQS_Vertex> under;
+      for (std::size_t i = 0; i < mFitBoard.size(); ++i) {
+        if (mFitBoardStatus[i] == kInCOB) under.push_back(mFitBoard[i]);
+      }
+      mFitBoard = std::move(under);
+    }
+    mBoardFit = Fit(mFitBoard, nullptr, 1.0);
+    mBodyFit = Fit(mFitBody, nullptr, 1.0);
+  }
+  // A plane whose nodes cannot be fitted keeps its three result vertices.
+  const auto plane = [side](std::optional<PlaneFit>& fit, TQS_Vertex* nodes) {
+    TQS_Vertex* p = fit ? fit->span.data() : nodes;
+    return std::make_unique<TQS_Plane_Vector>(&p[0], &p[1], &p[2], side);
+  };
+  mCBV = plane(mBoardFit, &mVert[0]);
+  mCTV = plane(mBodyFit, &mVert[3]);
+}
+
+PartTransition::PlaneShape PartTransition::ShapeOf(bool board) const {
+  PlaneShape shape;
+  const std::optional<PlaneFit>& fit = board ? mBoardFit : mBodyFit;
+  if (fit) {
+    shape.fitted = true;
+    shape.shape = fit->shape;
+    shape.nodes = (board ? mFitBoard : mFitBody).size();
+    return shape;
+  }
+  const int first = board ? 0 : 3;
+  shape.shape = TriangleShape(mVert[first], mVert[first + 1], mVert[first + 2]);
+  shape.longestSide = LongestSide(mVert[first], mVert[first + 1], mVert[first + 2]);
+  return shape;
+}
+
+std::optional<PlaneFit> PartTransition::Fit(const std::vector<TQS_Vertex>& nodes,
+                                            const std::unordered_map<int, TQS_Point>* shift,
+                                            double scale) {
+  std::vector<TQS_Point> points;
+  points.reserve(nodes.size());
+  for (const TQS_Vertex& v : nodes) {
+    double x = v.GetX(), y = v.GetY(), z = v.GetZ();
+    if (shift != nullptr) {
+      // A node the mode's file does not name stays where it is, as a result vertex does.
+      if (const auto d = shift->find(v.GetID()); d != shift->end()) {
+        x += d->second.GetX() / scale;
+        y += d->second.GetY() / scale;
+        z += d->second.GetZ() / scale;
+      }
+    }
+    points.emplace_back().Set(x, y, z);
+  }
+  return FitPlane(points);
 }
 
 void PartTransition::SetupRotation() {
@@ -278,17 +346,43 @@ TQS_Transition* PartTransition::FindTransition(int sfid) const {
   return nullptr;
 }
 
-void PartTransition::AddDisplacement(int sfid, const TQS_Vertex* d) {
-  const std::optional<int> i = FindVertIndex(d->GetID());
-  if (!i) return;
+TQS_Transition* PartTransition::TransitionOf(int sfid) {
   TQS_Transition* t = FindTransition(sfid);
   if (t == nullptr)
     t = mTransitions.emplace_back(std::make_unique<TQS_Transition>(*this, sfid)).get();
-  t->SetDisplacement(*i, d);
+  return t;
+}
+
+void PartTransition::AddDisplacement(int sfid, const TQS_Vertex* d) {
+  const std::optional<int> i = FindVertIndex(d->GetID());
+  if (!i) return;
+  TransitionOf(sfid)->SetDisplacement(*i, d);
+}
+
+void PartTransition::AddFitDisplacement(int sfid, const TQS_Vertex& d) {
+  TransitionOf(sfid);
+  mFitShift[sfid][d.GetID()].Set(d.GetX(), d.GetY(), d.GetZ());
 }
 
 void PartTransition::EvaluateTransitions(TQS_DMA* dma) {
-  for (const auto& t : mTransitions) t->Evaluate(dma, mRTTB.get());
+  for (const auto& t : mTransitions) {
+    if (mFit) {
+      // The same normalisation as the result vertices': a largest component of 1 per mode.
+      double scale = dma->GetScaleFactor(t->GetSFID());
+      if (scale == 0.0) scale = 1.0;
+      const auto shift = mFitShift.find(t->GetSFID());
+      const auto* moved = shift == mFitShift.end() ? nullptr : &shift->second;
+      const auto span = [&](const std::optional<PlaneFit>& undeformed,
+                            const std::vector<TQS_Vertex>& nodes) {
+        std::optional<TQS_Transition::Span> result;
+        if (!undeformed) return result;
+        if (const auto fit = Fit(nodes, moved, scale)) result = fit->span;
+        return result;
+      };
+      t->UseFittedPlanes(span(mBoardFit, mFitBoard), span(mBodyFit, mFitBody));
+    }
+    t->Evaluate(dma, mRTTB.get());
+  }
 }
 
 void PartTransition::SumThreat(double cbal, double mol, double mow, std::ostream& log) {

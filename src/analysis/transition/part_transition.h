@@ -6,10 +6,13 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/transition/transition.h"
 #include "geometry/plane.h"
+#include "geometry/plane_fit.h"
 #include "geometry/point.h"
 #include "tqsolver/rttb.h"
 
@@ -41,6 +44,27 @@ class PartTransition {
   PartTransition& operator=(const PartTransition&) = delete;
 
   TQS_Component& Part() const { return *mPart; }
+
+  // ---- Fitted planes (opt-in) ----
+  // From now on the part keeps every node its selection considers: the board nodes offered to it
+  // inside its COB or COE, and the body nodes offered to it. The run then replaces each plane by
+  // the least-squares plane through those nodes, in every mode displaced by the mode.
+  void FitPlanes() { mFit = true; }
+  bool FitsPlanes() const { return mFit; }
+  // The nodes considered for the board plane (board true) or the body plane.
+  const std::vector<TQS_Vertex>& FitNodes(bool board) const { return board ? mFitBoard : mFitBody; }
+  // A displacement of mode sfid for one of the fit nodes.
+  void AddFitDisplacement(int sfid, const TQS_Vertex& d);
+
+  // How well one plane (board true, else body) is conditioned after SetupPlanes: its shape and,
+  // for three nodes, the longest side of their triangle.
+  struct PlaneShape {
+    bool fitted = false;  // false: the plane runs through its three result vertices
+    double shape = 0;
+    double longestSide = 0;
+    std::size_t nodes = 3;
+  };
+  PlaneShape ShapeOf(bool board) const;
 
   // ---- Choosing the result vertices while the mesh nodes are traversed ----
   // A board node; a node this displaces and that lies outside both boxes goes into `recheck`.
@@ -101,6 +125,22 @@ class PartTransition {
   std::unique_ptr<TQS_RTTB> mRTTB;
   std::vector<std::unique_ptr<TQS_Transition>> mTransitions;
   double mATHW = 0;
+
+  TQS_Transition* TransitionOf(int sfid);
+  // The fit through `nodes` displaced by `shift` (node id to displacement) over `scale`.
+  static std::optional<PlaneFit> Fit(const std::vector<TQS_Vertex>& nodes,
+                                     const std::unordered_map<int, TQS_Point>* shift, double scale);
+
+  bool mFit = false;
+  std::vector<TQS_Vertex> mFitBoard;
+  // The status of each board node considered: in the COB (1) or only in the COE (2).
+  std::vector<int> mFitBoardStatus;
+  std::unordered_set<int> mFitBoardIds;
+  std::vector<TQS_Vertex> mFitBody;
+  std::optional<PlaneFit> mBoardFit;
+  std::optional<PlaneFit> mBodyFit;
+  // Mode number to the displacements of the fit nodes in that mode.
+  std::unordered_map<int, std::unordered_map<int, TQS_Point>> mFitShift;
 };
 
 }  // namespace tqs

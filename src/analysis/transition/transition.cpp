@@ -19,6 +19,12 @@ TQS_Transition::~TQS_Transition() = default;
 
 void TQS_Transition::SetDisplacement(int i, const TQS_Vertex* d) { mT[i].Set(d); }
 
+void TQS_Transition::UseFittedPlanes(const std::optional<Span>& board,
+                                     const std::optional<Span>& body) {
+  mFittedBoard = board;
+  mFittedBody = body;
+}
+
 void TQS_Transition::Evaluate(TQS_DMA* dma, TQS_RTTB* rttb) {
   CalcFinalLocations(dma);
   BuildPlanes();
@@ -42,8 +48,12 @@ void TQS_Transition::CalcFinalLocations(TQS_DMA* dma) {
 // An element evaluated again (a second run over the same components) replaces its planes.
 void TQS_Transition::BuildPlanes() {
   const int side = mPart->Part().GetSide();
-  mCBVt = std::make_unique<TQS_Plane_Vector>(&mG[0], &mG[1], &mG[2], side);
-  mCTVt1 = std::make_unique<TQS_Plane_Vector>(&mG[3], &mG[4], &mG[5], side);
+  const auto plane = [side](std::optional<Span>& fitted, TQS_Vertex* nodes) {
+    TQS_Vertex* p = fitted ? fitted->data() : nodes;
+    return std::make_unique<TQS_Plane_Vector>(&p[0], &p[1], &p[2], side);
+  };
+  mCBVt = plane(mFittedBoard, &mG[0]);
+  mCTVt1 = plane(mFittedBody, &mG[3]);
 }
 
 void TQS_Transition::BuildMovedPlane() { mCTVt2 = mCTVt1->MoveTo(&mG[0]); }

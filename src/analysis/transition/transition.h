@@ -1,8 +1,10 @@
 // TQS_Transition: what one component does in one vibration mode (its tilt against the board).
 #pragma once
 
+#include <array>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 
 #include "geometry/plane.h"
 #include "geometry/point.h"
@@ -26,6 +28,10 @@ class TQS_Transition {
   int GetSFID() const { return mSFID; }
 
   void SetDisplacement(int i, const TQS_Vertex* d);
+  // Three points spanning the part's fitted board plane and body plane in this mode, used by
+  // Evaluate in place of the displaced result vertices; an empty one keeps its three nodes.
+  using Span = std::array<TQS_Vertex, 3>;
+  void UseFittedPlanes(const std::optional<Span>& board, const std::optional<Span>& body);
   void Evaluate(TQS_DMA* dma, TQS_RTTB* rttb);
   // Sets the threat weight and failure value of the mode, writes its line to log, returns mTHW.
   double CalcTHW(double cbal, double mol, double mow, std::ostream& log);
@@ -58,6 +64,8 @@ class TQS_Transition {
   double mTHW;
   int mFailed;
   const tqs::PartTransition* mPart;
+  std::optional<Span> mFittedBoard;
+  std::optional<Span> mFittedBody;
 
   friend std::ostream& operator<<(std::ostream& out, const TQS_Transition* t);
 };

@@ -53,6 +53,7 @@ TEST(RunCommand, UsageErrorsExit64AndNameTheOption) {
       {{"run", d, "--board-thickness", "-1.6"}, "--board-thickness"},
       {{"run", d, "--board-thickness", "1.6mm"}, "--board-thickness"},
       {{"run", d, "--sensitivity", "4"}, "--sensitivity"},
+      {{"run", d, "--tilt-plane", "four-node"}, "--tilt-plane"},
       {{"run", d, "--analysis", "modal"}, "--analysis"},
       {{"run", d, "--solver-value", "1.5"}, "--solver-value"},
       {{"run", d, "--analysis", "stress", "--solver-value", "2"}, "--analysis"},
@@ -339,6 +340,21 @@ TEST(RunCommand, TheAnalysisOptionsChooseWhichAnalysisRuns) {
     EXPECT_FALSE(
         tqs_test::FileExists(dir.file(stress ? "ZN_DMA_PartData.log" : "ZN_SMA_PartData.log")));
   }
+}
+
+TEST(RunCommand, TiltPlaneFitAnswersTheIllConditionedPlaneWarning) {
+  TempDir dir;
+  CopyExample("board-tet/analysis", dir);
+  const std::string warning =
+      "J1's body plane (phase 2, nodes 1450, 1451, 1452) is ill-conditioned";
+  auto r = RunTqs({"run", dir.str(), "--quiet", "--analysis", "transition"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.err, warning)) << r.err;
+  EXPECT_TRUE(Contains(r.err, "--tilt-plane fit")) << r.err;
+  r = RunTqs({"run", dir.str(), "--quiet", "--analysis", "transition", "--tilt-plane", "fit"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "No failed parts.\n");
+  EXPECT_FALSE(Contains(r.err, "ill-conditioned")) << r.err;
 }
 
 TEST(RunCommand, TracesTheTransitionChecksOfTheChosenPart) {

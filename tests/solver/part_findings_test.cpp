@@ -1,5 +1,5 @@
 // The parts a run examined but could not judge are named on their bounding-box line.
-#include "solver/unjudged_parts.h"
+#include "solver/part_findings.h"
 
 #include <gtest/gtest.h>
 
