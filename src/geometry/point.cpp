@@ -26,9 +26,6 @@ TQS_Point* TQS_Point::Set(double x_, double y_, double z_) {
   return this;
 }
 
-double TQS_Point::GetX() const { return x; }
-double TQS_Point::GetY() const { return y; }
-double TQS_Point::GetZ() const { return z; }
 
 bool TQS_Point::IsSame(const TQS_Point* p) const {
   return tqs::IsEqual(x, p->GetX()) && tqs::IsEqual(y, p->GetY()) && tqs::IsEqual(z, p->GetZ());

@@ -16,9 +16,11 @@ class TQS_Point : public ZNS_Obj {
   ~TQS_Point() override;
 
   virtual TQS_Point* Set(double x, double y, double z);
-  virtual double GetX() const;
-  virtual double GetY() const;
-  virtual double GetZ() const;
+  // Defined here so that a call the compiler can bind (on a point whose type it knows) costs no
+  // call at all: the node traversal reads them millions of times.
+  virtual double GetX() const { return x; }
+  virtual double GetY() const { return y; }
+  virtual double GetZ() const { return z; }
 
   // Each coordinate equal by tqs::IsEqual, tested x, y, z and stopping at the first miss.
   bool IsSame(const TQS_Point* p) const;
