@@ -2,6 +2,7 @@
 #include "input/model_file.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -15,6 +16,31 @@ namespace {
 // Pieces of about a megabyte: small enough that the pieces in hand, one per thread, cost little
 // memory, large enough that a thread spends its time parsing.
 constexpr std::uint64_t kPieceBytes = 1 << 20;
+
+// Why a node line does not read: the node id or the coordinate that is not a number, when there
+// is one (a coordinate such as "nan" is the likely cause), or that the line has the wrong shape.
+std::string UnreadableNodeLine(std::string_view line) {
+  std::string word;
+  bool first = true;
+  for (std::size_t i = 0; i <= line.size(); ++i) {
+    const char c = i < line.size() ? line[i] : ' ';
+    if (c != ' ' && c != '\t' && c != ',' && c != '(' && c != ')') {
+      word += c;
+      continue;
+    }
+    if (word.empty()) continue;
+    TextScanner number(word);
+    const bool readable =
+        first ? number.Int() && number.AtEnd() : number.Double() && number.AtEnd();
+    if (!readable) {
+      return first ? "the node id '" + word + "' is not an integer; line skipped"
+                   : "the coordinate '" + word + "' is not a finite number; line skipped";
+    }
+    first = false;
+    word.clear();
+  }
+  return "the node line does not hold a node id and a point; line skipped";
+}
 
 }  // namespace
 
@@ -75,8 +101,7 @@ ModelFile::Piece ModelFile::ReadPiece(const std::string& path, std::uint64_t fro
     }
     piece.lines.push_back({Piece::Kind::Unreadable, TQS_Vertex()});
     if (report) {
-      ReportWarning(reader.Path(), reader.LineNumber(),
-                    "the node line does not hold a node id and a point; line skipped");
+      ReportWarning(reader.Path(), reader.LineNumber(), UnreadableNodeLine(line));
     }
   }
   piece.findings = capture.Take();
@@ -175,8 +200,7 @@ bool ModelFile::Next(TQS_Vertex& node) {
     TextScanner in(line);
     if (ReadVertex(in, node)) return true;
     if (mReport) {
-      ReportWarning(mReader.Path(), mReader.LineNumber(),
-                    "the node line does not hold a node id and a point; line skipped");
+      ReportWarning(mReader.Path(), mReader.LineNumber(), UnreadableNodeLine(line));
     }
   }
   return false;

@@ -33,9 +33,8 @@ TEST_F(ModelFileTest, SilentReadingYieldsTheSameNodesAndReportsNothing) {
   EXPECT_TRUE(DiagnosticsFor(dir.file("model.qmod")).empty());
   EXPECT_EQ(Ids(content, tqs::ModelFile::Findings::Report), (std::vector<int>{1, 4}));
   EXPECT_EQ(DiagnosticsFor(dir.file("model.qmod")),
-            (std::vector<std::string>{
-                "4: the node line does not hold a node id and a point; line skipped",
-                "6: the file ends after 4 of 5 node lines"}));
+            (std::vector<std::string>{"4: the node id 'not' is not an integer; line skipped",
+                                      "6: the file ends after 4 of 5 node lines"}));
 }
 
 // A model file of a few megabytes, read on one thread and ahead in pieces on several: the same

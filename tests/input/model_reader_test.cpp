@@ -58,10 +58,13 @@ TEST_F(ModelReader, HandsEachOfTheAnnouncedNodesInBothTextForms) {
 }
 
 TEST_F(ModelReader, NodeLineWithoutVertexIsSkippedAndReported) {
-  ASSERT_EQ(Traverse("4\nheader\n1 (1, 2, 3)\nnode 2\n3 (1, 2)\n4 4 5 6 extra\n"), ETQS_No_Error);
+  ASSERT_EQ(Traverse("5\nheader\n1 (1, 2, 3)\nnode 2\n3 (1, 2)\n5 (1, nan, 3)\n4 4 5 6 extra\n"),
+            ETQS_No_Error);
   EXPECT_EQ(Visited(), (std::vector<Node>{{1, 1, 2, 3}, {4, 4, 5, 6}}));
-  const std::string skipped = "the node line does not hold a node id and a point; line skipped";
-  EXPECT_EQ(Reported(), (std::vector<std::string>{"4: " + skipped, "5: " + skipped}));
+  EXPECT_EQ(Reported(), (std::vector<std::string>{
+                            "4: the node id 'node' is not an integer; line skipped",
+                            "5: the node line does not hold a node id and a point; line skipped",
+                            "6: the coordinate 'nan' is not a finite number; line skipped"}));
 }
 
 TEST_F(ModelReader, FirstLineWithoutNodeCountIsAnEmptyModel) {
