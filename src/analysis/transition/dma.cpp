@@ -94,7 +94,7 @@ void TQS_DMA::DoActOnNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
     // offer then finds it current.
     const auto com = static_cast<double>(mConfig->get_COM());
     for (const auto& part : mParts) part->Part().CalculateCOE(com);
-    mOffers.Build(mParts);
+    mOffers.Build(mParts, mFit);
   }
   if (face) {
     // The parts of the node's side in collection order until one takes it; the index leaves out

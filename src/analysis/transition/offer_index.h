@@ -18,8 +18,10 @@ namespace tqs {
 class OfferIndex {
  public:
   // Indexes the parts in collection order. Their boxes are taken as they are: the caller has
-  // brought every COE box up to date first. The parts must outlive the index.
-  void Build(const std::vector<std::unique_ptr<PartTransition>>& parts);
+  // brought every COE box up to date first. The parts must outlive the index. `inBoxes`: a part
+  // also sees every node in one of its boxes, even one it refuses at once, because it keeps those
+  // nodes for its fitted planes.
+  void Build(const std::vector<std::unique_ptr<PartTransition>>& parts, bool inBoxes = false);
   // Whether the index was built over this many parts.
   bool IsBuiltFor(std::size_t parts) const { return built_ && parts_.size() == parts; }
 
@@ -55,6 +57,8 @@ class OfferIndex {
 
   static Probe ProbeOf(const PartTransition& p);
   bool PassesFirstTest(int i, double x, double y) const;
+  // Whether the offer of a node at (x, y) reaches part i at all.
+  bool Concerns(int i, double x, double y) const;
   // Whether the diamond of this reach around part i's middle touches the cell box.
   bool DiamondTouches(int i, double reach, const TQS_BBox& cell) const;
   // Whether the entry of part i in the cell (col, row), whose box is `cell`, still stands.
@@ -74,6 +78,7 @@ class OfferIndex {
   }
 
   bool built_ = false;
+  bool inBoxes_ = false;
   std::vector<Part> parts_;
   std::vector<Probe> probes_;
   BoxGrid top_, bottom_;
@@ -113,7 +118,7 @@ void OfferIndex::OfferBoardNode(const TQS_Vertex& node, BoardSide face, TryOffer
     } else {
       id = everywhere[e++];
     }
-    if (PassesFirstTest(id, x, y) && tryOffer(id)) {
+    if (Concerns(id, x, y) && tryOffer(id)) {
       taker = id;
       break;
     }

@@ -116,9 +116,10 @@ inline void TiltBody(tqs::PartTransition& c, int sfid, double degrees) {
 
 // Makes `dir` the analysis directory of the process; constructed before anything that asks.
 struct AnalysisDirectory {
-  explicit AnalysisDirectory(const TempDir& dir) {
+  explicit AnalysisDirectory(const TempDir& dir, ETQS_TiltPlane tilt = ETQS_TiltPlane_ThreeNodes) {
     TQS_ProcessSettings settings;
     settings.analysisDir = dir.str();
+    settings.tiltPlane = tilt;
     TQS_SetProcessSettings(settings);
   }
 };
@@ -131,8 +132,9 @@ struct DmaRig : AnalysisDirectory {
   ZNS_Ordered parts;
   TQS_DMA dma;
 
-  explicit DmaRig(const TempDir& dir, double board = 1.6)
-      : AnalysisDirectory(dir),
+  explicit DmaRig(const TempDir& dir, double board = 1.6,
+                  ETQS_TiltPlane tilt = ETQS_TiltPlane_ThreeNodes)
+      : AnalysisDirectory(dir, tilt),
         config(board, nullptr),
         reader(&freq, &config),
         dma(&parts, &freq, &config, &reader) {}
