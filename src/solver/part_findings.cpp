@@ -92,6 +92,14 @@ void ReportIllConditionedPlanes(TQS_DMA& dma, const TQS_PreRead& preRead) {
     if (!HasAllVertices(*part)) continue;
     for (const bool board : {true, false}) {
       const PartTransition::PlaneShape shape = part->ShapeOf(board);
+      if (part->FitsPlanes() && !shape.fitted) {
+        Report(preRead, part->Part(),
+               std::string(part->Part().GetRefdes()) + "'s " + (board ? "board" : "body") +
+                   " plane cannot be fitted: the selection considered " +
+                   std::to_string(shape.nodes) +
+                   " nodes for it, and a fit needs three that do not lie on one line; the plane "
+                   "keeps its three nodes");
+      }
       if (shape.shape >= kIllConditionedShape) continue;
       std::string message = std::string(part->Part().GetRefdes()) + "'s " +
                             PlaneName(*part, board, shape) + " is ill-conditioned: ";

@@ -301,6 +301,7 @@ PartTransition::PlaneShape PartTransition::ShapeOf(bool board) const {
     shape.nodes = (board ? mFitBoard : mFitBody).size();
     return shape;
   }
+  if (mFit) shape.nodes = (board ? mFitBoard : mFitBody).size();
   const int first = board ? 0 : 3;
   shape.shape = TriangleShape(mVert[first], mVert[first + 1], mVert[first + 2]);
   shape.longestSide = LongestSide(mVert[first], mVert[first + 1], mVert[first + 2]);

@@ -62,6 +62,7 @@ class PartTransition {
     bool fitted = false;  // false: the plane runs through its three result vertices
     double shape = 0;
     double longestSide = 0;
+    // The nodes considered when the planes are fitted, else the three result vertices.
     std::size_t nodes = 3;
   };
   PlaneShape ShapeOf(bool board) const;

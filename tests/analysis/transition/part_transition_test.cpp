@@ -277,3 +277,48 @@ TEST(DMAGrading, ThreatSumGradesThePart) {
     EXPECT_NE(log.str().find(c.statusLine), std::string::npos) << log.str();
   }
 }
+
+// With fitted planes the part keeps the board nodes of the best status it was offered and the
+// body nodes at its top, and a plane with too few of them keeps its three nodes.
+TEST(FittedPlanes, TakeTheBoardUnderTheOutlineAndTheTopOfTheBody) {
+  auto part = tqs_test::MakePart(tqs_test::kCentredTop);
+  part->FitPlanes();
+  tqs_test::OfferBoard(*part, 1, 15, 0);  // in the COE only
+  tqs_test::OfferBoard(*part, 2, 2, -1);  // in the COB, as the next three
+  tqs_test::OfferBoard(*part, 3, -1, -3);
+  tqs_test::OfferBoard(*part, 4, -2, 3);
+  tqs_test::OfferBoard(*part, 5, 50, 50);  // outside both boxes: never considered
+  tqs_test::OfferBody(*part, 31, -1, -1, 1);
+  tqs_test::OfferBody(*part, 32, 0, 2, 0.5);
+  tqs_test::OfferBody(*part, 33, 2, 0, 1);
+  tqs_test::OfferBody(*part, 34, 5, 5, 1);
+  part->SetupPlanes();
+  std::vector<int> board, body;
+  for (const TQS_Vertex& v : part->FitNodes(true)) board.push_back(v.GetID());
+  for (const TQS_Vertex& v : part->FitNodes(false)) body.push_back(v.GetID());
+  EXPECT_EQ(board, (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(body, (std::vector<int>{31, 33, 34}));
+  EXPECT_TRUE(part->ShapeOf(true).fitted);
+  EXPECT_EQ(part->ShapeOf(true).nodes, 3u);
+  const tqs::PartTransition::PlaneShape top = part->ShapeOf(false);
+  EXPECT_TRUE(top.fitted);
+  EXPECT_GT(top.shape, 0.1);
+}
+
+TEST(FittedPlanes, APlaneWithTooFewNodesKeepsItsThreeNodes) {
+  auto part = tqs_test::MakePart(tqs_test::kCentredTop);
+  part->FitPlanes();
+  tqs_test::OfferBoard(*part, 2, 2, -1);
+  tqs_test::OfferBoard(*part, 3, -1, -3);
+  tqs_test::OfferBoard(*part, 5, 50, 50);
+  tqs_test::OfferBody(*part, 31, -1, -1, 1);
+  tqs_test::OfferBody(*part, 32, 1, 1, 1);
+  tqs_test::OfferBody(*part, 33, 2, 2, 1);
+  part->SetupPlanes();
+  const tqs::PartTransition::PlaneShape board = part->ShapeOf(true);
+  EXPECT_FALSE(board.fitted);
+  EXPECT_EQ(board.nodes, 2u);
+  // Three top nodes on one line cannot be fitted either.
+  EXPECT_FALSE(part->ShapeOf(false).fitted);
+  EXPECT_EQ(part->ShapeOf(false).nodes, 3u);
+}
