@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,18 @@ TEST_F(Host, ReceivesDiagnosticsAboutItsFiles) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].file, path);
   EXPECT_EQ(seen[0].line, 1);
+}
+
+// The host's handler throws deep inside a library call: the exception unwinds through the
+// library into the host, and the solver that was being made leaves nothing behind.
+TEST_F(Host, CatchesWhatItsHandlerThrowsThroughTheLibrary) {
+  TQS_SetDiagnosticHandler([](const TQS_Diagnostic& d) { throw std::runtime_error(d.message); });
+  dir.write("FailedParts.txt", "SF: 1 5 3\nPart: U7 3\n\n\n");
+  TQSSolverConfig settings;
+  EXPECT_THROW({ TQS_Solver2 solver(1.6, &settings); }, std::runtime_error);
+  TQS_SetDiagnosticHandler({});
+  TQS_Solver2 solver(1.6, &settings);
+  EXPECT_EQ(solver.GetFailedStatus("U7"), ETQS_Failure);
 }
 
 TEST_F(Host, UsesTheParameterSetOnItsOwn) {
