@@ -23,7 +23,7 @@ EZN_File_RetVal ZN_OpenFile(const char* path, EZN_OpenFile_Options mode, std::fs
   std::ios::openmode how = std::ios::in;
   if (mode == EZN_Write) how = std::ios::out | std::ios::trunc;
   if (mode == EZN_Append) how = std::ios::out | std::ios::app;
-  stream.open(path, how);
+  stream.open(path, how | std::ios::binary);
   return stream.is_open() ? EZN_File_OK : EZN_File_Error;
 }
 

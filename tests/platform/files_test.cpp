@@ -107,8 +107,11 @@ TEST(SearchFile, APathLongerThanTheBufferCountsAsNotFound) {
   EXPECT_EQ(std::string(buffer.c_str()), full);
 }
 
+// The separator added is the platform's own; one already there, '/' on every platform, is kept.
 TEST(JoinPath, AddsOneSeparatorWhereNeeded) {
-  EXPECT_EQ(tqs::JoinPath("dir", "name"), "dir/name");
+  const std::string native(1, static_cast<char>(std::filesystem::path::preferred_separator));
+  EXPECT_EQ(tqs::JoinPath("dir", "name"), "dir" + native + "name");
+  EXPECT_EQ(tqs::JoinPath("dir" + native, "name"), "dir" + native + "name");
   EXPECT_EQ(tqs::JoinPath("dir/", "name"), "dir/name");
   EXPECT_EQ(tqs::JoinPath("", "name"), "name");
   EXPECT_EQ(tqs::JoinPath("/", "name"), "/name");

@@ -18,6 +18,9 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       "results of a modal analysis left in an analysis directory.",
       "tqs");
   app.require_subcommand(1);
+  // Options are spelt "--name" everywhere; read as an option, a path such as "/data/board"
+  // would be lost on Windows, where the parser otherwise also takes "/name".
+  app.allow_windows_style_options(false);
   Context ctx{out, err};
   AddRunCommand(app, ctx);
   AddShowCommand(app, ctx);

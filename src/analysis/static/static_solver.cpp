@@ -37,7 +37,8 @@ void TQStaticSolver::calculate(std::string directory) {
   mLogger = ZNLogger::Init(nullptr);
   // Another check or run on the same directory would interleave its outputs with these.
   const tqs::DirectoryLock lock = tqs::LockForRun(directory);
-  std::ifstream in(directory + std::string(tqs::files::kStaticPartData));
+  // Binary, as everywhere: a line's "\r\n" is skipped with the rest of the line on every platform.
+  std::ifstream in(directory + std::string(tqs::files::kStaticPartData), std::ios::binary);
   tqs::AtomicOutputFile out;
   ZN_OpenFile((directory + std::string(tqs::files::kFailedParts)).c_str(), EZN_Write, out);
 
