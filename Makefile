@@ -3,12 +3,15 @@ PRESET_DIR := build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build demo test test-default test-asan bench bench-compare clean
+.PHONY: all deps deps-win32 build demo test test-default test-asan test-win32 bench bench-compare clean
 
 all: build
 
 deps:
 	@bash scripts/setup-deps.sh
+
+deps-win32:
+	@bash scripts/setup-deps.sh --win32
 
 build: deps
 	cmake --preset default $(CMAKE_ARGS)
@@ -17,7 +20,7 @@ build: deps
 demo: build
 	@bash scripts/demo.sh $(PRESET_DIR)/default
 
-test: deps test-default test-asan
+test: deps test-default test-asan test-win32
 
 test-default:
 	cmake --preset default $(CMAKE_ARGS)
@@ -28,6 +31,15 @@ test-asan:
 	cmake --preset asan $(CMAKE_ARGS)
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The 32-bit Windows DLL, cross-built; its tests and the bundled examples run under Wine, the
+# examples' outputs compared with the Linux tqs's.
+test-win32: deps-win32
+	cmake --preset win32 $(CMAKE_ARGS)
+	cmake --build --preset win32 -j $(JOBS)
+	cmake --preset default $(CMAKE_ARGS)
+	cmake --build --preset default -j $(JOBS) --target tqs
+	bash scripts/test-win32.sh $(PRESET_DIR)/win32 $(PRESET_DIR)/default $(JOBS)
 
 bench: build
 	$(PRESET_DIR)/default/bin/tqs_bench
