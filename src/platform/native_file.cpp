@@ -50,11 +50,17 @@ std::intptr_t FromHandle(HANDLE h) {
 }
 std::wstring Wide(const std::string& path) { return std::filesystem::path(path).wstring(); }
 
+// The message of the matching POSIX error where there is one, so that a failure reads the same on
+// every platform ("No such file or directory", not "Path not found").
+std::string ErrorText(DWORD error) {
+  const std::error_code code(static_cast<int>(error), std::system_category());
+  const std::error_condition portable = code.default_error_condition();
+  return portable.category() == std::generic_category() ? portable.message() : code.message();
+}
+
 }  // namespace
 
-std::string LastError() {
-  return std::system_category().message(static_cast<int>(::GetLastError()));
-}
+std::string LastError() { return ErrorText(::GetLastError()); }
 
 Kind KindOf(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
@@ -101,7 +107,7 @@ Created CreateNew(const std::string& path, File& file, std::string& error) {
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
     if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return Created::Exists;
-    error = std::system_category().message(static_cast<int>(code));
+    error = ErrorText(code);
     return Created::Failed;
   }
   file = File();
@@ -159,7 +165,7 @@ Locked LockDirectory(const std::string& dir, bool wait, File& lock, std::string&
     const DWORD code = ::GetLastError();
     ::CloseHandle(h);
     if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return Locked::Busy;
-    error = std::system_category().message(static_cast<int>(code));
+    error = ErrorText(code);
     return Locked::Failed;
   }
   lock = File();

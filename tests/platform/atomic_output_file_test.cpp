@@ -3,9 +3,12 @@
 #include "platform/atomic_output_file.h"
 
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +31,8 @@ constexpr auto kAppend = AtomicOutputFile::Mode::Append;
 
 std::vector<std::string> Names(const tqs_test::TempDir& dir) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -118,6 +122,7 @@ TEST(AtomicOutputFile, AppendsInPlace) {
 
 TEST(AtomicOutputFile, ALinkPlantedAtATemporaryNameIsNeverFollowed) {
   tqs_test::TempDir dir;
+  if (!tqs_test::CanMakeSymlinks(dir)) GTEST_SKIP() << "this system makes no symbolic links";
   const std::string victim = dir.write("victim", "precious\n");
   const std::string target = dir.file("out.txt");
   const std::string planted = tqs::TemporaryNameOf(target, "aaaaaaaaaaaa");
@@ -142,6 +147,7 @@ TEST(AtomicOutputFile, ALinkPlantedAtATemporaryNameIsNeverFollowed) {
 
 TEST(AtomicOutputFile, ALinkAsTheTargetIsResolvedAndStaysALink) {
   tqs_test::TempDir dir;
+  if (!tqs_test::CanMakeSymlinks(dir)) GTEST_SKIP() << "this system makes no symbolic links";
   fs::create_directories(dir.path() / "real");
   const std::string real = dir.write("real/named.txt", "old\n");
   fs::create_symlink("real/named.txt", dir.file("link.txt"));
@@ -178,6 +184,8 @@ TEST(AtomicOutputFile, ADirectoryIsRefusedAndLeftAlone) {
   EXPECT_EQ(Names(dir), std::vector<std::string>{"sub"});
 }
 
+#if !defined(_WIN32)
+// Device nodes, FIFOs and /dev/full are POSIX files; Windows has none of them.
 TEST(AtomicOutputFile, ADeviceIsWrittenThroughAndStaysADevice) {
   if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
   tqs_test::TempDir dir;
@@ -219,6 +227,7 @@ TEST(AtomicOutputFile, AFullDeviceFailsAtTheClose) {
     EXPECT_EQ(out.Failure(), "writing failed: No space left on device");
   }
 }
+#endif
 
 TEST(TemporaryName, RecognisesOnlyTheUniquePattern) {
   EXPECT_EQ(tqs::TemporaryNameOf("d/FailedParts.txt", "0123456789az"),
@@ -233,6 +242,7 @@ TEST(TemporaryName, RecognisesOnlyTheUniquePattern) {
 
 TEST(TemporaryName, OnlyAbandonedTemporariesAreRemoved) {
   tqs_test::TempDir dir;
+  if (!tqs_test::CanMakeSymlinks(dir)) GTEST_SKIP() << "this system makes no symbolic links";
   const std::string victim = dir.write("victim", "precious\n");
   const std::string dead = tqs::TemporaryNameOf(dir.file("FailedParts.txt"), "000000000000");
   tqs_test::WriteFile(dead, "half a run\n");

@@ -3,8 +3,11 @@
 #include "platform/directory_lock.h"
 
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -18,6 +21,15 @@ using tqs_test::FileExists;
 
 namespace {
 
+#if defined(_WIN32)
+// Whether another process could take the lock of `dir` without waiting. Windows locks a range of
+// a file through one handle, and refuses every other handle, this process's as any other's.
+bool AnotherProcessCanLock(const std::string& dir) {
+  tqs::native::File lock;
+  std::string error;
+  return tqs::native::LockDirectory(dir, false, lock, error) == tqs::native::Locked::Ok;
+}
+#else
 // Whether another process could take the lock of `dir` without waiting. The child asks the system
 // directly: its copy of the parent's memory would count it among the parent's holders.
 bool AnotherProcessCanLock(const std::string& dir) {
@@ -31,6 +43,7 @@ bool AnotherProcessCanLock(const std::string& dir) {
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 }  // namespace
 
@@ -69,6 +82,8 @@ TEST(DirectoryLock, TheFirstHolderRemovesWhatDeadWritersLeft) {
   EXPECT_TRUE(FileExists(dir.file("FailedParts.txt")));
 }
 
+#if !defined(_WIN32)
+// The holder is a child process, which Windows has no fork to make.
 TEST(DirectoryLock, ARunWaitsAndSaysSo) {
   tqs_test::TempDir dir;
   int ready[2];
@@ -98,3 +113,4 @@ TEST(DirectoryLock, ARunWaitsAndSaysSo) {
   ::close(ready[0]);
   ::close(ready[1]);
 }
+#endif

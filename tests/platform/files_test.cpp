@@ -24,17 +24,24 @@ TEST(OpenFile, OutputsThatCannotBeWrittenAreReportedByName) {
     out << "lost\n";
     ZN_CloseFile(out);
   }
+#if !defined(_WIN32)
+  // A device that is always full is a POSIX file; Windows has none.
   kvf_oefstream full;
   ASSERT_EQ(ZN_OpenFile("/dev/full", EZN_Write, full), EZN_File_OK);
   full << "verdicts\n";
   ZN_CloseFile(full);
+#endif
   kvf_oefstream fine;
   ASSERT_EQ(ZN_OpenFile(dir.file("ok.txt").c_str(), EZN_Write, fine), EZN_File_OK);
   fine << "ok\n";
   ZN_CloseFile(fine);
   TQS_SetDiagnosticHandler(nullptr);
 
+#if defined(_WIN32)
+  ASSERT_EQ(seen.size(), 2u);
+#else
   ASSERT_EQ(seen.size(), 3u);
+#endif
   for (const TQS_Diagnostic& d : seen) {
     EXPECT_EQ(d.level, TQS_Diagnostic::Error);
     EXPECT_EQ(d.subject, TQS_Diagnostic::Output);
@@ -47,8 +54,10 @@ TEST(OpenFile, OutputsThatCannotBeWrittenAreReportedByName) {
   EXPECT_EQ(seen[1].message,
             "not written: cannot open it for appending: No such file or directory; nothing is "
             "added to it");
+#if !defined(_WIN32)
   EXPECT_EQ(seen[2].file, "/dev/full");
   EXPECT_EQ(seen[2].message, "written only in part: writing failed: No space left on device");
+#endif
   EXPECT_EQ(ReadFile(dir.file("ok.txt")), "ok\n");
 }
 

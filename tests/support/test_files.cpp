@@ -63,4 +63,13 @@ void CopyExample(std::string_view name, const std::filesystem::path& into) {
                         std::filesystem::copy_options::recursive);
 }
 
+bool CanMakeSymlinks(const TempDir& dir) {
+  const std::filesystem::path probe = dir.path() / ".symlink-probe";
+  std::error_code ec;
+  std::filesystem::create_symlink("target", probe, ec);
+  if (ec) return false;
+  std::filesystem::remove(probe, ec);
+  return true;
+}
+
 }  // namespace tqs_test

@@ -37,6 +37,9 @@ bool FileExists(const std::filesystem::path& path);
 std::vector<std::string> DiagnosticLines(const std::vector<TQS_Diagnostic>& diagnostics,
                                          const std::string& file);
 
+// Whether this system lets a test make symbolic links in `dir` (Wine, for one, does not).
+bool CanMakeSymlinks(const TempDir& dir);
+
 // Copies the bundled example examples/<name> into `into`: a run writes its logs into its
 // analysis directory, so tests run on copies and never on the source tree.
 void CopyExample(std::string_view name, const std::filesystem::path& into);

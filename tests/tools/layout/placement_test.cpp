@@ -158,7 +158,8 @@ TEST_F(Placement, BadInputIsNamedByFileAndLineAndNothingIsWritten) {
     const std::string pos = in.write("board.csv", c.pos);
     const auto r = Place(pos);
     EXPECT_EQ(r.status, 65);
-    const std::string dir = in.str() + "/";
+    const std::string dir =
+        in.str() + static_cast<char>(std::filesystem::path::preferred_separator);
     std::string err = r.err;
     for (std::size_t at; (at = err.find(dir)) != std::string::npos;) err.erase(at, dir.size());
     EXPECT_NE(err.find("tqs: error: " + c.message + "\n"), std::string::npos) << err;
