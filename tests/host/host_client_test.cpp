@@ -163,12 +163,18 @@ TEST_F(Host, ReceivesDiagnosticsAboutItsFiles) {
 // library into the host, and the solver that was being made leaves nothing behind.
 TEST_F(Host, CatchesWhatItsHandlerThrowsThroughTheLibrary) {
   TQS_SetDiagnosticHandler([](const TQS_Diagnostic& d) { throw std::runtime_error(d.message); });
-  dir.write("FailedParts.txt", "SF: 1 5 3\nPart: U7 3\n\n\n");
+  dir.write("FailedParts.txt", "SF: 1 5 3\n");
   TQSSolverConfig settings;
   EXPECT_THROW({ TQS_Solver2 solver(1.6, &settings); }, std::runtime_error);
   TQS_SetDiagnosticHandler({});
-  TQS_Solver2 solver(1.6, &settings);
-  EXPECT_EQ(solver.GetFailedStatus("U7"), ETQS_Failure);
+  dir.write("FailedParts.txt", "Part: U7 3\n\n\n");
+  ZNS_List parts;
+  {
+    TQS_Solver2 solver(1.6, &settings);
+    EXPECT_EQ(solver.GetFailedStatus("U7"), ETQS_Failure);
+    solver.GetParts(parts);
+  }
+  DeleteAll(parts);
 }
 
 TEST_F(Host, UsesTheParameterSetOnItsOwn) {
