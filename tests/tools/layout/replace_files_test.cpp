@@ -14,6 +14,7 @@ using tqs_test::ReadFile;
 
 TEST(ReplaceFiles, ReplacesEveryFileAndFollowsNoPlantedLink) {
   tqs_test::TempDir dir;
+  if (!tqs_test::CanMakeSymlinks(dir)) GTEST_SKIP() << "this system makes no symbolic links";
   tqs_test::TempDir outside;
   const std::string victim = outside.write("victim", "precious\n");
   dir.write("bbox.txt", "old\n");
