@@ -20,6 +20,17 @@ foreach(header_dir CLI nlohmann fast_float)
   file(COPY /usr/include/${header_dir} DESTINATION ${TQS_STAGED_PREFIX}/include)
 endforeach()
 file(COPY /usr/share/cmake/CLI11 /usr/share/cmake/nlohmann_json DESTINATION ${TQS_STAGED_PREFIX}/share/cmake)
+# Debian builds toml++ as a shared library for the build machine alone; for the target it is used
+# header-only, as it is made to be used too.
+file(COPY /usr/include/toml++ DESTINATION ${TQS_STAGED_PREFIX}/include)
+file(WRITE ${TQS_STAGED_PREFIX}/share/cmake/tomlplusplus/tomlplusplusConfig.cmake [=[
+if(NOT TARGET tomlplusplus::tomlplusplus)
+  add_library(tomlplusplus::tomlplusplus INTERFACE IMPORTED)
+  get_filename_component(_tomlplusplus_include "${CMAKE_CURRENT_LIST_DIR}/../../../include" ABSOLUTE)
+  set_target_properties(tomlplusplus::tomlplusplus PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${_tomlplusplus_include}" INTERFACE_COMPILE_DEFINITIONS TOML_HEADER_ONLY=1)
+endif()
+]=])
 list(APPEND CMAKE_FIND_ROOT_PATH ${TQS_STAGED_PREFIX})
 
 # Test programs are discovered when ctest runs them under Wine, not at build time.

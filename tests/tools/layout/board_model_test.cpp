@@ -10,6 +10,7 @@
 
 #include "layout/child_process.h"
 #include "support/test_files.h"
+#include "tools/layout/solver_programs.h"
 #include "tools/tqs/tqs_runner.h"
 
 namespace {
@@ -127,7 +128,8 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
     const auto r = Model(c.board);
     EXPECT_EQ(r.status, 65);
     std::string err = r.err;
-    for (const std::string& prefix : {in.str() + "/", dir.str() + "/"}) {
+    const char native = static_cast<char>(fs::path::preferred_separator);
+    for (const std::string& prefix : {in.str() + native, dir.str() + native}) {
       for (std::size_t at; (at = err.find("tqs: error: " + prefix)) != std::string::npos;) {
         err.erase(at + 12, prefix.size());
       }
@@ -179,6 +181,7 @@ std::vector<double> Frequencies(const fs::path& results) {
 }
 
 TEST_F(BoardModel, SolvedWithGmshAndCcxItGivesAClampedPlatesModesAndVerdicts) {
+  if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
   // One small part only, so that the plate's own modes show.
   const auto placed = RunTqs({"placement",
                               in.write("one.csv",
@@ -209,13 +212,22 @@ TEST_F(BoardModel, SolvedWithGmshAndCcxItGivesAClampedPlatesModesAndVerdicts) {
   EXPECT_EQ(run.out.rfind("rank,refdes,severity,sfid,frequency,mode_severity\n", 0), 0u);
 }
 
+// Sets an environment variable of this process, on POSIX systems and Windows alike.
+void SetEnvironment(const char* name, const std::string& value) {
+#if defined(_WIN32)
+  _putenv_s(name, value.c_str());
+#else
+  setenv(name, value.c_str(), 1);
+#endif
+}
+
 // Makes the named programs unreachable for the length of a test.
 class EmptyPath {
  public:
   explicit EmptyPath(const fs::path& dir) : saved_(std::getenv("PATH") ? std::getenv("PATH") : "") {
-    setenv("PATH", dir.c_str(), 1);
+    SetEnvironment("PATH", dir.string());
   }
-  ~EmptyPath() { setenv("PATH", saved_.c_str(), 1); }
+  ~EmptyPath() { SetEnvironment("PATH", saved_); }
   EmptyPath(const EmptyPath&) = delete;
   EmptyPath& operator=(const EmptyPath&) = delete;
 
@@ -224,6 +236,7 @@ class EmptyPath {
 };
 
 TEST_F(BoardModel, AMissingMesherOrSolverIsNamedWithItsDebianPackage) {
+  if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
   ASSERT_EQ(Model(kBoard).status, 0);
   TempDir bin;
   {
@@ -249,6 +262,7 @@ TEST_F(BoardModel, AMissingMesherOrSolverIsNamedWithItsDebianPackage) {
 }
 
 TEST_F(BoardModel, AFailingMeshOrSolveNamesItsToolAndLeavesTheEarlierAnalysis) {
+  if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
   ASSERT_EQ(Model(kBoard).status, 0);
   tqs_test::WriteFile(dir.path() / "results.qslv", "the earlier analysis\n");
   const std::string deck = ReadFile(dir.path() / "board.inp");

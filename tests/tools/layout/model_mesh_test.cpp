@@ -12,6 +12,7 @@
 #include "layout/child_process.h"
 #include "layout/mesh_converter.h"
 #include "support/test_files.h"
+#include "tools/layout/solver_programs.h"
 #include "tools/tqs/tqs_runner.h"
 
 namespace {
@@ -94,6 +95,7 @@ struct Node {
 };
 
 TEST(BoardGeometry, GmshPutsEverySupportsNodesWhereTheBoardFileSaysOnTheRightFace) {
+  if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
   const auto gmshPath = tqs::layout::FindProgram("gmsh");
   ASSERT_TRUE(gmshPath) << "gmsh is installed by scripts/setup-deps.sh";
   TempDir in, dir;
