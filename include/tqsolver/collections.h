@@ -40,6 +40,14 @@ struct ObjHash {
 struct ObjEqual {
   bool operator()(const ZNS_Obj* a, const ZNS_Obj* b) const { return a->isEqual(b) != 0; }
 };
+
+// What clearAndDestroy() does for every collection of single pointers: deletes them, then
+// empties the collection.
+template <class Items>
+void DestroyAll(Items& items) {
+  for (ZNS_Obj* o : items) delete o;
+  items.clear();
+}
 }  // namespace zns_detail
 
 // Indexed sequence of object pointers.
@@ -56,10 +64,7 @@ class ZNS_Ordered {
     return obj;
   }
   virtual void clear() { items_.clear(); }
-  virtual void clearAndDestroy() {
-    for (ZNS_Obj* o : items_) delete o;
-    items_.clear();
-  }
+  virtual void clearAndDestroy() { zns_detail::DestroyAll(items_); }
 
   ZNS_Obj*& operator[](unsigned i) { return items_[i]; }
   ZNS_Obj* operator[](unsigned i) const { return items_[i]; }
@@ -81,10 +86,7 @@ class ZNS_List {
 
   virtual std::size_t entries() const { return items_.size(); }
   virtual void clear() { items_.clear(); }
-  virtual void clearAndDestroy() {
-    for (ZNS_Obj* o : items_) delete o;
-    items_.clear();
-  }
+  virtual void clearAndDestroy() { zns_detail::DestroyAll(items_); }
   virtual ZNS_Obj* insert(ZNS_Obj* obj) {
     items_.push_back(obj);
     return obj;
@@ -110,10 +112,7 @@ class ZNS_Set {
   // Returns the object now in the set: obj, or the equal one that was already there.
   virtual ZNS_Obj* insert(ZNS_Obj* obj) { return *items_.insert(obj).first; }
   virtual void clear() { items_.clear(); }
-  virtual void clearAndDestroy() {
-    for (ZNS_Obj* o : items_) delete o;
-    items_.clear();
-  }
+  virtual void clearAndDestroy() { zns_detail::DestroyAll(items_); }
   bool contains(const ZNS_Obj* obj) const { return items_.count(const_cast<ZNS_Obj*>(obj)) != 0; }
 
  private:
