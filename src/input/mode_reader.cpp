@@ -219,6 +219,30 @@ void ApplyDisplacementFile(int sfid, const DisplacementFile& file,
   sink->EndDisplacementMode(sfid, file.path);
 }
 
+// Every mode's file of one kind ("stress", "displacement"): parsed ahead on the reader threads
+// and handed to `apply` in mode order on this thread, each after its progress report and
+// `taking`. A file that cannot be opened is named with what its mode lacks, and skipped.
+template <typename File, typename PathOf, typename Parse, typename Taking, typename Apply>
+void ReadModeFiles(int modes, unsigned threads, std::string_view kind, PathOf pathOf, Parse parse,
+                   Taking taking, Apply apply) {
+  tqs::OrderedWork<File> files(
+      static_cast<std::size_t>(std::max(modes, 0)), threads,
+      [&](std::size_t i) { return parse(pathOf(static_cast<int>(i) + 1)); });
+  for (int sfid = 1; sfid <= modes; ++sfid) {
+    tqs::ReportProgress(tqs::stage::kReadingMode, sfid, modes);
+    const std::string path = pathOf(sfid);
+    taking(path);
+    const File file = files.Take(static_cast<std::size_t>(sfid - 1));
+    if (!file.opened) {
+      tqs::ReportWarning(path, 0,
+                         "the " + std::string(kind) + " file cannot be opened; mode " +
+                             std::to_string(sfid) + " has no " + std::string(kind) + " data");
+      continue;
+    }
+    apply(sfid, file);
+  }
+}
+
 }  // namespace
 
 TQS_ModeReader::TQS_ModeReader(TQS_Frequency* freq, TQS_Config* config)
@@ -234,29 +258,16 @@ void TQS_ModeReader::ReadStresses(tqs::StressRecordSink* sink) {
   // Taken afresh: a settings record constructed since this reader was may have destroyed the
   // logger taken at construction.
   mLogger = ZNLogger::Init(nullptr);
-  const int modes = mFrequency->get_NumSF();
   const auto used = UsedNodesOf(*sink);
-  auto pathOf = [this](int sfid) {
-    return tqs::JoinPath(mFEADir, tqs::files::StressFileName(sfid));
-  };
-  // The files are read ahead on the reader threads and handed over here in mode order.
-  tqs::OrderedWork<StressFile> files(
-      static_cast<std::size_t>(std::max(modes, 0)), mThreads,
-      [&](std::size_t i) { return ParseStressFile(pathOf(static_cast<int>(i) + 1), used.get()); });
-  for (int sfid = 1; sfid <= modes; ++sfid) {
-    tqs::ReportProgress(tqs::stage::kReadingMode, sfid, modes);
-    const std::string path = pathOf(sfid);
-    mLogger->Log("Read stress data from :", EZN_Log_Level1);
-    mLogger->Log(path.c_str(), EZN_Log_Level1);
-    const StressFile file = files.Take(static_cast<std::size_t>(sfid - 1));
-    if (!file.opened) {
-      tqs::ReportWarning(
-          path, 0,
-          "the stress file cannot be opened; mode " + std::to_string(sfid) + " has no stress data");
-      continue;
-    }
-    ApplyStressFile(sfid, file, sink, *mFrequency);
-  }
+  ReadModeFiles<StressFile>(
+      mFrequency->get_NumSF(), mThreads, "stress",
+      [this](int sfid) { return tqs::JoinPath(mFEADir, tqs::files::StressFileName(sfid)); },
+      [&](const std::string& path) { return ParseStressFile(path, used.get()); },
+      [this](const std::string& path) {
+        mLogger->Log("Read stress data from :", EZN_Log_Level1);
+        mLogger->Log(path.c_str(), EZN_Log_Level1);
+      },
+      [&](int sfid, const StressFile& file) { ApplyStressFile(sfid, file, sink, *mFrequency); });
 }
 
 ETQS_RetVal TQS_ModeReader::ReadStressFile(int sfid, const char* path,
@@ -269,27 +280,15 @@ ETQS_RetVal TQS_ModeReader::ReadStressFile(int sfid, const char* path,
 }
 
 void TQS_ModeReader::ReadDisplacements(tqs::DisplacementRecordSink* sink) {
-  const int modes = mFrequency->get_NumSF();
   const auto used = UsedNodesOf(*sink);
-  auto pathOf = [this](int sfid) {
-    return tqs::JoinPath(mFEADir, tqs::files::DisplacementFileName(sfid));
-  };
-  tqs::OrderedWork<DisplacementFile> files(
-      static_cast<std::size_t>(std::max(modes, 0)), mThreads, [&](std::size_t i) {
-        return ParseDisplacementFile(pathOf(static_cast<int>(i) + 1), used.get());
+  ReadModeFiles<DisplacementFile>(
+      mFrequency->get_NumSF(), mThreads, "displacement",
+      [this](int sfid) { return tqs::JoinPath(mFEADir, tqs::files::DisplacementFileName(sfid)); },
+      [&](const std::string& path) { return ParseDisplacementFile(path, used.get()); },
+      [](const std::string&) {},
+      [&](int sfid, const DisplacementFile& file) {
+        ApplyDisplacementFile(sfid, file, sink, *mFrequency);
       });
-  for (int sfid = 1; sfid <= modes; ++sfid) {
-    tqs::ReportProgress(tqs::stage::kReadingMode, sfid, modes);
-    const std::string path = pathOf(sfid);
-    const DisplacementFile file = files.Take(static_cast<std::size_t>(sfid - 1));
-    if (!file.opened) {
-      tqs::ReportWarning(path, 0,
-                         "the displacement file cannot be opened; mode " + std::to_string(sfid) +
-                             " has no displacement data");
-      continue;
-    }
-    ApplyDisplacementFile(sfid, file, sink, *mFrequency);
-  }
 }
 
 ETQS_RetVal TQS_ModeReader::ReadDisplacementFile(int sfid, const char* path,
