@@ -1,4 +1,5 @@
-// A private analysis directory for one fuzzing process, with the process paths pointing into it.
+// A private analysis directory for one fuzzing process, with the process paths pointing into it,
+// and the analysis parameters the harnesses read with.
 // It lies in RAM (/dev/shm, a tmpfs) where the machine has one, since the readers insist on paths:
 // no input touches a disk, and writing one costs about as much as copying it.
 #pragma once
@@ -11,7 +12,10 @@
 #include <filesystem>
 #include <string>
 
+#include "tqsolver/analysis_config.h"
 #include "tqsolver/host.h"
+#include "tqsolver/solver_config.h"
+#include "tqsolver/types.h"
 
 namespace tqs_fuzz {
 
@@ -50,6 +54,17 @@ class FuzzDirectory {
     return Write(name, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   }
 
+  // A per-mode file from one input: its first byte chooses the mode (1 to TQS_MaxModes - 1), the
+  // rest is written to `name`.
+  struct ModeFile {
+    int mode;
+    std::string path;
+  };
+  ModeFile WriteModeFile(const char* name, const std::uint8_t* data, std::size_t size) const {
+    if (size == 0) return {1, Write(name, data, 0)};
+    return {1 + data[0] % (TQS_MaxModes - 1), Write(name, data + 1, size - 1)};
+  }
+
  private:
   static std::filesystem::path Base() {
     std::error_code ec;
@@ -68,5 +83,14 @@ class FuzzDirectory {
 
   std::filesystem::path path_;
 };
+
+// The analysis parameters, built once, after the directory: their constructor starts the process
+// log afresh, which costs more than a read, and no reader changes them.
+inline TQS_Config& Parameters() {
+  FuzzDirectory::Get();
+  static TQSSolverConfig settings;
+  static TQS_Config config(1.6, &settings);
+  return config;
+}
 
 }  // namespace tqs_fuzz

@@ -6,14 +6,11 @@
 #include "input/pre_read.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/frequency.h"
-#include "tqsolver/solver_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& directory = tqs_fuzz::FuzzDirectory::Get();
   const std::string path = directory.Write("results.qslv", data, size);
-  // Built once: its constructor starts the process log afresh, which costs more than a read.
-  static TQSSolverConfig settings;
-  static TQS_Config config(1.6, &settings);
+  TQS_Config& config = tqs_fuzz::Parameters();
   TQS_Frequency freq;
   TQS_PreRead reader(&freq, &config);
   int numEquations = 0;
