@@ -23,8 +23,10 @@ wineboot -i </dev/null >/dev/null 2>&1
 
 ctest --preset win32 -j "$jobs"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"; wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
+# The copies lie under a directory whose name holds spaces, which both platforms must take.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"; wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
+work="$scratch/analysis copies"
 failed=0
 compared=0
 for example in "$root"/examples/*/; do
