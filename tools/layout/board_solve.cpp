@@ -3,42 +3,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "ccx/ccx_import.h"
 #include "layout/ccx_deck.h"
 #include "layout/child_process.h"
 #include "layout/mesh_converter.h"
 #include "layout/text_fields.h"
+#include "platform/scratch_directory.h"
 
 namespace tqs::layout {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A scratch directory of its own, removed with everything in it when the solve ends.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::random_device seed;
-    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-      fs::path p = fs::temp_directory_path() / ("tqs-solve-" + std::to_string(seed()));
-      std::error_code ec;
-      if (fs::create_directory(p, ec)) path_ = p;
-    }
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // ccx prints the count on the line after "number of equations"; the .frd does not hold it.
 long long EquationsFromLog(const fs::path& log) {
@@ -94,7 +71,8 @@ SolveOutcome SolveBoard(const SolveOptions& options) {
                 "ccx is not installed; install the Debian package " + std::string(kCcxPackage) +
                     " (apt-get install " + std::string(kCcxPackage) + ")");
   }
-  ScratchDir scratch;
+  // Removed with everything in it when the solve ends.
+  const ScratchDirectory scratch("tqs-solve-");
   if (scratch.Path().empty()) {
     return fail(SolveOutcome::Failure::Input,
                 "cannot make a scratch directory in " + fs::temp_directory_path().string());

@@ -6,25 +6,26 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scratch_directory.h"
+
 namespace tqs::cli {
 
 // Copies `source` as `name` into a new private directory; the directory goes with this object.
 class PrivateCopy {
  public:
   PrivateCopy(const std::filesystem::path& source, std::string_view name);
-  ~PrivateCopy();
   PrivateCopy(const PrivateCopy&) = delete;
   PrivateCopy& operator=(const PrivateCopy&) = delete;
 
   // False when no directory could be made or the file could not be copied.
   bool ok() const { return ok_; }
   // The private directory; empty when none could be made.
-  std::string dir() const { return dir_.string(); }
+  std::string dir() const { return dir_.Path().string(); }
   // The copy itself.
   std::string file() const { return file_.string(); }
 
  private:
-  std::filesystem::path dir_;
+  ScratchDirectory dir_{"tqs-copy-"};
   std::filesystem::path file_;
   bool ok_ = false;
 };
