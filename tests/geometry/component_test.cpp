@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/geometry_fixtures.h"
 #include "platform/text_scanner.h"
+
+using tqs_test::ExpectCoords;
 
 namespace {
 
@@ -43,9 +46,7 @@ TEST(ComponentRead, ExampleLineGivesItsFieldsAndCOB) {
   ExpectBox(c.GetCOB_BB(), 0, 10, 0, 5);
   EXPECT_DOUBLE_EQ(c.Get_a(), 10);
   EXPECT_DOUBLE_EQ(c.Get_b(), 5);
-  EXPECT_DOUBLE_EQ(c.GetBBMid().GetX(), 5);
-  EXPECT_DOUBLE_EQ(c.GetBBMid().GetY(), 2.5);
-  EXPECT_DOUBLE_EQ(c.GetBBMid().GetZ(), 0);
+  ExpectCoords(c.GetBBMid(), 5, 2.5, 0);
   // Until CalculateCOE runs, the COE corners are the COB corners and its box is empty.
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(c.GetCOE(i).IsSame(&c.GetCOB(i)));
   ExpectBox(c.GetCOE_BB(), 0, 0, 0, 0);
@@ -143,9 +144,7 @@ TEST(ComponentCOE, GrowsTheOutlineByTheCOMShare) {
   const double corners[4][2] = {{-5.5, -3}, {15.5, -3}, {15.5, 8}, {-5.5, 8}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_DOUBLE_EQ(c.GetCOE(i).GetX(), corners[i][0]);
-    EXPECT_DOUBLE_EQ(c.GetCOE(i).GetY(), corners[i][1]);
-    EXPECT_DOUBLE_EQ(c.GetCOE(i).GetZ(), 0);
+    ExpectCoords(c.GetCOE(i), corners[i][0], corners[i][1], 0);
   }
   ExpectBox(c.GetCOE_BB(), -5.5, 15.5, -3, 8);
 }
@@ -183,9 +182,7 @@ TEST(ComponentCOE, CornersOffTheBoxEdgesKeepTheirCoordinates) {
   const double expected[4][2] = {{-5, -2.5}, {15, 1}, {14.99995, 7.5}, {0.00015, 4}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_DOUBLE_EQ(c.GetCOE(i).GetX(), expected[i][0]);
-    EXPECT_DOUBLE_EQ(c.GetCOE(i).GetY(), expected[i][1]);
-    EXPECT_DOUBLE_EQ(c.GetCOE(i).GetZ(), 2);
+    ExpectCoords(c.GetCOE(i), expected[i][0], expected[i][1], 2);
   }
 }
 

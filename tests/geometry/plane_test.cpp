@@ -8,15 +8,9 @@
 #include <numbers>
 #include <sstream>
 
-namespace {
+#include "geometry/geometry_fixtures.h"
 
-void ExpectCoords(const TQS_Point& p, double x, double y, double z) {
-  EXPECT_DOUBLE_EQ(p.GetX(), x);
-  EXPECT_DOUBLE_EQ(p.GetY(), y);
-  EXPECT_DOUBLE_EQ(p.GetZ(), z);
-}
-
-}  // namespace
+using tqs_test::ExpectCoords;
 
 TEST(PlaneOrientation, NormalPointsAwayFromTheBoardOnThePartsSide) {
   struct Case {

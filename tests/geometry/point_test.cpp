@@ -8,17 +8,14 @@
 #include <sstream>
 #include <string>
 
+#include "geometry/geometry_fixtures.h"
 #include "platform/text_scanner.h"
+
+using tqs_test::ExpectCoords;
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void ExpectCoords(const TQS_Point& p, double x, double y, double z) {
-  EXPECT_DOUBLE_EQ(p.GetX(), x);
-  EXPECT_DOUBLE_EQ(p.GetY(), y);
-  EXPECT_DOUBLE_EQ(p.GetZ(), z);
-}
 
 }  // namespace
 

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "analysis/transition/transition_fixtures.h"
+#include "geometry/geometry_fixtures.h"
 #include "support/failed_part_details.h"
 #include "tqsolver/failed_part.h"
 
 using tqs_test::DmaRig;
+using tqs_test::ExpectCoords;
 using tqs_test::MakeLevelPart;
 using tqs_test::TempDir;
 using tqs_test::TiltBody;
@@ -43,9 +45,7 @@ TEST(TransitionElement, FinalLocationAddsTheDisplacementOverTheModeScaleFactor) 
   t.Evaluate(&rig.dma, part->GetRTTB());
 
   EXPECT_EQ(t.GetG(0).GetID(), 1);
-  EXPECT_DOUBLE_EQ(t.GetG(0).GetX(), 2.2);
-  EXPECT_DOUBLE_EQ(t.GetG(0).GetY(), -1);
-  EXPECT_DOUBLE_EQ(t.GetG(0).GetZ(), -0.5);
+  ExpectCoords(t.GetG(0), 2.2, -1, -0.5);
   // A result vertex missing from the mode's file stays where it was.
   EXPECT_EQ(t.GetG(4).GetID(), 33);
   EXPECT_EQ(t.GetG(4).GetX(), 0.0);

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "support/png_image.h"
 #include "support/test_files.h"
+#include "tools/boardmap/map_colours.h"
 #include "tools/boardmap/map_test_board.h"
 #include "tools/tqs/tqs_runner.h"
 
@@ -21,12 +22,10 @@ using tqs::cli::kBottomSide;
 using tqs::cli::kTopSide;
 using tqs::cli::MapPoint;
 using tqs_test::BoardCopy;
-using tqs_test::ParseHexColour;
+using tqs_test::BoardFill;
 using tqs_test::Rgb;
+using tqs_test::SeverityFill;
 using tqs_test::TempDir;
-
-Rgb Fill(int severity) { return ParseHexColour(tqs::cli::kSeverityStyles.at(severity).fill); }
-Rgb BoardFill() { return ParseHexColour(tqs::cli::kBoardFill); }
 
 bool HaveRenderer() { return std::system("command -v rsvg-convert >/dev/null 2>&1") == 0; }
 
@@ -67,12 +66,12 @@ class RenderedBoardMap : public ::testing::Test {
 
 // Points a little below each part's middle, clear of its designator.
 TEST_F(RenderedBoardMap, EveryPartIsFilledWithTheColourOfItsSeverity) {
-  EXPECT_EQ(At(kTopSide, {15, 12}), Fill(3));     // U1 high
-  EXPECT_EQ(At(kTopSide, {35, 12}), Fill(2));     // U2 medium
-  EXPECT_EQ(At(kTopSide, {60, 21}), Fill(1));     // R3 low
-  EXPECT_EQ(At(kTopSide, {85, 12}), Fill(0));     // C4 without a failed-parts record
-  EXPECT_EQ(At(kBottomSide, {15, 22}), Fill(3));  // B5 high
-  EXPECT_EQ(At(kBottomSide, {65, 7}), Fill(2));   // Q"7<&> medium
+  EXPECT_EQ(At(kTopSide, {15, 12}), SeverityFill(3));     // U1 high
+  EXPECT_EQ(At(kTopSide, {35, 12}), SeverityFill(2));     // U2 medium
+  EXPECT_EQ(At(kTopSide, {60, 21}), SeverityFill(1));     // R3 low
+  EXPECT_EQ(At(kTopSide, {85, 12}), SeverityFill(0));     // C4 without a failed-parts record
+  EXPECT_EQ(At(kBottomSide, {15, 22}), SeverityFill(3));  // B5 high
+  EXPECT_EQ(At(kBottomSide, {65, 7}), SeverityFill(2));   // Q"7<&> medium
   EXPECT_EQ(At(kTopSide, {50, 5}), BoardFill());  // bare board
   EXPECT_EQ(At(kBottomSide, {50, 35}), BoardFill());
 }
@@ -80,7 +79,8 @@ TEST_F(RenderedBoardMap, EveryPartIsFilledWithTheColourOfItsSeverity) {
 TEST_F(RenderedBoardMap, LegendShowsTheColourOfEverySeverity) {
   for (int s = 0; s < 4; ++s) {
     const tqs::cli::MapRect swatch = layout_->Swatch(s);
-    EXPECT_EQ(image_->At((swatch.minX + swatch.maxX) / 2, (swatch.minY + swatch.maxY) / 2), Fill(s))
+    EXPECT_EQ(image_->At((swatch.minX + swatch.maxX) / 2, (swatch.minY + swatch.maxY) / 2),
+              SeverityFill(s))
         << "severity " << s;
   }
 }
@@ -91,8 +91,8 @@ TEST_F(RenderedBoardMap, RotatedPartIsDrawnRotated) {
   EXPECT_EQ(At(kTopSide, {51.5, 16.5}), BoardFill());
   EXPECT_EQ(At(kTopSide, {68.5, 33.5}), BoardFill());
   // Near the tips, outside any upright square of the diamond's area.
-  EXPECT_EQ(At(kTopSide, {60, 33.5}), Fill(1));
-  EXPECT_EQ(At(kTopSide, {68.5, 25}), Fill(1));
+  EXPECT_EQ(At(kTopSide, {60, 33.5}), SeverityFill(1));
+  EXPECT_EQ(At(kTopSide, {68.5, 25}), SeverityFill(1));
 }
 
 TEST_F(RenderedBoardMap, BottomSideIsSeenFromBelow) {
@@ -100,7 +100,7 @@ TEST_F(RenderedBoardMap, BottomSideIsSeenFromBelow) {
   const MapPoint b5 = layout_->ToCanvas(kBottomSide, {15, 25});
   const tqs::cli::MapRect view = layout_->View(kBottomSide);
   EXPECT_GT(b5.x, (view.minX + view.maxX) / 2);
-  EXPECT_EQ(image_->At(b5.x, b5.y), Fill(3));
+  EXPECT_EQ(image_->At(b5.x, b5.y), SeverityFill(3));
   // Where a view from above would show it, the bottom view shows bare board.
   const MapPoint fromAbove = layout_->ToCanvas(kTopSide, {15, 25});
   const double shift = view.minX - layout_->View(kTopSide).minX;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
@@ -15,19 +14,21 @@
 #include "report/run_report.h"
 #include "support/png_image.h"
 #include "support/test_files.h"
+#include "tools/boardmap/map_colours.h"
+#include "tools/boardmap/map_test_board.h"
 #include "tools/report/headless_browser.h"
 #include "tools/tqs/tqs_runner.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using tqs::cli::kBottomSide;
 using tqs::cli::kTopSide;
 using tqs::cli::MapPoint;
-using tqs_test::ParseHexColour;
+using tqs_test::BoardFill;
 using tqs_test::Rgb;
+using tqs_test::SeverityFill;
 
 constexpr const char* kMarkupDesignator = "<i>B5</i>";
 
@@ -64,8 +65,7 @@ class ReportInBrowser : public ::testing::Test {
     if (!browser_) {
       GTEST_SKIP() << "no Chromium: install it (scripts/setup-deps.sh) or name it in TQS_CHROMIUM";
     }
-    dir_ = (temp_.path() / "board").string();
-    fs::copy(fs::path(TQS_TEST_DATA_DIR) / "map" / "board", dir_, fs::copy_options::recursive);
+    dir_ = tqs_test::BoardCopy(temp_);
     for (const char* file : {"bbox.txt", "FailedParts.txt"}) {
       Replace(tqs::JoinPath(dir_, file), "B5", kMarkupDesignator);
     }
@@ -80,8 +80,6 @@ class ReportInBrowser : public ::testing::Test {
   std::string page_;
 };
 
-Rgb Fill(int severity) { return ParseHexColour(tqs::cli::kSeverityStyles.at(severity).fill); }
-
 TEST_F(ReportInBrowser, TheMapShowsEveryPartInTheColourOfItsSeverity) {
   const std::string png = temp_.file("report.png");
   ASSERT_TRUE(browser_->Screenshot(page_, png, 1400, 1000));
@@ -89,7 +87,7 @@ TEST_F(ReportInBrowser, TheMapShowsEveryPartInTheColourOfItsSeverity) {
   ASSERT_TRUE(image.has_value());
 
   // The board's fill is the map's own colour: where it lies on the screen places the map.
-  const Rgb board = ParseHexColour(tqs::cli::kBoardFill);
+  const Rgb board = BoardFill();
   int left = image->width(), right = -1, top = image->height(), bottom = -1;
   for (int y = 0; y < image->height(); ++y) {
     for (int x = 0; x < image->width(); ++x) {
@@ -120,12 +118,12 @@ TEST_F(ReportInBrowser, TheMapShowsEveryPartInTheColourOfItsSeverity) {
   };
 
   // Points a little below each part's middle, clear of its designator.
-  EXPECT_EQ(at(kTopSide, {15, 12}), Fill(3));     // U1
-  EXPECT_EQ(at(kTopSide, {35, 12}), Fill(2));     // U2
-  EXPECT_EQ(at(kTopSide, {60, 21}), Fill(1));     // R3
-  EXPECT_EQ(at(kTopSide, {85, 12}), Fill(0));     // C4, no verdict of failure
-  EXPECT_EQ(at(kBottomSide, {15, 22}), Fill(3));  // <i>B5</i>
-  EXPECT_EQ(at(kBottomSide, {65, 7}), Fill(2));   // Q"7<&>
+  EXPECT_EQ(at(kTopSide, {15, 12}), SeverityFill(3));     // U1
+  EXPECT_EQ(at(kTopSide, {35, 12}), SeverityFill(2));     // U2
+  EXPECT_EQ(at(kTopSide, {60, 21}), SeverityFill(1));     // R3
+  EXPECT_EQ(at(kTopSide, {85, 12}), SeverityFill(0));     // C4, no verdict of failure
+  EXPECT_EQ(at(kBottomSide, {15, 22}), SeverityFill(3));  // <i>B5</i>
+  EXPECT_EQ(at(kBottomSide, {65, 7}), SeverityFill(2));   // Q"7<&>
   EXPECT_EQ(at(kTopSide, {50, 5}), board);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "support/test_files.h"
+#include "tools/boardmap/map_test_board.h"
 #include "tools/tqs/tqs_runner.h"
 
 namespace {
@@ -14,15 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using tqs_test::BoardCopy;
 using tqs_test::ReadFile;
 using tqs_test::RunTqs;
 using tqs_test::TempDir;
-
-std::string BoardCopy(const TempDir& temp) {
-  const fs::path target = temp.path() / "board";
-  fs::copy(fs::path(TQS_TEST_DATA_DIR) / "map" / "board", target, fs::copy_options::recursive);
-  return target.string();
-}
 
 std::string TinyCopy(const TempDir& temp) {
   const fs::path target = temp.path() / "tiny";
