@@ -3,18 +3,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "geometry/component.h"
 #include "geometry/point.h"
 #include "geometry/tolerance.h"
+#include "input/model_file.h"
 #include "platform/diagnostics.h"
 
 namespace tqs {
 namespace {
 
 std::string Span(double lo, double hi) { return NumberText(lo) + " to " + NumberText(hi); }
+
+// Distinct z values counted up to this many: the faces of a board, meshed in any way, are among
+// the first levels met, and a mesh of continuous z values must not grow the map for ever.
+constexpr std::size_t kMaxLevels = 4096;
+
+// How many nodes of the model file lie at each z, read once more, silently: the traversal has
+// reported what it found wrong with the file already.
+std::unordered_map<double, long long> CountLevels(const std::string& modelFile) {
+  std::unordered_map<double, long long> levels;
+  ModelFile file(ModelFile::Findings::Silent);
+  if (!file.Open(modelFile)) return levels;
+  TQS_Vertex node;
+  while (file.Next(node)) {
+    if (const auto level = levels.find(node.GetZ()); level != levels.end()) {
+      ++level->second;
+    } else if (levels.size() < kMaxLevels) {
+      levels.emplace(node.GetZ(), 1);
+    }
+  }
+  return levels;
+}
 
 }  // namespace
 
@@ -35,11 +58,6 @@ void MeshSurvey::Add(const TQS_Vertex& node) {
   }
   if (IsEqual(z, 0.0)) ++onTop_;
   if (IsEqual(z, boardHeight_)) ++onBottom_;
-  if (const auto level = levels_.find(z); level != levels_.end()) {
-    ++level->second;
-  } else if (levels_.size() < kMaxLevels) {
-    levels_.emplace(z, 1);
-  }
 }
 
 void MeshSurvey::CheckFaces(const std::string& modelFile) const {
@@ -63,7 +81,8 @@ void MeshSurvey::CheckFaces(const std::string& modelFile) const {
       "the verdicts cannot be trusted";
 
   // The two most populated levels are the board's faces in any mesh of a board with parts on it.
-  std::vector<std::pair<double, long long>> ranked(levels_.begin(), levels_.end());
+  const std::unordered_map<double, long long> levels = CountLevels(modelFile);
+  std::vector<std::pair<double, long long>> ranked(levels.begin(), levels.end());
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
     return a.second != b.second ? a.second > b.second : a.first > b.first;
   });

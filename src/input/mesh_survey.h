@@ -1,11 +1,11 @@
-// What the node traversal sees of the mesh as a whole: its extent in the board plane, how many
-// nodes lie on the board's two faces, and the most populated z levels, which show where the
-// faces really lie when the board thickness or the import's top z was given wrong.
+// What the node traversal sees of the mesh as a whole: its extent in the board plane and how many
+// nodes lie on the board's two faces. When a face holds none, the most populated z levels of the
+// model file show where the faces really lie (the board thickness or the import's top z was given
+// wrong); they are counted only then, so that a sound run pays two comparisons a node.
 #pragma once
 
 #include <functional>
 #include <string>
-#include <unordered_map>
 
 #include "tqsolver/collections.h"
 #include "tqsolver/types.h"
@@ -23,7 +23,8 @@ class MeshSurvey {
 
   void Add(const TQS_Vertex& node);
 
-  // Reports, on the model file, a board face that holds no node, with what the levels suggest.
+  // Reports, on the model file, a board face that holds no node, with what the levels of the
+  // file's nodes suggest.
   void CheckFaces(const std::string& modelFile) const;
   // Reports, on the bounding-box file, every part whose outline lies wholly or partly outside
   // the mesh's extent; `lineOf` gives the line that made each part (0 when not known).
@@ -33,16 +34,11 @@ class MeshSurvey {
  private:
   void CheckPart(const TQS_Component& part, const std::string& bboxFile, long line) const;
 
-  // Distinct z values counted up to this many: the faces of a board, meshed in any way, are
-  // among the first levels met, and a mesh of continuous z values must not grow the map for ever.
-  static constexpr std::size_t kMaxLevels = 4096;
-
   double boardHeight_;
   long long nodes_ = 0;
   long long onTop_ = 0;
   long long onBottom_ = 0;
   double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
-  std::unordered_map<double, long long> levels_;
 };
 
 }  // namespace tqs

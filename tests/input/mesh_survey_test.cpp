@@ -28,13 +28,21 @@ class MeshSurvey : public tqs_test::InputFixture {
     TQS_Vertex v;
     v.Set(id, x, y, z);
     survey.Add(v);
+    nodeLines += std::to_string(id) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+                 std::to_string(z) + "\n";
+    ++nodes;
   }
+  // The survey's findings, the model file holding the nodes given to it.
   std::vector<std::string> Faces() {
-    survey.CheckFaces("model.qmod");
-    return DiagnosticsFor("model.qmod");
+    const std::string model =
+        dir.write("model.qmod", std::to_string(nodes) + "\nheader\n" + nodeLines);
+    survey.CheckFaces(model);
+    return DiagnosticsFor(model);
   }
 
   tqs::MeshSurvey survey{-1.6};
+  std::string nodeLines;
+  int nodes = 0;
 };
 
 const std::string kConsequence =
