@@ -1,6 +1,5 @@
 // Throughput of tqs import-ccx on a synthetic .frd of a quarter of a million nodes and three modes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -9,6 +8,7 @@
 
 #include "ccx/ccx_import.h"
 #include "ccx/frd_reader.h"
+#include "platform/scratch_directory.h"
 
 namespace {
 
@@ -26,10 +26,6 @@ class BenchFrd {
     static BenchFrd file;
     return file;
   }
-  ~BenchFrd() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   BenchFrd(const BenchFrd&) = delete;
   BenchFrd& operator=(const BenchFrd&) = delete;
 
@@ -38,10 +34,7 @@ class BenchFrd {
   std::int64_t Bytes() const { return static_cast<std::int64_t>(fs::file_size(path_)); }
 
  private:
-  BenchFrd()
-      : dir_(fs::temp_directory_path() / ("tqs-import-bench-" + std::to_string(::getpid()))),
-        path_((dir_ / "board.frd").string()) {
-    fs::create_directories(dir_);
+  BenchFrd() : scratch_("tqs-import-bench-"), path_((dir_ / "board.frd").string()) {
     std::FILE* f = std::fopen(path_.c_str(), "w");
     if (f == nullptr) return;
     std::fputs("    1C\n    1UBENCHMARK BOARD\n", f);
@@ -91,7 +84,8 @@ class BenchFrd {
     std::fprintf(f, " -4  %-8s%5d    1\n", name, components);
   }
 
-  fs::path dir_;
+  tqs::ScratchDirectory scratch_;
+  const fs::path& dir_ = scratch_.Path();
   std::string path_;
 };
 

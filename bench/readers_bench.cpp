@@ -1,6 +1,5 @@
 // Throughput of the node traversal and the per-mode readers on million-line files.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "geometry/point.h"
 #include "input/mode_reader.h"
 #include "input/pre_read.h"
+#include "platform/scratch_directory.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/frequency.h"
 #include "tqsolver/host.h"
@@ -34,10 +34,6 @@ class BenchDirectory {
     static BenchDirectory directory;
     return directory;
   }
-  ~BenchDirectory() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
   BenchDirectory(const BenchDirectory&) = delete;
   BenchDirectory& operator=(const BenchDirectory&) = delete;
 
@@ -45,9 +41,7 @@ class BenchDirectory {
   std::uintmax_t Bytes(const char* name) const { return fs::file_size(path_ / name); }
 
  private:
-  BenchDirectory()
-      : path_(fs::temp_directory_path() / ("tqs-readers-bench-" + std::to_string(::getpid()))) {
-    fs::create_directories(path_);
+  BenchDirectory() : scratch_("tqs-readers-bench-") {
     WriteModel();
     WriteStresses();
     WriteDisplacements();
@@ -112,7 +106,8 @@ class BenchDirectory {
     std::ofstream(path_ / "bbox_simplified.txt");
   }
 
-  fs::path path_;
+  tqs::ScratchDirectory scratch_;
+  const fs::path& path_ = scratch_.Path();
 };
 
 // A run's reading objects over the benchmark directory, with the model file located.
