@@ -104,12 +104,6 @@ TQS_BBox BoxOf(const TQS_Point (&corners)[4]) {
   return box;
 }
 
-bool StrictlyInside(const TQS_BBox& box, const TQS_Point* p) {
-  const double px = p->GetX();
-  const double py = p->GetY();
-  return box.minX < px && px < box.maxX && box.minY < py && py < box.maxY;
-}
-
 }  // namespace
 
 void TQS_Component::CalculateCOB() {
@@ -140,6 +134,10 @@ void TQS_Component::CalculateCOEPoint(int i) {
   mCOE[i].Set(px, py, mCOB[i].GetZ());
 }
 
-bool TQS_Component::IsInCOB(const TQS_Point* p) const { return StrictlyInside(mCOB_BB, p); }
+bool TQS_Component::IsInCOB(const TQS_Point* p) const {
+  return tqs::StrictlyInside(mCOB_BB, p->GetX(), p->GetY());
+}
 
-bool TQS_Component::IsInCOE(const TQS_Point* p) const { return StrictlyInside(mCOE_BB, p); }
+bool TQS_Component::IsInCOE(const TQS_Point* p) const {
+  return tqs::StrictlyInside(mCOE_BB, p->GetX(), p->GetY());
+}

@@ -20,6 +20,14 @@ struct TQS_BBox {
   double maxY = 0;
 };
 
+namespace tqs {
+// Whether (x, y) lies strictly inside `box`, without tolerance: what IsInCOB and IsInCOE ask, and
+// what the transition analysis asks of copies of the boxes.
+inline bool StrictlyInside(const TQS_BBox& box, double x, double y) {
+  return box.minX < x && x < box.maxX && box.minY < y && y < box.maxY;
+}
+}  // namespace tqs
+
 class TQS_Component : public ZNS_Obj {
  public:
   // Capacity of the text fields: 49 characters and the terminator.

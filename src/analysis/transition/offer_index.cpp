@@ -42,19 +42,6 @@
 #include "geometry/point.h"
 
 namespace tqs {
-namespace {
-
-constexpr int kEmpty = 0;
-constexpr int kInCOB = 1;
-constexpr int kInCOE = 2;
-constexpr int kOutside = 9;
-
-// IsInCOB and IsInCOE: strictly inside, without tolerance.
-bool StrictlyInside(const TQS_BBox& box, double x, double y) {
-  return box.minX < x && x < box.maxX && box.minY < y && y < box.maxY;
-}
-
-}  // namespace
 
 OfferIndex::Probe OfferIndex::ProbeOf(const PartTransition& p) {
   const TQS_Component& c = p.Part();
@@ -66,13 +53,8 @@ OfferIndex::Probe OfferIndex::ProbeOf(const PartTransition& p) {
 // DistToMid and IsBetterVert(6, 2), on copies of the same numbers).
 bool OfferIndex::PassesFirstTest(int i, double x, double y) const {
   const Probe& c = probes_[static_cast<std::size_t>(i)];
-  if (c.worst == kEmpty) return true;
-  int status = kOutside;
-  if (StrictlyInside(c.cob, x, y)) {
-    status = kInCOB;
-  } else if (StrictlyInside(c.coe, x, y)) {
-    status = kInCOE;
-  }
+  if (c.worst == PartTransition::kEmpty) return true;
+  const int status = PartTransition::BoxStatus(c.cob, c.coe, x, y);
   if (status < c.worst) return true;
   if (status != c.worst) return false;
   if (c.worstDist == 0.0) return true;
@@ -136,8 +118,8 @@ void OfferIndex::Build(const std::vector<std::unique_ptr<PartTransition>>& parts
 }
 
 double OfferIndex::ReachOf(const Probe& c) {
-  if (c.worst == kEmpty || c.worst > kOutside) return NAN;
-  if (c.worst != kOutside) return -1;
+  if (c.worst == PartTransition::kEmpty || c.worst > PartTransition::kOutside) return NAN;
+  if (c.worst != PartTransition::kOutside) return -1;
   if (!(c.worstDist != 0.0) || !std::isfinite(c.worstDist) || !std::isfinite(c.midX) ||
       !std::isfinite(c.midY)) {
     return NAN;

@@ -17,12 +17,6 @@ namespace tqs {
 
 namespace {
 
-// Status of a slot.
-constexpr int kEmpty = 0;
-constexpr int kInCOB = 1;
-constexpr int kInCOE = 2;
-constexpr int kOutside = 9;
-
 // Collinearity is judged with this fixed tolerance, not with the solver's epsilon.
 constexpr double kLineTolerance = 0.0001;
 
@@ -191,12 +185,7 @@ Offer PartTransition::DMA_Phase1(const TQS_Vertex* node, TQS_Vertex* recheck) {
   TQS_Vertex& candidate = mVert[kCandidate];
   candidate.Set(node);
   int& status = mVertStatus[kCandidate];
-  status = kOutside;
-  if (mPart->IsInCOB(node)) {
-    status = kInCOB;
-  } else if (mPart->IsInCOE(node)) {
-    status = kInCOE;
-  }
+  status = BoxStatus(mPart->GetCOB_BB(), mPart->GetCOE_BB(), node->GetX(), node->GetY());
   mVertDist[kCandidate] = DistToMid(node);
   // A node that comes round again, displaced by another, is considered once.
   if (mFit && status != kOutside && mFitBoardIds.insert(node->GetID()).second) {

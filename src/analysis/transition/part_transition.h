@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/transition/transition.h"
+#include "geometry/component.h"
 #include "geometry/plane.h"
 #include "geometry/plane_fit.h"
 #include "geometry/point.h"
@@ -36,6 +37,17 @@ class PartTransition {
   static constexpr int kSlots = 7;
   static constexpr int kResults = 6;
   static constexpr int kCandidate = 6;
+  // The status of a slot: empty, or where its node lies: strictly inside the COB box, inside the
+  // COE box only, or outside both. A lower status makes the better vertex (IsBetterVert).
+  static constexpr int kEmpty = 0;
+  static constexpr int kInCOB = 1;
+  static constexpr int kInCOE = 2;
+  static constexpr int kOutside = 9;
+  // The status a board node at (x, y) takes with a part whose boxes these are.
+  static int BoxStatus(const TQS_BBox& cob, const TQS_BBox& coe, double x, double y) {
+    if (StrictlyInside(cob, x, y)) return kInCOB;
+    return StrictlyInside(coe, x, y) ? kInCOE : kOutside;
+  }
 
   // The part must outlive this; `trace` (may be null) receives the part's checks when it is the
   // traced one.
