@@ -13,9 +13,9 @@
 namespace tqs {
 namespace {
 
-// Pieces of about a megabyte: small enough that the pieces in hand, one per thread, cost little
+// Pieces of a quarter megabyte: small enough that the pieces in hand, one per thread, cost little
 // memory, large enough that a thread spends its time parsing.
-constexpr std::uint64_t kPieceBytes = 1 << 20;
+constexpr std::uint64_t kPieceBytes = 1 << 18;
 
 // Why a node line does not read: the node id or the coordinate that is not a number, when there
 // is one (a coordinate such as "nan" is the likely cause), or that the line has the wrong shape.

@@ -47,6 +47,11 @@ const char* ZNConfig::GetFailedPartsFilePath() const { return settings_.failedPa
 const char* ZNConfig::GetParametersFilePath() const { return settings_.parametersFile.c_str(); }
 const char* ZNConfig::GetLogFilePath() const { return settings_.logFile.c_str(); }
 unsigned ZNConfig::GetReaderThreads() const {
-  if (settings_.threads != 0) return settings_.threads;
-  return std::max(1u, std::thread::hardware_concurrency());
+  // Every reader thread holds a file's buffer and what it has parsed ahead, so the count is
+  // bounded to keep a run's memory bounded; beyond it the reading is bound by the memory's
+  // bandwidth anyway.
+  constexpr unsigned kMostReaderThreads = 16;
+  const unsigned wanted =
+      settings_.threads != 0 ? settings_.threads : std::thread::hardware_concurrency();
+  return std::clamp(wanted, 1u, kMostReaderThreads);
 }

@@ -22,7 +22,8 @@ class ZNConfig {
   // Empty when the host named no parameters file.
   const char* GetParametersFilePath() const;
   const char* GetLogFilePath() const;
-  // The threads the readers may use: the setting, with 0 resolved to the machine's cores.
+  // The threads the readers may use: the setting, with 0 resolved to the machine's cores, at most
+  // 16.
   unsigned GetReaderThreads() const;
   ETQS_TiltPlane GetTiltPlane() const { return settings_.tiltPlane; }
 

@@ -47,3 +47,21 @@ TEST(ProcessSettings, AProviderKeepsTheSettingsOfItsConstruction) {
   EXPECT_EQ(paths.GetSolverEpsilon(), 0.001);
   EXPECT_STREQ(ZNConfig(nullptr).GetFEADirPath(), "/second");
 }
+
+TEST(ProcessSettings, ReaderThreadsResolveTheMachineAndStayBounded) {
+  const TQS_ProcessSettings saved = TQS_GetProcessSettings();
+  struct Case {
+    unsigned setting;
+    unsigned low, high;
+  };
+  for (const Case c : {Case{1, 1, 1}, Case{5, 5, 5}, Case{1000, 16, 16}, Case{0, 1, 16}}) {
+    SCOPED_TRACE(c.setting);
+    TQS_ProcessSettings settings;
+    settings.threads = c.setting;
+    TQS_SetProcessSettings(settings);
+    const unsigned threads = ZNConfig(nullptr).GetReaderThreads();
+    EXPECT_GE(threads, c.low);
+    EXPECT_LE(threads, c.high);
+  }
+  TQS_SetProcessSettings(saved);
+}
