@@ -49,6 +49,12 @@ void WriteFile(const std::filesystem::path& path, std::string_view content) {
 
 bool FileExists(const std::filesystem::path& path) { return std::filesystem::exists(path); }
 
+int CountOf(std::string_view text, std::string_view what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 std::vector<std::string> DiagnosticLines(const std::vector<TQS_Diagnostic>& diagnostics,
                                          const std::string& file) {
   std::vector<std::string> out;

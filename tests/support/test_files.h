@@ -1,4 +1,5 @@
-// Test helpers: a fresh temporary directory per test, and whole-file reading and writing.
+// Test helpers: a fresh temporary directory per test, whole-file reading and writing, and counting
+// what a text holds.
 #pragma once
 
 #include <filesystem>
@@ -32,6 +33,9 @@ class TempDir {
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, std::string_view content);
 bool FileExists(const std::filesystem::path& path);
+
+// How many times `what` stands in `text`, overlapping ones included.
+int CountOf(std::string_view text, std::string_view what);
 
 // The diagnostics about `file`, each as "line: message".
 std::vector<std::string> DiagnosticLines(const std::vector<TQS_Diagnostic>& diagnostics,

@@ -15,6 +15,7 @@
 #include "analysis/transition/transition_fixtures.h"
 #include "input/pre_read.h"
 #include "platform/files.h"
+#include "support/test_files.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/host.h"
 
@@ -41,12 +42,6 @@ std::vector<TQS_Diagnostic>& Findings() {
 void CollectFindings() {
   Findings().clear();
   TQS_SetDiagnosticHandler([](const TQS_Diagnostic& d) { Findings().push_back(d); });
-}
-
-int CountLines(const std::string& text, const std::string& line) {
-  int n = 0;
-  for (std::size_t p = text.find(line); p != std::string::npos; p = text.find(line, p + 1)) ++n;
-  return n;
 }
 
 // A displacement file of the level parts made with AddLevelPart(refdes, ids): the body of each
@@ -230,7 +225,7 @@ TEST(DMARun, GradesEveryPartAndReplacesTheFailedList) {
   EXPECT_EQ(details.entries(), 2u);
 
   const std::string partData = ReadFile(dir.file("ZN_DMA_PartData.log"));
-  EXPECT_EQ(CountLines(partData, std::string(48, '=') + "\n"), 2);
+  EXPECT_EQ(tqs_test::CountOf(partData, std::string(48, '=') + "\n"), 2);
   EXPECT_EQ(partData.find("an earlier run"), std::string::npos);
   const std::string u2 = ReadFile(dir.file("ZN_Trans_U2.log"));
   EXPECT_EQ(u2.substr(0, u2.find("==== ====")), R"(----------- U2 -----------
@@ -317,7 +312,7 @@ TEST(DMARun, LogThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(Findings()[0].file, tqs::JoinPath(dir.str(), "ZN_Trans_U1.log"));
   EXPECT_EQ(Findings()[0].message, "not written: it is a directory; nothing there is replaced");
   EXPECT_TRUE(tqs_test::FileExists(dir.file("ZN_Trans_U2.log")));
-  EXPECT_EQ(CountLines(ReadFile(dir.file("ZN_DMA_PartData.log")), "mFP: 0\n"), 2);
+  EXPECT_EQ(tqs_test::CountOf(ReadFile(dir.file("ZN_DMA_PartData.log")), "mFP: 0\n"), 2);
   TQS_SetDiagnosticHandler(nullptr);
 }
 

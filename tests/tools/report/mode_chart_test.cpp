@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/test_files.h"
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -20,20 +22,14 @@ std::string Chart(const std::vector<ModeRow>& modes) {
   return out.str();
 }
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST(ModeChart, OneBarPerModeWithAKnownFrequency) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::string svg = Chart({{1, 152.3}, {2, std::nullopt}, {3, nan}, {4, 410.6}});
-  EXPECT_EQ(Count(svg, "<rect "), 2u);
+  EXPECT_EQ(tqs_test::CountOf(svg, "<rect "), 2);
   EXPECT_THAT(svg, HasSubstr("<title>mode 1: 152.3 Hz</title>"));
   EXPECT_THAT(svg, HasSubstr("<title>mode 4: 410.6 Hz</title>"));
   // Every mode keeps its place and its number under the axis.
-  EXPECT_EQ(Count(svg, "text-anchor=\"middle\">3</text>"), 1u);
+  EXPECT_EQ(tqs_test::CountOf(svg, "text-anchor=\"middle\">3</text>"), 1);
 }
 
 // 410.6 Hz at most: grid lines every 200 Hz up to 600, the tallest bar 410.6/600 of the plot.

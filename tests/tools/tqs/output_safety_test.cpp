@@ -128,12 +128,6 @@ std::string ManyFailingPartsFile(int parts) {
   return text;
 }
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
-
 // A file outside the analysis directory that no fault may touch.
 struct Victim {
   explicit Victim(const TempDir& outside) : path(outside.write("victim", "precious\n")) {}
@@ -212,11 +206,11 @@ TEST(OutputSafety, TwoRunsAtOnceNeverMixTheirOutputs) {
     ASSERT_EQ(b.status, 0) << b.err;
     ASSERT_EQ(ReadFile(dir.file("FailedParts.txt")), expected) << "round " << round;
     const std::string partData = ReadFile(dir.file("ZN_SMA_PartData.log"));
-    ASSERT_EQ(Count(partData, "mFP: 3"), kParts) << "round " << round;
+    ASSERT_EQ(tqs_test::CountOf(partData, "mFP: 3"), kParts) << "round " << round;
   }
   // The appended logs hold every run whole: each run's entries and summary blocks in one piece.
   const std::string summary = ReadFile(dir.file("summary.log"));
-  EXPECT_EQ(Count(summary, "Summary Frequencies data:"), 2 * kRounds);
+  EXPECT_EQ(tqs_test::CountOf(summary, "Summary Frequencies data:"), 2 * kRounds);
   const std::string log = ReadFile(dir.file("solver.log"));
   std::size_t from = 0;
   for (int run = 0; run < 2 * kRounds; ++run) {
@@ -224,7 +218,7 @@ TEST(OutputSafety, TwoRunsAtOnceNeverMixTheirOutputs) {
     ASSERT_NE(start, std::string::npos) << "run " << run;
     const std::size_t next = log.find("TQS_Solver2::Calculate -- Start", start + 1);
     const std::string one = log.substr(start, next == std::string::npos ? next : next - start);
-    EXPECT_EQ(Count(one, "NUMBER OF FAILE PARTS:"), 1) << "run " << run;
+    EXPECT_EQ(tqs_test::CountOf(one, "NUMBER OF FAILE PARTS:"), 1) << "run " << run;
     from = start + 1;
   }
   EXPECT_TRUE(Temporaries(dir.path()).empty());
