@@ -45,17 +45,33 @@ TEST(TqsCommand, HelpOfEachSubcommandGoesToStandardOutput) {
   for (const char* sub : {"run", "show", "static"}) EXPECT_NE(top.out.find(sub), std::string::npos);
 }
 
-#if defined(TQS_BINARY) && !defined(_WIN32)
+#if defined(TQS_BINARY)
 namespace {
+
+// A path as one word of the shell that std::system runs: sh, or cmd.exe on Windows.
+std::string Quoted(const std::string& path) {
+#if defined(_WIN32)
+  return '"' + path + '"';
+#else
+  return "'" + path + "'";
+#endif
+}
 
 // Exit status of the real binary, with its stderr left in `err`.
 int RunBinary(const std::string& args, const tqs_test::TempDir& dir, std::string& err) {
   const std::string errFile = dir.file("stderr.txt");
+#if defined(_WIN32)
+  // cmd.exe drops the first and last quote of the line, and gives the status as it is.
   const std::string command =
-      std::string("'") + TQS_BINARY + "' " + args + " >/dev/null 2>'" + errFile + "'";
+      '"' + Quoted(TQS_BINARY) + " " + args + " >NUL 2>" + Quoted(errFile) + '"';
+  const int status = std::system(command.c_str());
+#else
+  const std::string command = Quoted(TQS_BINARY) + " " + args + " >/dev/null 2>" + Quoted(errFile);
   const int raw = std::system(command.c_str());
+  const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
   err = tqs_test::ReadFile(errFile);
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return status;
 }
 
 }  // namespace
@@ -64,9 +80,9 @@ TEST(TqsBinary, ExitStatusIsTheUsageErrorOrTheSolverCode) {
   tqs_test::TempDir scratch;
   tqs_test::TempDir analysis;
   std::string err;
-  EXPECT_EQ(RunBinary("run --epsilon x '" + analysis.str() + "'", scratch, err), 64);
+  EXPECT_EQ(RunBinary("run --epsilon x " + Quoted(analysis.str()), scratch, err), 64);
   EXPECT_NE(err.find("--epsilon"), std::string::npos) << err;
-  EXPECT_EQ(RunBinary("run '" + analysis.str() + "'", scratch, err), 2);
+  EXPECT_EQ(RunBinary("run " + Quoted(analysis.str()), scratch, err), 2);
   EXPECT_NE(err.find(analysis.file("bbox.txt")), std::string::npos) << err;
 }
 #endif
