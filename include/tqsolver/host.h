@@ -1,11 +1,14 @@
 // What a host sets up before constructing a solver: the process-wide paths and default epsilon,
-// and optional observers for diagnostics, progress and the transition-check trace.
+// optional observers for diagnostics, progress and the transition-check trace, and the status
+// of every part after a calculation.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tqsolver/export.h"
+#include "tqsolver/types.h"
 
 // How the transition analysis spans a part's board plane and its body plane.
 enum ETQS_TiltPlane : int {
@@ -81,3 +84,39 @@ TQS_API void TQS_ReportProgress(const TQS_Progress& progress);
 // trace off (the default). The file appears once the next transition run has chosen its result
 // vertices, and holds that run's checks; set the trace again before a later run.
 TQS_API void TQS_SetTransitionTrace(const std::string& refdes, const std::string& path);
+
+// How the last calculation judged one part of the bounding-box file. A part is examined when
+// the analysis grades it; the other statuses say why a part was not judged, so that a part that
+// was never looked at is not taken for one that passed.
+enum ETQS_PartStatus : int {
+  ETQS_Part_Failed = 0,  // graded, and in the failed-parts list (severity 1 to 3)
+  ETQS_Part_Passed = 1,  // graded, severity 0
+  // Stress analysis: shorter than the height limit (parameter Solver_CHL); never examined.
+  ETQS_Part_Below_Height_Limit = 2,
+  // Stress analysis: the simplified bounding-box file's flag is neither 1 nor 0; never graded.
+  ETQS_Part_Grading_Off = 3,
+  // Examined, but no mesh node gave it anything to judge: stress analysis, no node under the
+  // part carries a stress in any mode; transition analysis, no board or body vertex was found.
+  ETQS_Part_No_Nodes = 4,
+  // Transition analysis: fewer than three board vertices or fewer than three body vertices, so
+  // the board plane or the part plane is undefined.
+  ETQS_Part_Too_Few_Vertices = 5,
+};
+
+struct TQS_PartJudgement {
+  std::string refdes;
+  ETQS_PartStatus status = ETQS_Part_Passed;
+  int severity = 0;  // the part's severity; 0 unless it failed
+};
+
+// The statuses of the last calculation, one per part line of the bounding-box file, in file
+// order. `complete` is false until a calculation has run to its end, and again from the moment
+// the next one starts; `parts` is then empty.
+struct TQS_PartStatuses {
+  bool complete = false;
+  ETQS_TMA analysis = ETQS_TMA_Stress;
+  std::vector<TQS_PartJudgement> parts;
+};
+
+// A copy of the statuses the last TQS_Solver2::Calculate of this process left.
+TQS_API TQS_PartStatuses TQS_GetPartStatuses();

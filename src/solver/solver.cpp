@@ -1,8 +1,12 @@
 // TQS_Solver2: construction and destruction, the run pipeline and the mesh-node callback.
 #include "tqsolver/solver.h"
 
+#include <utility>
+#include <vector>
+
 #include "analysis/stress/sma.h"
 #include "analysis/transition/dma.h"
+#include "geometry/component.h"
 #include "geometry/point.h"
 #include "input/mode_reader.h"
 #include "input/pre_read.h"
@@ -11,12 +15,29 @@
 #include "platform/process_settings.h"
 #include "platform/progress.h"
 #include "solver/part_findings.h"
+#include "solver/part_statuses.h"
 #include "tqsolver/solver_config.h"
 
 namespace {
 
 // The mesh-node callback is a plain function, so it finds its solver through this.
 TQS_Solver2* gCurrentSolver = nullptr;
+
+// Every part's status, asked of the analysis that ran, for TQS_GetPartStatuses.
+void StorePartStatuses(const ZNS_Ordered& components, TQS_SMA& sma, TQS_DMA& dma,
+                       ETQS_TMA analysis) {
+  const std::vector<ETQS_PartStatus> status =
+      analysis == ETQS_TMA_Stress ? sma.Statuses(components) : dma.Statuses();
+  TQS_PartStatuses statuses;
+  statuses.analysis = analysis;
+  statuses.parts.reserve(components.entries());
+  for (std::size_t i = 0; i < components.entries() && i < status.size(); ++i) {
+    const auto& part = *static_cast<const TQS_Component*>(components[static_cast<unsigned>(i)]);
+    statuses.parts.push_back(
+        {part.GetRefdes(), status[i], status[i] == ETQS_Part_Failed ? part.GetFP() : 0});
+  }
+  tqs::StorePartStatuses(std::move(statuses));
+}
 
 }  // namespace
 
@@ -85,6 +106,7 @@ ETQS_RetVal TQS_Solver2::Calculate() {
 
   mLogger->Log("TQS_Solver2::Calculate -- Start", EZN_Log_Level1);
   mConfig.Write();
+  tqs::ClearPartStatuses();
 
   mLogger->Log("TQSolver2 :: befor Verify", EZN_Log_Level1);
   tqs::ReportProgress(tqs::stage::kPreflight);
@@ -134,6 +156,7 @@ ETQS_RetVal TQS_Solver2::Calculate() {
   mLogger->Log("NUMBER OF FAILE PARTS:", EZN_Log_Level1);
   mLogger->Log(static_cast<int>(mFailedParts.entries()), EZN_Log_Level1);
   StoreToFile();
+  StorePartStatuses(mComponents, *mSMA, *mDMA, tma);
   return ETQS_No_Error;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/component.h"
@@ -140,6 +141,39 @@ ETQS_RetVal TQS_SMA::Run(ZNS_List& failedParts) {
 
   ZN_CloseFile(partLog);
   return ETQS_No_Error;
+}
+
+namespace {
+
+// How the run judged an examined part.
+ETQS_PartStatus StatusOf(const tqs::PartStress& record) {
+  const TQS_Component& part = record.Part();
+  // SetStressFailure grades by one of two rules only for these two flags.
+  if (part.GetITHS() != 1 && part.GetITHS() != 0) return ETQS_Part_Grading_Off;
+  if (part.GetFP() != ETQS_No_Failure) return ETQS_Part_Failed;
+  // A mode without a stress record is one in which no node of the part carries a stress.
+  for (int s = 0; s <= record.GetLastSFID(); ++s) {
+    if (record.GetSFStress(s).MaxAST != 0) return ETQS_Part_Passed;
+  }
+  return ETQS_Part_No_Nodes;
+}
+
+}  // namespace
+
+std::vector<ETQS_PartStatus> TQS_SMA::Statuses(const ZNS_Ordered& components) const {
+  // Prepare gave a record to exactly the parts tall enough; the object, not the designator, tells
+  // them apart.
+  std::unordered_map<const TQS_Component*, const tqs::PartStress*> examined;
+  for (const auto& record : mParts) examined.emplace(&record->Part(), record.get());
+  std::vector<ETQS_PartStatus> statuses;
+  statuses.reserve(components.entries());
+  for (const ZNS_Obj* obj : components) {
+    const auto* part = static_cast<const TQS_Component*>(obj);
+    const auto found = examined.find(part);
+    statuses.push_back(found == examined.end() ? ETQS_Part_Below_Height_Limit
+                                               : StatusOf(*found->second));
+  }
+  return statuses;
 }
 
 void TQS_SMA::PrintParameters(std::ostream& out) const {

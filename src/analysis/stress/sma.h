@@ -14,6 +14,7 @@
 #include "input/mode_coverage.h"
 #include "input/mode_records.h"
 #include "tqsolver/collections.h"
+#include "tqsolver/host.h"
 #include "tqsolver/types.h"
 
 class TQS_Component;
@@ -44,6 +45,8 @@ class TQS_SMA : public tqs::StressRecordSink {
   std::size_t NumberOfExaminedParts() const { return mParts.size(); }
   // The examined parts' records, in the order of the parts.
   const std::vector<std::unique_ptr<tqs::PartStress>>& Parts() const { return mParts; }
+  // How the last Run judged each of `components`, the parts handed to Prepare, in their order.
+  std::vector<ETQS_PartStatus> Statuses(const ZNS_Ordered& components) const;
 
   bool TakeStress(int sfid, int nodeId, double stress) override;
   std::optional<std::vector<int>> UsedNodes() const override;

@@ -131,6 +131,31 @@ void TQS_DMA::TrackParts() {
   }
 }
 
+std::vector<ETQS_PartStatus> TQS_DMA::Statuses() {
+  std::vector<ETQS_PartStatus> statuses;
+  for (const auto& record : Parts()) {
+    if (record->Part().GetFP() != ETQS_No_Failure) {
+      statuses.push_back(ETQS_Part_Failed);
+      continue;
+    }
+    // A slot whose node id is 0 was never filled: slots 0-2 span the board plane, 3-5 the body's.
+    int board = 0;
+    int body = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (record->GetVert(i).GetID() != 0) ++board;
+      if (record->GetVert(i + 3).GetID() != 0) ++body;
+    }
+    if (board == 0 && body == 0) {
+      statuses.push_back(ETQS_Part_No_Nodes);
+    } else if (board < 3 || body < 3) {
+      statuses.push_back(ETQS_Part_Too_Few_Vertices);
+    } else {
+      statuses.push_back(ETQS_Part_Passed);
+    }
+  }
+  return statuses;
+}
+
 const std::vector<std::unique_ptr<tqs::PartTransition>>& TQS_DMA::Parts() {
   TrackParts();
   return mParts;

@@ -14,6 +14,7 @@
 #include "input/mode_coverage.h"
 #include "input/mode_records.h"
 #include "tqsolver/collections.h"
+#include "tqsolver/host.h"
 #include "tqsolver/types.h"
 
 class TQS_Component;
@@ -56,6 +57,8 @@ class TQS_DMA : public tqs::DisplacementRecordSink {
 
   // What the analysis learned about each component, in the order of the components.
   const std::vector<std::unique_ptr<tqs::PartTransition>>& Parts();
+  // How the last Run judged each component, in their order.
+  std::vector<ETQS_PartStatus> Statuses();
 
   void TakeDisplacement(int sfid, const TQS_Vertex& displacement) override;
   std::optional<std::vector<int>> UsedNodes() const override;
