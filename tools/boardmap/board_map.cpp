@@ -8,7 +8,7 @@
 #include "boardmap/board_inputs.h"
 #include "boardmap/collected_diagnostics.h"
 #include "boardmap/map_verdicts.h"
-#include "boardmap/summary_modes.h"
+#include "verdicts/summary_modes.h"
 #include "boardmap/svg_writer.h"
 #include "platform/analysis_files.h"
 #include "platform/diagnostics.h"

@@ -74,6 +74,11 @@ void AddOutputFlags(CLI::App& command, OutputFlags& flags) {
   auto* json = command.add_flag("--json", flags.json, "Print one JSON object instead of the table");
   auto* csv = command.add_flag("--csv", flags.csv, "Print the ranked verdicts as CSV");
   json->excludes(csv);
+  command
+      .add_flag("--all", flags.all,
+                "Also list every part of the bounding-box file: failed, passed, or not examined "
+                "and why (table or JSON)")
+      ->excludes(csv);
 }
 
 }  // namespace tqs::cli

@@ -36,10 +36,11 @@ CLI::Validator PositiveNumber();
 int LockAnalysisDirectory(const std::string& dir, bool noWait, TQS_RunLock& lock,
                           std::ostream& err);
 
-// --json and --csv, which exclude each other.
+// --json and --csv, which exclude each other, and --all, which goes with the table or JSON.
 struct OutputFlags {
   bool json = false;
   bool csv = false;
+  bool all = false;
   OutputFormat format() const;
 };
 void AddOutputFlags(CLI::App& command, OutputFlags& flags);

@@ -155,10 +155,10 @@ int Run(const RunOptions& o, Context& ctx) {
     if (libraryErrors == 0) {
       PrintError(ctx.err, "the calculation failed with code " + std::to_string(verdicts.rc));
     }
-    if (o.output.json) PrintVerdicts(ctx.out, verdicts, OutputFormat::Json);
+    if (o.output.json) PrintVerdicts(ctx.out, verdicts, OutputFormat::Json, o.output.all);
     return verdicts.rc;
   }
-  PrintVerdicts(ctx.out, verdicts, o.output.format());
+  PrintVerdicts(ctx.out, verdicts, o.output.format(), o.output.all);
 
   if (!o.map.empty()) {
     const MapOutcome map = WriteBoardMap(o.dir, transition ? "transition" : "stress", o.map);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "platform/analysis_files.h"
 #include "platform/files.h"
@@ -13,6 +14,7 @@
 #include "tqs/progress_display.h"
 #include "verdicts/failed_parts_source.h"
 #include "verdicts/solver_session.h"
+#include "verdicts/status_recovery.h"
 
 namespace tqs::cli {
 
@@ -23,8 +25,20 @@ namespace fs = std::filesystem;
 struct ShowOptions {
   std::string dir;
   std::string failedParts;
+  std::string bbox, summary;
   OutputFlags output;
 };
+
+// No calculation tells the statuses here: they come from the files the last run wrote.
+void RecoverInto(Verdicts& verdicts, const ShowOptions& o) {
+  StatusSources sources = DefaultStatusSources(o.dir);
+  if (!o.bbox.empty()) sources.bboxFile = o.bbox;
+  if (!o.summary.empty()) sources.summaryLog = o.summary;
+  RecoveredStatuses recovered = RecoverStatuses(sources, verdicts.parts);
+  verdicts.statuses = std::move(recovered.statuses);
+  verdicts.statusFile = std::move(recovered.file);
+  verdicts.statusWhy = std::move(recovered.why);
+}
 
 int Show(const ShowOptions& o, Context& ctx) {
   const std::string path =
@@ -50,7 +64,8 @@ int Show(const ShowOptions& o, Context& ctx) {
     ScopedReporting reporting(display, readable.file(), path);
     verdicts = RunSolver(request);
   }
-  PrintVerdicts(ctx.out, verdicts, o.output.format());
+  if (o.output.all) RecoverInto(verdicts, o);
+  PrintVerdicts(ctx.out, verdicts, o.output.format(), o.output.all);
   return 0;
 }
 
@@ -65,6 +80,12 @@ void AddShowCommand(CLI::App& app, Context& ctx) {
       ->type_name("");
   cmd->add_option("--failed-parts", o->failedParts,
                   "Failed-parts file to show (default DIR/FailedParts.txt)")
+      ->type_name("FILE");
+  cmd->add_option("--bbox", o->bbox,
+                  "Bounding-box file of the run, for --all (default DIR/bbox.txt)")
+      ->type_name("FILE");
+  cmd->add_option("--summary", o->summary,
+                  "Run summary log, for --all: which analysis ran last (default DIR/summary.log)")
       ->type_name("FILE");
   AddOutputFlags(*cmd, o->output);
   cmd->callback([o, &ctx] { ctx.status = Show(*o, ctx); });

@@ -53,6 +53,7 @@ Verdicts RunSolver(const SolverRequest& request) {
   }
   solver->GetParts(records.list());
   if (verdicts.rc == ETQS_No_Error) verdicts.parts = ReadParts(records.list());
+  if (request.calculate && verdicts.rc == ETQS_No_Error) verdicts.statuses = LastRunStatuses();
   verdicts.frequencies = ReadFrequencies(solver->GetFrequencyData());
   solver.reset();
   return verdicts;

@@ -110,16 +110,25 @@ std::string SeverityName(int severity) {
   }
 }
 
-void PrintVerdicts(std::ostream& out, const Verdicts& verdicts, OutputFormat format) {
+void PrintVerdicts(std::ostream& out, const Verdicts& verdicts, OutputFormat format,
+                   bool everyPart) {
   switch (format) {
     case OutputFormat::Json:
-      WriteJson(out, verdicts);
+      WriteJson(out, verdicts, everyPart);
       break;
     case OutputFormat::Csv:
       WriteCsv(out, Ranked(verdicts.parts));
       break;
     case OutputFormat::Table:
       WriteTable(out, Ranked(verdicts.parts));
+      if (!everyPart) break;
+      out << '\n';
+      if (verdicts.statuses) {
+        WriteStatusTable(out, *verdicts.statuses);
+      } else {
+        out << "Every part: unknown (" << verdicts.statusFile << ": " << verdicts.statusWhy
+            << ")\n";
+      }
       break;
   }
 }

@@ -3,11 +3,13 @@
 
 #include <array>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tqsolver/types.h"
+#include "verdicts/part_status.h"
 
 class ZNS_List;
 class TQS_Frequency;
@@ -40,6 +42,10 @@ struct Verdicts {
   int rc = 0;
   std::vector<PartVerdict> parts;  // in the solver's list order
   FrequencyTable frequencies;
+  // Every part's status, when known: after a complete calculation, or recovered by `tqs show`.
+  std::optional<PartStatusList> statuses;
+  // Why the statuses are not known, when they were asked for: the file and what it lacks.
+  std::string statusFile, statusWhy;
 };
 
 // Copies the TQS_FailedPart records of `records`; the records themselves are left untouched.
@@ -63,12 +69,18 @@ std::string SeverityName(int severity);
 void WriteTable(std::ostream& out, const std::vector<PartVerdict>& ranked);
 // One row per part and failing mode (one row with empty mode fields for a part without modes).
 void WriteCsv(std::ostream& out, const std::vector<PartVerdict>& ranked);
-// One JSON object: rc, the parts in list order, and the whole frequency table.
-void WriteJson(std::ostream& out, const Verdicts& verdicts);
+// Every part's status: a count line, then one line per part.
+void WriteStatusTable(std::ostream& out, const PartStatusList& statuses);
+// One JSON object: rc, the parts in list order, and the whole frequency table; with `everyPart`
+// also "analysis" and "parts", every part's status (both null when the statuses are unknown).
+void WriteJson(std::ostream& out, const Verdicts& verdicts, bool everyPart = false);
 
 enum class OutputFormat { Table, Json, Csv };
 
-// Prints what the format asks for: the ranked table or CSV, or the JSON object.
-void PrintVerdicts(std::ostream& out, const Verdicts& verdicts, OutputFormat format);
+// Prints what the format asks for: the ranked table or CSV, or the JSON object; with `everyPart`
+// the table is followed by the status table (or by why the statuses are unknown) and the JSON
+// object holds the statuses.
+void PrintVerdicts(std::ostream& out, const Verdicts& verdicts, OutputFormat format,
+                   bool everyPart = false);
 
 }  // namespace tqs::cli

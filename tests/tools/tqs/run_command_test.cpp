@@ -222,14 +222,14 @@ std::string TinyNegativeStressWarnings(const TempDir& dir) {
 
 constexpr const char* kTinyStressTable = R"(3 failed parts: 1 high, 1 medium, 1 low
 
-Refdes  Severity  Mode  Frequency  Mode severity
-U1      high         1      152.3  high
-                     2      287.9  high
-                     3      410.6  high
-U2      medium       1      152.3  medium
-                     2      287.9  medium
-U3      low          2      287.9  low
-                     3      410.6  medium
+Refdes  Severity  Mode  Frequency (Hz)  Mode severity
+U1      high         1           152.3  high
+                     2           287.9  high
+                     3           410.6  high
+U2      medium       1           152.3  medium
+                     2           287.9  medium
+U3      low          2           287.9  low
+                     3           410.6  medium
 )";
 
 }  // namespace

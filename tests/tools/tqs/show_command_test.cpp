@@ -36,10 +36,10 @@ TEST(ShowCommand, PrintsTheRankedTable) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, R"(3 failed parts: 1 high, 1 medium, 1 low
 
-Refdes  Severity  Mode  Frequency  Mode severity
-U7      high         2       87.5  high
-                     5        412  medium
-R12     medium       1      40.25  medium
+Refdes  Severity  Mode  Frequency (Hz)  Mode severity
+U7      high         2            87.5  high
+                     5             412  medium
+R12     medium       1           40.25  medium
 C1      low
 )");
   EXPECT_EQ(r.err, "tqs: warning: " + dir.file("FailedParts.txt") +

@@ -102,10 +102,10 @@ TEST(VerdictTable, RanksPartsAndListsEachFailingMode) {
   tqs::cli::WriteTable(out, tqs::cli::Ranked(SampleParts()));
   EXPECT_EQ(out.str(), R"(3 failed parts: 1 high, 1 medium, 1 low
 
-Refdes  Severity  Mode  Frequency  Mode severity
-U7      high         2       87.5  high
-                     5        412  medium
-R12     medium       1      40.25  medium
+Refdes  Severity  Mode  Frequency (Hz)  Mode severity
+U7      high         2            87.5  high
+                     5             412  medium
+R12     medium       1           40.25  medium
 C1      low
 )");
 }
@@ -121,8 +121,8 @@ TEST(VerdictTable, NamesSeveritiesOutsideTheScaleByNumber) {
   tqs::cli::WriteTable(out, {{"LONGDESIGNATOR1", 7, {{12, 1.5e7, 0}}}});
   EXPECT_EQ(out.str(), R"(1 failed part: 1 7
 
-Refdes           Severity  Mode  Frequency  Mode severity
-LONGDESIGNATOR1  7           12    1.5e+07  none
+Refdes           Severity  Mode  Frequency (Hz)  Mode severity
+LONGDESIGNATOR1  7           12         1.5e+07  none
 )");
 }
 
@@ -152,8 +152,8 @@ TEST(VerdictTableAndCsv, EscapeControlCharactersInDesignators) {
   tqs::cli::WriteTable(table, parts);
   EXPECT_EQ(table.str(), R"(2 failed parts: 1 medium, 1 low
 
-Refdes     Severity  Mode  Frequency  Mode severity
-U\x1b[2J   medium       1         10  medium
+Refdes     Severity  Mode  Frequency (Hz)  Mode severity
+U\x1b[2J   medium       1              10  medium
 R\x7f\x09  low
 )");
   std::ostringstream csv;

@@ -1,5 +1,5 @@
-// The summary log read back for the board map's title and tooltips.
-#include "boardmap/summary_modes.h"
+// The summary log read back: the mode table and the analysis of its last run.
+#include "verdicts/summary_modes.h"
 
 #include <string_view>
 

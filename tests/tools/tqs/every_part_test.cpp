@@ -1,0 +1,124 @@
+// tqs run --all and tqs show --all: every part of the bounding-box file with its status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/test_files.h"
+#include "tools/tqs/tqs_runner.h"
+
+using tqs_test::RunTqs;
+using tqs_test::TempDir;
+
+namespace {
+
+// The tiny example with U3 ungraded, a tall part Q5 where the mesh has no node and a flat part
+// R6 over the board node 502.
+void WriteStatusBoard(const TempDir& dir) {
+  tqs_test::CopyExample("tiny", dir.path());
+  dir.write("bbox.txt", tqs_test::ReadFile(dir.file("bbox.txt")) +
+                            "Q5 FP-1005 VP-2005 1 Top 2 (55,30,0) (60,30,0) (60,35,0) (55,35,0)\n"
+                            "R6 FP-1006 VP-2006 1 Top 0.5 (1,1,0) (3,1,0) (3,3,0) (1,3,0)\n");
+  dir.write("bbox_simplified.txt",
+            "U1 FP-1001 VP-2001 Top 10 10 20 20 2 1\n"
+            "U3 FP-1003 VP-2003 Bottom 70 24 80 34 1 2\n");
+}
+
+// U1 and U2 grade as in the tiny example's README; U3, graded there, has its grading off here;
+// C4 and R6 are shorter than the height limit 1.0 and Q5 has no node under it.
+constexpr const char* kStressEveryPart = R"(2 failed parts: 1 high, 1 medium
+
+Refdes  Severity  Mode  Frequency (Hz)  Mode severity
+U1      high         1           152.3  high
+                     2           287.9  high
+                     3           410.6  high
+U2      medium       1           152.3  medium
+                     2           287.9  medium
+
+Every part, stress analysis: 6 parts, 2 failed, 0 passed, 4 not examined
+
+Refdes  Status        Severity  Reason
+U1      failed        high
+U2      failed        medium
+U3      not examined            grading off in the simplified bounding-box file
+C4      not examined            below the height limit Solver_CHL
+Q5      not examined            no mesh node to judge it by
+R6      not examined            below the height limit Solver_CHL
+)";
+
+}  // namespace
+
+TEST(EveryPart, RunAndShowListEveryPartWithItsStatus) {
+  TempDir dir;
+  WriteStatusBoard(dir);
+  auto r = RunTqs({"run", dir.str(), "--quiet", "--all"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kStressEveryPart);
+
+  // Without calculating, show finds the same statuses in what the run wrote.
+  r = RunTqs({"show", dir.str(), "--all"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kStressEveryPart);
+}
+
+TEST(EveryPart, TransitionRunNamesPartsWithoutTheirPlanes) {
+  TempDir dir;
+  WriteStatusBoard(dir);
+  const auto r = RunTqs({"run", dir.str(), "--quiet", "--all", "--analysis", "transition"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string statuses = r.out.substr(r.out.find("Every part"));
+  // The board vertices need not lie under their part: C4 and Q5 take two nodes of other parts
+  // each and find no third, R6 finds none.
+  EXPECT_EQ(statuses,
+            R"(Every part, transition analysis: 6 parts, 2 failed, 1 passed, 3 not examined
+
+Refdes  Status        Severity  Reason
+U1      failed        high
+U2      failed        low
+U3      passed        none
+C4      not examined            fewer than three board or body vertices
+Q5      not examined            fewer than three board or body vertices
+R6      not examined            no mesh node to judge it by
+)");
+}
+
+TEST(EveryPart, JsonKeepsTheFailedPartsAndAddsEveryPart) {
+  TempDir dir;
+  WriteStatusBoard(dir);
+  const auto plain = RunTqs({"run", dir.str(), "--quiet", "--json"});
+  const auto every = RunTqs({"run", dir.str(), "--quiet", "--json", "--all"});
+  ASSERT_EQ(every.status, 0) << every.err;
+  const auto a = nlohmann::json::parse(plain.out);
+  const auto b = nlohmann::json::parse(every.out);
+  EXPECT_FALSE(a.contains("parts"));
+  EXPECT_EQ(b["failed"], a["failed"]);
+  EXPECT_EQ(b["frequencies"], a["frequencies"]);
+  EXPECT_EQ(b["analysis"], "stress");
+  ASSERT_EQ(b["parts"].size(), 6u);
+  EXPECT_EQ(b["parts"][2].dump(),
+            R"({"reason":"grading_off","refdes":"U3","severity":0,"status":"not_examined"})");
+
+  const auto shown = RunTqs({"show", dir.str(), "--json", "--all"});
+  EXPECT_EQ(nlohmann::json::parse(shown.out)["parts"], b["parts"]);
+}
+
+TEST(EveryPart, ShowSaysWhyTheStatusesAreUnknown) {
+  TempDir dir;
+  WriteStatusBoard(dir);
+  ASSERT_EQ(RunTqs({"run", dir.str(), "--quiet"}).status, 0);
+  std::filesystem::remove(dir.file("summary.log"));
+  const auto r = RunTqs({"show", dir.str(), "--all"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(r.out.find("Every part")),
+            "Every part: unknown (" + dir.file("summary.log") +
+                ": no complete run is recorded; the parts' statuses are unknown)\n");
+}
+
+TEST(EveryPart, AllGoesWithTheTableOrJsonOnly) {
+  TempDir dir;
+  WriteStatusBoard(dir);
+  const auto r = RunTqs({"run", dir.str(), "--all", "--csv"});
+  EXPECT_EQ(r.status, 64);
+  EXPECT_EQ(r.out, "");
+}
