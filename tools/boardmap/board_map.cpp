@@ -3,17 +3,19 @@
 
 #include <exception>
 #include <filesystem>
+#include <unordered_map>
 #include <utility>
 
 #include "boardmap/board_inputs.h"
 #include "boardmap/collected_diagnostics.h"
 #include "boardmap/map_verdicts.h"
-#include "verdicts/summary_modes.h"
 #include "boardmap/svg_writer.h"
 #include "platform/analysis_files.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
 #include "tqsolver/host.h"
+#include "verdicts/status_recovery.h"
+#include "verdicts/summary_modes.h"
 
 namespace tqs::cli {
 
@@ -59,7 +61,32 @@ void ReadModes(const MapSources& s, BoardPicture& picture, MapOutcome& outcome) 
     picture.numModes = modes->numModes;
     picture.modeFrequencies = modes->frequencies;
   }
-  picture.analysis = s.analysis.empty() && modes ? modes->analysis : s.analysis;
+  // The title names the analysis of the run that wrote the verdicts; a different one asked for is
+  // named beside it, never put in its place.
+  const std::string recorded = modes ? modes->analysis : std::string();
+  picture.analysis = recorded.empty() ? s.analysis : recorded;
+  if (!recorded.empty() && !s.analysis.empty() && s.analysis != recorded) {
+    picture.analysisAsked = s.analysis;
+    Note(outcome, s.summaryLog,
+         "the last run was a " + recorded + " analysis, not " + s.analysis +
+             "; the map shows its verdicts and says so");
+  }
+}
+
+// Which parts the last run examined, from what it wrote; a part it did not is drawn apart.
+void ReadStatuses(const MapSources& s, BoardPicture& picture,
+                  const std::vector<PartVerdict>& verdicts) {
+  const RecoveredStatuses recovered = RecoverStatuses({s.bboxFile, s.summaryLog, s.dir}, verdicts);
+  if (!recovered.statuses) {
+    picture.statusesUnknown = recovered.file + ": " + recovered.why;
+    return;
+  }
+  std::unordered_map<std::string, ETQS_PartStatus> first;
+  for (const PartJudgement& p : recovered.statuses->parts) first.emplace(p.refdes, p.status);
+  for (MapPart& part : picture.parts) {
+    if (const auto found = first.find(part.refdes); found != first.end())
+      part.status = found->second;
+  }
 }
 
 bool ReadVerdicts(const MapSources& s, BoardPicture& picture, const ReadableFailedParts& readable,
@@ -89,6 +116,7 @@ bool ReadVerdicts(const MapSources& s, BoardPicture& picture, const ReadableFail
   }
   picture.haveVerdicts = true;
   AttachVerdicts(picture, verdicts);
+  ReadStatuses(s, picture, verdicts);
   for (const PartVerdict& v : picture.undrawn) {
     ReportWarning(s.failedPartsFile, 0,
                   "part " + v.refdes + " has a verdict but no outline in " + s.bboxFile +

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tqsolver/host.h"
 #include "verdicts/verdicts.h"
 
 namespace tqs::cli {
@@ -35,6 +36,8 @@ struct MapPart {
   std::array<MapPoint, 4> corners{};
   int severity = 0;
   std::vector<ModeVerdict> modes;
+  // How the last run judged the part; a part it did not examine is drawn apart from a pass.
+  ETQS_PartStatus status = ETQS_Part_Passed;
 };
 
 // Where the board outline came from, for the subtitle.
@@ -42,8 +45,11 @@ enum class OutlineSource { BoardLine, MeshNodes, Parts };
 
 struct BoardPicture {
   std::string dir;
-  // "stress", "transition", or empty when the map cannot tell.
+  // "stress", "transition", or empty when the map cannot tell: the analysis of the run that wrote
+  // the verdicts when the summary log names it, else the one the caller named.
   std::string analysis;
+  // The analysis the caller named when it is not the one of that run; empty otherwise.
+  std::string analysisAsked;
   // From the summary log; empty when there is none.
   std::optional<int> numModes;
   std::vector<double> modeFrequencies;
@@ -54,6 +60,9 @@ struct BoardPicture {
   bool haveVerdicts = false;
   // Verdicts of parts the bounding-box file does not draw.
   std::vector<PartVerdict> undrawn;
+  // Why the parts' statuses are unknown (every part is then drawn by its verdict); empty when
+  // they are known.
+  std::string statusesUnknown;
 };
 
 }  // namespace tqs::cli

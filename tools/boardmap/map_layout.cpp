@@ -50,7 +50,7 @@ MapLayout::MapLayout(const BoardPicture& picture, int noteLines) : extent_(Exten
   column_ = std::max(viewWidth_, kMinColumn);
   legendTop_ = kViewTop + viewHeight_ + kLegendGap;
   width_ = 2 * kMargin + 2 * column_ + kColumnGap;
-  height_ = legendTop_ + kSwatch + kNoteLine / 2 + noteLines * kNoteLine + kMargin;
+  height_ = legendTop_ + kLegendRow + kSwatch + kNoteLine / 2 + noteLines * kNoteLine + kMargin;
 }
 
 double MapLayout::ColumnLeft(int side) const {
@@ -73,8 +73,13 @@ MapRect MapLayout::Swatch(int severity) const {
   return {left, legendTop_, left + kSwatch, legendTop_ + kSwatch};
 }
 
+MapRect MapLayout::UnexaminedSwatch() const {
+  const double left = kMargin + kLegendLead;
+  return {left, legendTop_ + kLegendRow, left + kSwatch, legendTop_ + kLegendRow + kSwatch};
+}
+
 double MapLayout::NotesBaseline(int line) const {
-  return legendTop_ + kSwatch + kNoteLine * (line + 1);
+  return legendTop_ + kLegendRow + kSwatch + kNoteLine * (line + 1);
 }
 
 }  // namespace tqs::cli

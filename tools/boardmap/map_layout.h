@@ -27,6 +27,7 @@ class MapLayout {
   // Room for the word before the swatches.
   static constexpr double kLegendLead = 80;
   static constexpr double kNoteLine = 18;
+  static constexpr double kLegendRow = kSwatch + 8;
 
   MapLayout(const BoardPicture& picture, int noteLines);
 
@@ -37,6 +38,8 @@ class MapLayout {
   double ColumnLeft(int side) const;
   // The colour swatch of a severity, 0 to 3.
   MapRect Swatch(int severity) const;
+  // The swatch of the parts the run did not examine, on a legend row of its own.
+  MapRect UnexaminedSwatch() const;
   double LegendTop() const { return legendTop_; }
   double NotesBaseline(int line) const;
   double Width() const { return width_; }

@@ -27,6 +27,12 @@ inline constexpr std::string_view kPageFill = "#ffffff";
 inline constexpr std::string_view kBoardFill = "#eef3f8";
 inline constexpr std::string_view kBoardStroke = "#5b7085";
 inline constexpr std::string_view kPartStroke = "#333333";
+// A part the run did not examine: white inside a dashed outline, so that no colour-blind reader
+// can take it for a pass, which is filled. (No pattern: the picture refers to nothing outside
+// its elements, so that it can be embedded in a page as it is.)
+inline constexpr std::string_view kUnexaminedFill = "#ffffff";
+inline constexpr std::string_view kUnexaminedOutline =
+    " stroke-width=\"1.5\" stroke-dasharray=\"4 3\"";
 
 // A severity outside 0 to 3 (only a hand-edited failed-parts file holds one) is drawn as "none".
 inline const SeverityStyle& StyleOf(int severity) {

@@ -10,6 +10,7 @@
 
 #include "boardmap/severity_palette.h"
 #include "boardmap/xml_text.h"
+#include "verdicts/part_status.h"
 
 namespace tqs::cli {
 
@@ -98,6 +99,9 @@ std::string ModeCountText(const BoardPicture& picture) {
 std::string Subtitle(const BoardPicture& picture) {
   std::string text =
       picture.analysis.empty() ? "analysis not known" : picture.analysis + " analysis";
+  if (!picture.analysisAsked.empty()) {
+    text += " (the run that wrote the verdicts; " + picture.analysisAsked + " was asked for)";
+  }
   text += ", " + ModeCountText(picture);
   text += ", " + std::to_string(picture.parts.size()) +
           (picture.parts.size() == 1 ? " part" : " parts");
@@ -115,6 +119,8 @@ std::string Subtitle(const BoardPicture& picture) {
   return text;
 }
 
+bool Unexamined(const MapPart& part) { return !IsJudged(part.status); }
+
 std::string Tooltip(const MapPart& part, bool haveVerdicts) {
   std::ostringstream text;
   text << part.refdes;
@@ -122,6 +128,10 @@ std::string Tooltip(const MapPart& part, bool haveVerdicts) {
   text << ", " << SideName(part.side) << " side: ";
   if (!haveVerdicts) {
     text << "no verdict (no failed-parts file)";
+    return text.str();
+  }
+  if (Unexamined(part)) {
+    text << "not examined, " << StatusReason(part.status);
     return text.str();
   }
   text << SeverityName(part.severity);
@@ -218,18 +228,27 @@ void WriteSide(std::ostream& out, const BoardPicture& picture, const MapLayout& 
     outlines.push_back(poly);
     const SeverityStyle& style = StyleOf(part->severity);
     out << "<g class=\"part\" data-refdes=\"" << EscapeXml(part->refdes) << "\" data-severity=\""
-        << part->severity << "\">\n<title>" << EscapeXml(Tooltip(*part, picture.haveVerdicts))
-        << "</title>\n";
+        << part->severity << '"';
+    if (Unexamined(*part))
+      out << " data-status=\"not_examined\" data-reason=\"" << StatusReasonKey(part->status) << '"';
+    out << ">\n<title>" << EscapeXml(Tooltip(*part, picture.haveVerdicts)) << "</title>\n";
     WritePolygon(out, poly);
-    out << " fill=\"" << style.fill << "\" stroke=\"" << kPartStroke
-        << "\" stroke-width=\"1\" stroke-linejoin=\"round\"/>\n</g>\n";
+    if (Unexamined(*part)) {
+      out << " fill=\"" << kUnexaminedFill << "\" stroke=\"" << kPartStroke << '"'
+          << kUnexaminedOutline << " stroke-linejoin=\"round\"/>\n</g>\n";
+    } else {
+      out << " fill=\"" << style.fill << "\" stroke=\"" << kPartStroke
+          << "\" stroke-width=\"1\" stroke-linejoin=\"round\"/>\n</g>\n";
+    }
   }
   // Labels go over every outline, and let the pointer through to the part's tooltip.
   out << "<g class=\"labels\" pointer-events=\"none\" text-anchor=\"middle\">\n";
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const Label label = PlaceLabel(outlines[i], parts[i]->refdes.size(), view, layout.Width());
     if (label.inside) {
-      const std::string ink = " fill=\"" + std::string(StyleOf(parts[i]->severity).ink) + '"';
+      const std::string_view inkColour =
+          Unexamined(*parts[i]) ? "#000000" : StyleOf(parts[i]->severity).ink;
+      const std::string ink = " fill=\"" + std::string(inkColour) + '"';
       WriteText(out, label.anchor, label.size, ink, parts[i]->refdes);
     } else {
       WriteText(out, label.anchor, label.size,
@@ -240,10 +259,19 @@ void WriteSide(std::ostream& out, const BoardPicture& picture, const MapLayout& 
   out << "</g>\n</g>\n";
 }
 
+std::string PartCount(int count) {
+  return std::to_string(count) + (count == 1 ? " part" : " parts");
+}
+
 void WriteLegend(std::ostream& out, const BoardPicture& picture, const MapLayout& layout) {
   std::array<int, 4> counts{};
+  int unexamined = 0;
   for (const MapPart& part : picture.parts) {
-    if (part.severity >= 0 && part.severity < 4) ++counts[static_cast<std::size_t>(part.severity)];
+    if (Unexamined(part)) {
+      ++unexamined;
+    } else if (part.severity >= 0 && part.severity < 4) {
+      ++counts[static_cast<std::size_t>(part.severity)];
+    }
   }
   out << "<g class=\"legend\">\n";
   WriteText(out, {MapLayout::kMargin, layout.Swatch(0).maxY - 4}, 13, " font-weight=\"bold\"",
@@ -256,9 +284,14 @@ void WriteLegend(std::ostream& out, const BoardPicture& picture, const MapLayout
         << "\" stroke=\"" << kPartStroke << "\" stroke-width=\"1\"/>\n";
     const int count = counts[static_cast<std::size_t>(s)];
     WriteText(out, {box.maxX + 6, box.maxY - 4}, 13, "",
-              std::string(style.name) + " (" + std::to_string(count) +
-                  (count == 1 ? " part)" : " parts)"));
+              std::string(style.name) + " (" + PartCount(count) + ")");
   }
+  const MapRect box = layout.UnexaminedSwatch();
+  out << "<rect x=\"" << Px(box.minX) << "\" y=\"" << Px(box.minY) << "\" width=\""
+      << MapLayout::kSwatch << "\" height=\"" << MapLayout::kSwatch << "\" fill=\""
+      << kUnexaminedFill << "\" stroke=\"" << kPartStroke << '"' << kUnexaminedOutline << "/>\n";
+  WriteText(out, {box.maxX + 6, box.maxY - 4}, 13, "",
+            "not examined by the run (" + PartCount(unexamined) + "; the tooltip says why)");
   out << "</g>\n";
 }
 
@@ -284,6 +317,10 @@ std::vector<std::string> MapNotes(const BoardPicture& picture) {
   std::vector<std::string> lines;
   if (!picture.haveVerdicts) {
     lines.push_back("No failed-parts file: no verdicts, every part is drawn as none.");
+  }
+  if (picture.haveVerdicts && !picture.statusesUnknown.empty()) {
+    lines.push_back("Part statuses: " + picture.statusesUnknown +
+                    "; every part is drawn by its verdict.");
   }
   if (!picture.undrawn.empty()) {
     std::vector<std::string> items;

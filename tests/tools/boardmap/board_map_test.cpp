@@ -18,6 +18,7 @@
 #include "tools/tqs/tqs_runner.h"
 #include "tqs/command_support.h"
 #include "tqsolver/host.h"
+#include "verdicts/summary_modes.h"
 
 namespace {
 
@@ -68,8 +69,31 @@ TEST(BoardMapSvg, TitleNamesTheDirectoryTheAnalysisAndTheModes) {
                                  "outline from the simplified bounding-box file</text>"));
   EXPECT_THAT(run.svg, HasSubstr(">Bottom side, seen from below (mirrored left to right)</text>"));
 
+  // The title keeps the analysis of the run that wrote the verdicts, and says what was asked.
   const MapRun named = MapOf(dir, {"--analysis", "transition"});
-  EXPECT_THAT(named.svg, HasSubstr(">transition analysis, 3 modes"));
+  EXPECT_THAT(named.svg, HasSubstr(">stress analysis (the run that wrote the verdicts; transition "
+                                   "was asked for), 3 modes"));
+  EXPECT_THAT(named.result.err,
+              HasSubstr("summary.log: the last run was a stress analysis, not transition; the map "
+                        "shows its verdicts and says so\n"));
+}
+
+TEST(BoardMapSvg, PartsTheRunDidNotExamineAreHatchedWithTheReason) {
+  TempDir temp;
+  const std::string dir = CopyOf(fs::path(TQS_EXAMPLES_DIR) / "tiny", temp, "tiny");
+  const std::string svg = temp.file("tiny.svg");
+  ASSERT_EQ(tqs_test::RunTqs({"run", dir, "--quiet", "--map", svg}).status, 0);
+  const std::string text = tqs_test::ReadFile(svg);
+  EXPECT_THAT(text, HasSubstr(R"(<g class="part" data-refdes="C4" data-severity="0" )"
+                              R"(data-status="not_examined" data-reason="below_height_limit">
+<title>C4 (FP-1004), top side: not examined, below the height limit Solver_CHL</title>
+<polygon points=)"));
+  EXPECT_THAT(text, HasSubstr(R"(fill="#ffffff" stroke="#333333" stroke-width="1.5" )"
+                              R"(stroke-dasharray="4 3" stroke-linejoin="round"/>)"));
+  EXPECT_THAT(text, HasSubstr(">not examined by the run (1 part; the tooltip says why)</text>"));
+  EXPECT_THAT(text, HasSubstr(R"(<g class="part" data-refdes="U1" data-severity="3">)"));
+  // Examined parts are counted by severity only.
+  EXPECT_THAT(text, HasSubstr(">none (0 parts)</text>"));
 }
 
 TEST(BoardMapSvg, DesignatorsFromTheFilesAreEscaped) {
