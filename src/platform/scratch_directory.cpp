@@ -1,26 +1,30 @@
-// A scratch directory under a name no one else holds: creating a directory fails when the name is
-// taken, so the one made belongs to this object alone, on every platform (mkdtemp exists only on
-// POSIX systems). A few random names are tried.
+// Directories under names no one else holds: creating a directory fails when the name is taken,
+// so the one made belongs to its creator alone, on every platform (mkdtemp exists only on POSIX
+// systems). A few random names are tried.
 #include "platform/scratch_directory.h"
 
 #include <random>
 #include <string>
 #include <system_error>
-#include <utility>
 
 namespace tqs {
 
 namespace fs = std::filesystem;
 
+fs::path CreateUniqueDirectory(const fs::path& parent, std::string_view prefix) {
+  std::random_device seed;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = parent / (std::string(prefix) + std::to_string(seed()));
+    std::error_code ec;
+    if (fs::create_directory(candidate, ec)) return candidate;
+  }
+  return {};
+}
+
 ScratchDirectory::ScratchDirectory(std::string_view prefix) {
   std::error_code ec;
   const fs::path base = fs::temp_directory_path(ec);
-  if (ec) return;
-  std::random_device seed;
-  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-    fs::path candidate = base / (std::string(prefix) + std::to_string(seed()));
-    if (fs::create_directory(candidate, ec)) path_ = std::move(candidate);
-  }
+  if (!ec) path_ = CreateUniqueDirectory(base, prefix);
 }
 
 ScratchDirectory::~ScratchDirectory() {

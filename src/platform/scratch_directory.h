@@ -1,11 +1,16 @@
-// A scratch directory of one's own under the system's temporary directory, removed with
-// everything in it when it goes.
+// Directories of one's own: a new directory under a name no one else holds, and a scratch
+// directory under the system's temporary directory, removed with everything in it when it goes.
 #pragma once
 
 #include <filesystem>
 #include <string_view>
 
 namespace tqs {
+
+// Creates a new directory in `parent` named `prefix` and a random number; empty when none could
+// be made.
+std::filesystem::path CreateUniqueDirectory(const std::filesystem::path& parent,
+                                            std::string_view prefix);
 
 class ScratchDirectory {
  public:

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/scratch_directory.h"
+
 namespace fs = std::filesystem;
 
 namespace tqs::cli {
@@ -21,19 +23,18 @@ fs::path Normalised(const fs::path& destination) {
   return p;
 }
 
-// A new sibling of `p` named "." name tag and a random number; empty when none could be made.
-fs::path MakeSibling(const fs::path& p, const char* tag, bool asDirectory) {
+// The start of the name of a sibling of `p`: "." its name and the tag; a random number follows.
+std::string SiblingPrefix(const fs::path& p, const char* tag) {
+  return "." + p.filename().string() + tag;
+}
+
+// A sibling of `p` that does not exist yet; empty when none was found.
+fs::path FreeSibling(const fs::path& p, const char* tag) {
   std::random_device rd;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    std::string name = ".";
-    name.append(p.filename().string()).append(tag).append(std::to_string(rd()));
-    fs::path candidate = p.parent_path() / name;
+    fs::path candidate = p.parent_path() / (SiblingPrefix(p, tag) + std::to_string(rd()));
     std::error_code ec;
-    if (asDirectory) {
-      if (fs::create_directory(candidate, ec)) return candidate;
-    } else if (!fs::exists(candidate, ec) && !ec) {
-      return candidate;
-    }
+    if (!fs::exists(candidate, ec) && !ec) return candidate;
   }
   return {};
 }
@@ -66,7 +67,8 @@ std::optional<StagedDirectory> StagedDirectory::Create(const fs::path& destinati
             " does not exist";
     return std::nullopt;
   }
-  fs::path staging = MakeSibling(target, ".tqs-import-", true);
+  fs::path staging =
+      CreateUniqueDirectory(target.parent_path(), SiblingPrefix(target, ".tqs-import-"));
   if (staging.empty()) {
     error = target.parent_path().string() + ": cannot create a directory there";
     return std::nullopt;
@@ -96,7 +98,7 @@ bool StagedDirectory::Commit(const KeepEntry& keep, std::string& error) {
   }
   fs::path old;
   if (replacing) {
-    old = MakeSibling(destination_, ".tqs-old-", false);
+    old = FreeSibling(destination_, ".tqs-old-");
     if (old.empty()) {
       error = destination_.string() + ": no free name to move the old directory aside";
       return false;
