@@ -1,6 +1,9 @@
 // The analysis parameters with their defaults, and the parameters file they are read from.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "tqsolver/export.h"
 #include "tqsolver/types.h"
 
@@ -64,3 +67,15 @@ class TQS_API TQS_Config {
   int STHL[3];
   double STHT[3];
 };
+
+// The line of a parameters file that sets one parameter.
+struct TQS_ParameterLine {
+  std::string key;  // the parameter's key: "Solver_CBAL", "Solver_MOL", … "Solver_STHT3"
+  long line = 0;    // from 1
+};
+
+// The parameters that the file at `path` sets, by the rules TQS_Config::Read follows (a later line
+// of a key wins, a value that is not a number sets nothing and is reported), each with its line,
+// in the order of those lines. The file is only read, never rewritten; empty when it cannot be
+// opened.
+TQS_API std::vector<TQS_ParameterLine> TQS_ParameterLines(const std::string& path);

@@ -1,11 +1,13 @@
 // TQS_Config: the analysis parameters, their defaults and the parameters file.
 #include "tqsolver/analysis_config.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/diagnostics.h"
 #include "platform/directory_lock.h"
@@ -45,6 +47,53 @@ std::optional<Setting> SplitSetting(std::string_view line) {
     s.value = std::string(*second);
   }
   return s;
+}
+
+// The keys of the file, in the order they are matched: CBAL first and on its own, then the rest;
+// the first match wins.
+constexpr std::array<std::string_view, 9> kParameterKeys = {
+    "Solver_CBAL",  "Solver_MOL",   "Solver_CHL",   "Solver_STHL1", "Solver_STHL2",
+    "Solver_STHL3", "Solver_STHT1", "Solver_STHT2", "Solver_STHT3"};
+// STHL1 to STHL3 are whole numbers: "2.9" sets 2.
+bool IsWhole(std::size_t parameter) { return parameter >= 3 && parameter <= 5; }
+
+std::optional<std::size_t> ParameterOf(std::string_view key) {
+  for (std::size_t i = 0; i < kParameterKeys.size(); ++i) {
+    if (Names(key, kParameterKeys[i])) return i;
+  }
+  return std::nullopt;
+}
+
+// Reads the parameters file at `path` line by line and calls take(parameter, value, line) for
+// every line that sets one (the index into kParameterKeys); a value that is not a number is
+// reported and skipped. The file is only read.
+template <typename Take>
+void ForEachSetting(const std::string& path, Take take) {
+  tqs::LineReader reader;
+  if (!reader.Open(path)) return;
+  std::string_view line;
+  while (reader.Next(line) == tqs::LineReader::Status::Line) {
+    if (line.empty() || tqs::IsComment(line)) continue;
+    auto setting = SplitSetting(line);
+    if (!setting) continue;
+    // The settings block's own keys match nothing: they are information, not parameters.
+    const auto parameter = ParameterOf(setting->key);
+    if (!parameter) continue;
+    tqs::TextScanner value(setting->value);
+    std::optional<double> number;
+    if (IsWhole(*parameter)) {
+      if (auto v = value.Int()) number = *v;
+    } else {
+      number = value.Double();
+    }
+    if (!number) {
+      tqs::ReportWarning(
+          path, reader.LineNumber(),
+          setting->key + ": value '" + setting->value + "' is not a number; ignored");
+      continue;
+    }
+    take(*parameter, *number, reader.LineNumber());
+  }
 }
 
 }  // namespace
@@ -102,57 +151,33 @@ void TQS_Config::SetDefaults() {
 }
 
 void TQS_Config::Read() {
-  tqs::LineReader reader;
-  if (mFilePath[0] == '\0' || !reader.Open(mFilePath)) return;
-
-  std::string_view line;
-  while (reader.Next(line) == tqs::LineReader::Status::Line) {
-    if (line.empty() || tqs::IsComment(line)) continue;
-    auto setting = SplitSetting(line);
-    if (!setting) continue;
-    const std::string& key = setting->key;
-
-    double* real = nullptr;
-    int* whole = nullptr;
-    if (Names(key, "Solver_CBAL")) {
-      real = &CBAL;
-    } else if (Names(key, "Solver_MOL")) {
-      real = &MOL;
-    } else if (Names(key, "Solver_CHL")) {
-      real = &CHL;
-    } else if (Names(key, "Solver_STHL1")) {
-      whole = &STHL[0];
-    } else if (Names(key, "Solver_STHL2")) {
-      whole = &STHL[1];
-    } else if (Names(key, "Solver_STHL3")) {
-      whole = &STHL[2];
-    } else if (Names(key, "Solver_STHT1")) {
-      real = &STHT[0];
-    } else if (Names(key, "Solver_STHT2")) {
-      real = &STHT[1];
-    } else if (Names(key, "Solver_STHT3")) {
-      real = &STHT[2];
+  double* const reals[] = {&CBAL,   &MOL,     &CHL,     nullptr, nullptr,
+                           nullptr, &STHT[0], &STHT[1], &STHT[2]};
+  int* const wholes[] = {nullptr, nullptr, nullptr, &STHL[0], &STHL[1], &STHL[2]};
+  if (mFilePath[0] == '\0') return;
+  ForEachSetting(mFilePath, [&](std::size_t parameter, double value, long) {
+    if (reals[parameter] != nullptr) {
+      *reals[parameter] = value;
     } else {
-      // The settings block's own keys land here too: they are information, not parameters.
-      continue;
+      *wholes[parameter] = static_cast<int>(value);
     }
+  });
+}
 
-    tqs::TextScanner value(setting->value);
-    bool taken = false;
-    if (real != nullptr) {
-      if (auto v = value.Double()) {
-        *real = *v;
-        taken = true;
+std::vector<TQS_ParameterLine> TQS_ParameterLines(const std::string& path) {
+  std::vector<TQS_ParameterLine> lines;
+  ForEachSetting(path, [&](std::size_t parameter, double, long line) {
+    const std::string key(kParameterKeys[parameter]);
+    // A later line of the same key is the one that counts.
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+      if (it->key == key) {
+        lines.erase(it);
+        break;
       }
-    } else if (auto v = value.Int()) {
-      *whole = *v;
-      taken = true;
     }
-    if (!taken) {
-      tqs::ReportWarning(mFilePath, reader.LineNumber(),
-                         key + ": value '" + setting->value + "' is not a number; ignored");
-    }
-  }
+    lines.push_back({key, line});
+  });
+  return lines;
 }
 
 void TQS_Config::Write() {

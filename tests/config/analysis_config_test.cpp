@@ -282,3 +282,20 @@ TEST(AnalysisParameters, SetCBALChangesOnlyCBAL) {
   EXPECT_EQ(config.get_CBAL(), 2.5);
   EXPECT_EQ(config.get_MOL(), 4.0);
 }
+
+TEST_F(ParametersFile, ParameterLinesNameTheLineThatSetsEachParameterAndLeaveTheFileAlone) {
+  const std::string text =
+      "# comment\nSolver_MOL=3\nSolver_CHL=abc\nSolver_STHL1 2.9\nSolver_MOLX=5\nSolverValue 2\n";
+  tqs_test::WriteFile(path, text);
+  const std::vector<TQS_ParameterLine> lines = TQS_ParameterLines(path);
+  ASSERT_EQ(lines.size(), 2u);
+  // The later line of a key is the one in effect.
+  EXPECT_EQ(lines[0].key, "Solver_STHL1");
+  EXPECT_EQ(lines[0].line, 4);
+  EXPECT_EQ(lines[1].key, "Solver_MOL");
+  EXPECT_EQ(lines[1].line, 5);
+  EXPECT_EQ(tqs_test::ReadFile(path), text);
+  EXPECT_EQ(tqs_test::DiagnosticLines(diagnostics, path),
+            (std::vector<std::string>{"3: Solver_CHL: value 'abc' is not a number; ignored"}));
+  EXPECT_TRUE(TQS_ParameterLines(dir.file("none.txt")).empty());
+}

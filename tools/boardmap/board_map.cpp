@@ -189,7 +189,9 @@ MapOutcome ReadBoardPicture(const MapSources& sources, BoardPicture& picture) {
 MapOutcome DrawBoardMap(const MapSources& sources) {
   BoardPicture picture;
   MapOutcome outcome = ReadBoardPicture(sources, picture);
-  if (outcome.ok()) Write(sources, picture, outcome);
+  if (outcome.ok() && Write(sources, picture, outcome)) {
+    Note(outcome, sources.svgPath, "the board map is written");
+  }
   return outcome;
 }
 

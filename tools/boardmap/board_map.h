@@ -62,8 +62,8 @@ MapSources DefaultMapSources(const std::string& dir);
 MapOutcome ReadBoardPicture(const MapSources& sources, BoardPicture& picture);
 
 // Reads the sources and writes the map, complete or not at all; the target is left as it was
-// after any failure. A missing failed-parts file is no failure: the parts are drawn without
-// verdicts, with a note.
+// after any failure. A map written ends the messages with a note naming its file. A missing
+// failed-parts file is no failure: the parts are drawn without verdicts, with a note.
 MapOutcome DrawBoardMap(const MapSources& sources);
 
 // Draws the board of the analysis directory `dir` into `svgPath` from the files the last run

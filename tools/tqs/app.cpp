@@ -21,16 +21,19 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   // Options are spelt "--name" everywhere; read as an option, a path such as "/data/board"
   // would be lost on Windows, where the parser otherwise also takes "/name".
   app.allow_windows_style_options(false);
+  app.set_version_flag("--version", std::string("tqs ") + TQS_VERSION);
   Context ctx{out, err};
   AddRunCommand(app, ctx);
   AddShowCommand(app, ctx);
   AddStaticCommand(app, ctx);
   AddImportCcxCommand(app, ctx);
   AddMapCommand(app, ctx);
+  AddParamsCommand(app, ctx);
   AddPlacementCommand(app, ctx);
   AddReportCommand(app, ctx);
   AddModelCommand(app, ctx);
   AddSolveCommand(app, ctx);
+  AddHelpCommand(app, ctx);
 
   // Left to the parser, a mistyped command would only be reported as a missing one.
   if (argc > 1 && argv[1][0] != '-') {

@@ -22,6 +22,9 @@ void AddShowCommand(CLI::App& app, Context& ctx);
 void AddStaticCommand(CLI::App& app, Context& ctx);
 void AddImportCcxCommand(CLI::App& app, Context& ctx);
 void AddMapCommand(CLI::App& app, Context& ctx);
+void AddParamsCommand(CLI::App& app, Context& ctx);
+// `tqs help [COMMAND]`: the help of tqs, or of one command, as --help prints it.
+void AddHelpCommand(CLI::App& app, Context& ctx);
 void AddPlacementCommand(CLI::App& app, Context& ctx);
 void AddReportCommand(CLI::App& app, Context& ctx);
 void AddModelCommand(CLI::App& app, Context& ctx);

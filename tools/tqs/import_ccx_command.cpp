@@ -76,7 +76,7 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx) {
       "import-ccx",
       "Import the result file (.frd) of a CalculiX frequency step into an analysis directory");
   cmd->footer(
-      "Reads RESULTS.frd once (a *FREQUENCY step written with *NODE FILE U and *EL FILE S) and\n"
+      "Reads FILE once (a *FREQUENCY step written with *NODE FILE U and *EL FILE S) and\n"
       "writes into DIR: results.qslv, model.qmod, and per mode n the displacement files .dNN and\n"
       "result-n.qdis and the von Mises stress file result-n.qstr. Coordinates are shifted so that\n"
       "the board's top face lies at z = 0: --board-top-z is required, and is 0 for a model that "
@@ -89,15 +89,16 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx) {
       "solver's outputs of earlier runs (FailedParts.txt, summary.log, solver.log, ZN_*.log).\n"
       "Exit status: 0 success, 64 usage error, 65 malformed result file (FILE:LINE: on stderr),\n"
       "66 result file unreadable, 73 DIR cannot be written.");
-  cmd->add_option("RESULTS.frd", args->frd, "CalculiX ASCII result file of a frequency step")
-      ->required();
+  cmd->add_option("FILE", args->frd, "CalculiX ASCII result file (.frd) of a frequency step")
+      ->required()
+      ->type_name("");
   cmd->add_option("--out", args->out, "Analysis directory to create or replace")
       ->required()
       ->type_name("DIR");
   cmd->add_option("--board-top-z", args->boardTopZ,
                   "z of the board's top face in the model; written as z = 0")
       ->required()
-      ->type_name("Z");
+      ->type_name("N");
   cmd->add_option("--equations", args->equations,
                   "Number of equations for results.qslv (as ccx prints it); default 3 per node")
       ->type_name("N");

@@ -48,19 +48,27 @@ void AddMapCommand(CLI::App& app, Context& ctx) {
   auto o = std::make_shared<MapOptions>();
   auto* cmd = app.add_subcommand(
       "map", "Draw the board with its parts coloured by the verdicts of the last run, as SVG");
-  cmd->add_option("DIR", o->dir, "Analysis directory")->required()->check(CLI::ExistingDirectory);
-  cmd->add_option("-o,--output", o->svgPath, "SVG file to write (default DIR/board_map.svg)");
+  cmd->add_option("DIR", o->dir, "Analysis directory")
+      ->required()
+      ->check(Quiet(CLI::ExistingDirectory))
+      ->type_name("");
+  cmd->add_option("-o,--output", o->svgPath, "SVG file to write (default DIR/board_map.svg)")
+      ->type_name("FILE");
   cmd->add_option("--analysis", o->analysis,
                   "Analysis named in the title (default: the one of the summary log)")
-      ->check(CLI::IsMember({"stress", "transition"}));
+      ->check(Quiet(CLI::IsMember({"stress", "transition"})))
+      ->type_name("stress|transition");
   cmd->add_option("--failed-parts", o->failedParts,
-                  "Failed-parts file of the run (default DIR/FailedParts.txt)");
-  cmd->add_option("--bbox", o->bbox, "Bounding-box file (default DIR/bbox.txt)");
+                  "Failed-parts file of the run (default DIR/FailedParts.txt)")
+      ->type_name("FILE");
+  cmd->add_option("--bbox", o->bbox, "Bounding-box file (default DIR/bbox.txt)")->type_name("FILE");
   cmd->add_option("--simplified-bbox", o->simplifiedBBox,
                   "Simplified bounding-box file, for its board line (default "
-                  "DIR/bbox_simplified.txt)");
+                  "DIR/bbox_simplified.txt)")
+      ->type_name("FILE");
   cmd->add_option("--summary", o->summary,
-                  "Run summary log, for the mode frequencies (default DIR/summary.log)");
+                  "Run summary log, for the mode frequencies (default DIR/summary.log)")
+      ->type_name("FILE");
   cmd->add_flag("--no-wait", o->noWait,
                 "Fail at once (status 75) when another run is using DIR, instead of waiting");
   cmd->callback([o, &ctx] { ctx.status = Map(*o, ctx); });

@@ -6,6 +6,7 @@
 
 #include "layout/board_model.h"
 #include "layout/ccx_deck.h"
+#include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/exit_codes.h"
 #include "tqs/layout_findings.h"
@@ -45,7 +46,8 @@ void AddModelCommand(CLI::App& app, Context& ctx) {
       "be written.");
   cmd->add_option("DIR", args->dir, "Analysis directory holding the bounding-box files")
       ->required()
-      ->check(CLI::ExistingDirectory);
+      ->check(Quiet(CLI::ExistingDirectory))
+      ->type_name("");
   cmd->add_option("--board", args->board, "Board description")
       ->required()
       ->type_name("BOARD.toml")

@@ -74,14 +74,17 @@ void AddPlacementCommand(CLI::App& app, Context& ctx) {
       "each replaced only by a complete new file, and nothing at all when an input is wrong.\n"
       "Exit status: 0 success, 64 usage error, 65 bad input (FILE:LINE: on stderr), 73 DIR cannot\n"
       "be written.");
-  cmd->add_option("POS", o.positionsPath, "Part positions")->required()->check(CLI::ExistingFile);
+  cmd->add_option("POS", o.positionsPath, "Part positions file")
+      ->required()
+      ->check(Quiet(CLI::ExistingFile))
+      ->type_name("FILE");
   cmd->add_option("--parts", o.partsPath, "Parts table")
       ->required()
-      ->type_name("PARTS.csv")
-      ->check(CLI::ExistingFile);
+      ->type_name("FILE")
+      ->check(Quiet(CLI::ExistingFile));
   cmd->add_option("--out", o.outDir, "Analysis directory")->required()->type_name("DIR");
   cmd->add_option("--board-thickness", o.thickness, "Board thickness, in mm")
-      ->type_name("T")
+      ->type_name("N")
       ->default_val(1.6)
       ->check(PositiveNumber());
   cmd->add_option("--outline", args->outline,

@@ -59,7 +59,7 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
       ->check(Quiet(CLI::ExistingDirectory))
       ->type_name("");
   cmd->add_option("-o,--output", o->output, "HTML file to write (default DIR/report.html)")
-      ->type_name("FILE.html");
+      ->type_name("FILE");
   cmd->add_option("--failed-parts", o->failedParts,
                   "Failed-parts file of the run (default DIR/FailedParts.txt)")
       ->type_name("FILE");

@@ -193,13 +193,15 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
       ->excludes(analysis);
   cmd->add_option("--board-thickness", o->thickness, "Board thickness")
       ->check(PositiveNumber())
-      ->type_name("T")
+      ->type_name("N")
       ->capture_default_str();
   cmd->add_option("--epsilon", o->epsilon, "Solver epsilon, the tolerance of every comparison")
       ->check(PositiveNumber())
-      ->type_name("E")
+      ->type_name("N")
       ->capture_default_str();
-  cmd->add_option("--sensitivity", o->sensitivity, "Sensitivity: 1 low, 2 mid, 3 high")
+  cmd->add_option("--sensitivity", o->sensitivity,
+                  "Sensitivity grade, 1 low, 2 mid, 3 high: written into the parameters file's "
+                  "settings block; no analysis reads it, so it changes no verdict")
       ->check(Quiet(CLI::IsMember({"1", "2", "3"})))
       ->type_name("1|2|3")
       ->capture_default_str();
@@ -226,11 +228,10 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
                   "are the same for any number")
       ->type_name("N")
       ->capture_default_str();
-  cmd->add_option("--map", o->map, "Also draw the board map into this SVG file")
-      ->type_name("FILE.svg");
+  cmd->add_option("--map", o->map, "Also draw the board map into this SVG file")->type_name("FILE");
   cmd->add_option("--report", o->report,
                   "Also write the HTML report of the run, with its warnings, into this file")
-      ->type_name("FILE.html");
+      ->type_name("FILE");
   cmd->add_option("--tilt-plane", o->tiltPlane,
                   "Transition analysis: span each part's board and body plane by its three chosen "
                   "nodes (as specified) or by the least-squares fit through every node considered")
@@ -244,6 +245,11 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
                   "Where the trace goes (default DIR/transition_trace.log)")
       ->needs(trace)
       ->type_name("FILE");
+  cmd->footer(
+      "Exit status: 0 success; 1 the summary log cannot be opened; 2 a bounding-box file cannot be "
+      "opened; 3 model.qmod is missing; 5 results.qslv is missing or unreadable; 6 a per-mode file "
+      "is missing; 64 usage error; 70 the library failed unexpectedly; 73 an output was not "
+      "written (the verdicts printed are complete); 75 --no-wait and another run is using DIR.");
   cmd->callback([o, cmd, &ctx] {
     for (const char* option : {"--analysis", "--board-thickness", "--epsilon", "--sensitivity"}) {
       if (cmd->count(option) != 0) o->given.insert(option);

@@ -62,7 +62,8 @@ void AddSolveCommand(CLI::App& app, Context& ctx) {
       "in DIR, 69 gmsh or ccx not installed.");
   cmd->add_option("DIR", args->dir, "Analysis directory holding the board model")
       ->required()
-      ->check(CLI::ExistingDirectory);
+      ->check(Quiet(CLI::ExistingDirectory))
+      ->type_name("");
   cmd->add_flag("--quiet", args->quiet, "No progress on stderr");
   cmd->callback([args, &ctx] { ctx.status = Run(*args, ctx); });
 }

@@ -80,6 +80,11 @@ void AddStaticCommand(CLI::App& app, Context& ctx) {
       ->type_name("");
   cmd->add_flag("--no-wait", *noWait,
                 "Fail at once (status 75) when another run is using DIR, instead of waiting");
+  cmd->footer(
+      "DIR/TQ_PartData.log holds two lines per part: the first has three words, the designator, "
+      "three more words and the part's static stress (the rest of the line is ignored); the "
+      "second line is skipped. The parts are graded by that stress and written to "
+      "DIR/FailedParts.txt as 'SP:' lines, which are then printed.");
   cmd->callback([dir, noWait, &ctx] { ctx.status = Static(*dir, *noWait, ctx); });
 }
 

@@ -338,7 +338,17 @@ TEST(RunMap, RunDrawsTheMapOfItsVerdicts) {
   EXPECT_THAT(text, HasSubstr("data-refdes=\"U3\" data-severity=\"1\""));
   EXPECT_THAT(text, HasSubstr("data-refdes=\"C4\" data-severity=\"0\""));
   EXPECT_THAT(text, HasSubstr(">stress analysis, 3 modes (152.3 to 410.6 Hz), 4 parts"));
+  EXPECT_THAT(result.err, HasSubstr("tqs: note: " + svg + ": the board map is written\n"));
   EXPECT_FALSE(tqs_test::FileExists(tqs::JoinPath(dir, "board_map.svg")));
+}
+
+TEST(BoardMapCommand, SaysWhereItWroteTheMap) {
+  TempDir temp;
+  const std::string dir = BoardCopy(temp);
+  const std::string svg = temp.file("map.svg");
+  const auto result = tqs_test::RunTqs({"map", dir, "-o", svg});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_THAT(result.err, HasSubstr("tqs: note: " + svg + ": the board map is written\n"));
 }
 
 }  // namespace

@@ -45,6 +45,60 @@ TEST(TqsCommand, HelpOfEachSubcommandGoesToStandardOutput) {
   for (const char* sub : {"run", "show", "static"}) EXPECT_NE(top.out.find(sub), std::string::npos);
 }
 
+TEST(TqsCommand, HelpCommandPrintsWhatHelpOptionsPrint) {
+  EXPECT_EQ(RunTqs({"help"}).out, RunTqs({"--help"}).out);
+  // Not run and show: the parser lists an option's exclusions in an order of its own.
+  for (const char* command : {"static", "map", "params", "import-ccx"}) {
+    SCOPED_TRACE(command);
+    const auto r = RunTqs({"help", command});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, RunTqs({command, "--help"}).out);
+  }
+  EXPECT_NE(RunTqs({"help", "run"}).out.find("\nUsage: tqs run [OPTIONS] DIR\n"),
+            std::string::npos);
+  const auto unknown = RunTqs({"help", "frobnicate"});
+  EXPECT_EQ(unknown.status, 64);
+  EXPECT_EQ(unknown.err,
+            "tqs: error: unknown command 'frobnicate'\nRun 'tqs help' for the commands.\n");
+}
+
+TEST(TqsCommand, VersionNamesTheBuild) {
+  const auto r = RunTqs({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "tqs " TQS_TEST_VERSION "\n");
+}
+
+// Every option names its value DIR, FILE or N (or lists its choices), never the parser's TEXT.
+TEST(TqsCommand, OptionPlaceholdersAreDirFileOrN) {
+  for (const char* command : {"run", "show", "static", "map", "params", "import-ccx", "placement",
+                              "report", "model", "solve", "help"}) {
+    SCOPED_TRACE(command);
+    const std::string help = RunTqs({command, "--help"}).out;
+    EXPECT_EQ(help.find("TEXT"), std::string::npos) << help;
+    EXPECT_EQ(help.find("FLOAT"), std::string::npos) << help;
+    EXPECT_EQ(help.find("INT"), std::string::npos) << help;
+  }
+  const std::string run = RunTqs({"run", "--help"}).out;
+  for (const char* option : {"--board-thickness N=1.6", "--epsilon N=0.0001", "--map FILE",
+                             "--report FILE", "--params FILE"}) {
+    EXPECT_NE(run.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(TqsCommand, RunHelpGivesTheExitStatusesAndWhatTheSensitivityDoes) {
+  const std::string run = RunTqs({"run", "--help"}).out;
+  EXPECT_NE(run.find("Exit status: 0 success; 1 the summary log cannot be opened; 2 a "
+                     "bounding-box file cannot be opened; 3 model.qmod is missing; 5 results.qslv "
+                     "is missing or unreadable; 6 a per-mode file is missing; 64 usage error; 70 "
+                     "the library failed unexpectedly; 73 an output was not written (the verdicts "
+                     "printed are complete); 75 --no-wait and another run is using DIR."),
+            std::string::npos)
+      << run;
+  EXPECT_NE(run.find("no analysis reads it, so it changes no verdict"), std::string::npos);
+  const std::string stat = RunTqs({"static", "--help"}).out;
+  EXPECT_NE(stat.find("DIR/TQ_PartData.log holds two lines per part"), std::string::npos);
+}
+
 #if defined(TQS_BINARY)
 namespace {
 
