@@ -56,11 +56,7 @@ std::string PlaneName(const PartTransition& part, bool board,
 
 void ReportUnjudgedParts(const TQS_SMA& sma, const TQS_PreRead& preRead) {
   for (const auto& state : sma.Parts()) {
-    bool stressed = false;
-    for (int s = 0; s <= state->GetLastSFID() && !stressed; ++s) {
-      stressed = state->GetSFStress(s).MaxAST != 0;
-    }
-    if (stressed) continue;
+    if (state->Stressed()) continue;
     ReportUnjudged(
         preRead, state->Part(),
         "no mesh node off the board within its grown outline carries a stress in any mode");
@@ -69,13 +65,8 @@ void ReportUnjudgedParts(const TQS_SMA& sma, const TQS_PreRead& preRead) {
 
 void ReportUnjudgedParts(TQS_DMA& dma, const TQS_PreRead& preRead) {
   for (const auto& part : dma.Parts()) {
-    // An empty slot holds node id 0; slots 0-2 span the board plane, 3-5 the part's.
-    int board = 0;
-    int body = 0;
-    for (int i = 0; i < 3; ++i) {
-      if (part->GetVert(i).GetID() != 0) ++board;
-      if (part->GetVert(i + 3).GetID() != 0) ++body;
-    }
+    const int board = part->BoardVertices();
+    const int body = part->BodyVertices();
     if (board == 3 && body == 3) continue;
     ReportUnjudged(
         preRead, part->Part(),

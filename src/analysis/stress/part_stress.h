@@ -43,6 +43,14 @@ class PartStress {
 
   const TQS_SFStress& GetSFStress(int sfid) const { return mSFStress[sfid]; }
   int GetLastSFID() const { return mLastSFID; }
+  // Whether a node of the part carries a stress in some mode: without one it has nothing to be
+  // judged by (a mode's record with MaxAST exactly 0 is no record).
+  bool Stressed() const {
+    for (int s = 0; s <= mLastSFID; ++s) {
+      if (mSFStress[s].MaxAST != 0) return true;
+    }
+    return false;
+  }
   double GetSTHS1() const { return STHS1; }
   double GetSTHS2() const { return STHS2; }
   double GetSTHS3() const { return STHS3; }

@@ -151,11 +151,7 @@ ETQS_PartStatus StatusOf(const tqs::PartStress& record) {
   // SetStressFailure grades by one of two rules only for these two flags.
   if (part.GetITHS() != 1 && part.GetITHS() != 0) return ETQS_Part_Grading_Off;
   if (part.GetFP() != ETQS_No_Failure) return ETQS_Part_Failed;
-  // A mode without a stress record is one in which no node of the part carries a stress.
-  for (int s = 0; s <= record.GetLastSFID(); ++s) {
-    if (record.GetSFStress(s).MaxAST != 0) return ETQS_Part_Passed;
-  }
-  return ETQS_Part_No_Nodes;
+  return record.Stressed() ? ETQS_Part_Passed : ETQS_Part_No_Nodes;
 }
 
 }  // namespace

@@ -138,13 +138,8 @@ std::vector<ETQS_PartStatus> TQS_DMA::Statuses() {
       statuses.push_back(ETQS_Part_Failed);
       continue;
     }
-    // A slot whose node id is 0 was never filled: slots 0-2 span the board plane, 3-5 the body's.
-    int board = 0;
-    int body = 0;
-    for (int i = 0; i < 3; ++i) {
-      if (record->GetVert(i).GetID() != 0) ++board;
-      if (record->GetVert(i + 3).GetID() != 0) ++body;
-    }
+    const int board = record->BoardVertices();
+    const int body = record->BodyVertices();
     if (board == 0 && body == 0) {
       statuses.push_back(ETQS_Part_No_Nodes);
     } else if (board < 3 || body < 3) {

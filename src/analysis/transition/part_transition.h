@@ -116,6 +116,10 @@ class PartTransition {
   void WriteTransitions(std::ostream& out) const;
 
   const TQS_Vertex& GetVert(int i) const { return mVert[i]; }
+  // Result vertices found, of the three each plane needs: slots 0-2 span the board plane, 3-5
+  // the body's; a slot whose node id is 0 was never filled.
+  int BoardVertices() const { return FilledSlots(0); }
+  int BodyVertices() const { return FilledSlots(3); }
   int GetVertStatus(int i) const { return mVertStatus[i]; }
   double GetVertDist(int i) const { return mVertDist[i]; }
   TQS_RTTB* GetRTTB() const { return mRTTB.get(); }
@@ -124,6 +128,11 @@ class PartTransition {
   double GetATHW() const { return mATHW; }
 
  private:
+  int FilledSlots(int first) const {
+    int filled = 0;
+    for (int i = first; i < first + 3; ++i) filled += mVert[i].GetID() != 0 ? 1 : 0;
+    return filled;
+  }
   bool Tracing() const;
   std::ostream& Trace() const;
 
