@@ -37,26 +37,18 @@ std::string StateClass(PartState state) {
   return name;
 }
 
-// "stress analysis, 3 modes (152.3 to 410.6 Hz), 6 parts: 2 failed (1 high, 1 low), 4 not failed".
+// "stress analysis, 3 modes, 6 parts: 2 failed (1 high, 1 low), 3 passed, 1 not examined".
 std::string Overview(const RunReport& r) {
   std::string text = r.analysis.empty() ? "analysis not known" : r.analysis + " analysis";
   text += ", " + Plural(r.modes.size(), "mode", "modes");
   std::map<int, int, std::greater<>> failed;
-  std::size_t failedCount = 0;
-  std::size_t notFailed = 0;
-  std::size_t noVerdict = 0;
+  std::map<PartState, std::size_t> counts;
   for (const ReportPart& p : r.parts) {
-    if (p.state == PartState::Failed) {
-      ++failed[p.severity];
-      ++failedCount;
-    } else if (p.state == PartState::NotFailed) {
-      ++notFailed;
-    } else {
-      ++noVerdict;
-    }
+    ++counts[p.state];
+    if (p.state == PartState::Failed) ++failed[p.severity];
   }
-  text += ", " + Plural(r.parts.size(), "part", "parts") + ": " + std::to_string(failedCount) +
-          " failed";
+  text += ", " + Plural(r.parts.size(), "part", "parts") + ": " +
+          std::to_string(counts[PartState::Failed]) + " failed";
   if (!failed.empty()) {
     text += " (";
     bool first = true;
@@ -66,8 +58,10 @@ std::string Overview(const RunReport& r) {
     }
     text += ')';
   }
-  if (notFailed > 0) text += ", " + std::to_string(notFailed) + " not failed";
-  if (noVerdict > 0) text += ", " + std::to_string(noVerdict) + " without a verdict";
+  for (const PartState state :
+       {PartState::Passed, PartState::NotExamined, PartState::NotFailed, PartState::NoVerdict}) {
+    if (counts[state] > 0) text += ", " + std::to_string(counts[state]) + ' ' + StateName(state);
+  }
   return text;
 }
 
@@ -103,6 +97,11 @@ void WriteParts(std::ostream& out, const RunReport& r) {
   if (r.parts.empty()) {
     out << "<p>The bounding-box file holds no part.</p>\n</section>\n";
     return;
+  }
+  if (r.picture.haveVerdicts && !r.picture.statusesUnknown.empty()) {
+    out << "<p class=\"note\">A part that passed cannot be told from one the analysis did not "
+           "examine: "
+        << EscapeXml(r.picture.statusesUnknown) << ".</p>\n";
   }
   out << "<table class=\"parts\">\n<thead><tr><th>Rank</th><th>Refdes</th><th>Part number</th>"
          "<th>Side</th><th>Status</th><th>Severity</th><th>Failing modes</th></tr></thead>\n"

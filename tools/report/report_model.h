@@ -16,8 +16,11 @@ namespace tqs::cli {
 // Where a part stands after the run.
 enum class PartState {
   Failed,
-  // No verdict of failure; the verdicts alone cannot tell a passed part from one the analysis
-  // did not examine.
+  Passed,
+  // The analysis did not judge the part; the reason says why.
+  NotExamined,
+  // No verdict of failure, and the run's part statuses are not known, so a pass cannot be told
+  // from a part the analysis did not examine.
   NotFailed,
   // There is no failed-parts file, so no verdict at all.
   NoVerdict,
@@ -31,7 +34,7 @@ struct ReportPart {
   PartState state = PartState::NotFailed;
   int severity = 0;
   std::vector<ModeVerdict> modes;
-  // Why a part stands where it does when that is not plain from its state; may be empty.
+  // Why a part was not examined, or has no verdict; may be empty.
   std::string reason;
 };
 

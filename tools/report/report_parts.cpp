@@ -1,24 +1,32 @@
 // The parts of the report with their statuses, ranked.
 #include "report/report_parts.h"
 
+#include "verdicts/part_status.h"
 #include "verdicts/verdicts.h"
 
 namespace tqs::cli {
 
 namespace {
 
-ReportPart StatusOf(const MapPart& part, bool haveVerdicts) {
+ReportPart StatusOf(const MapPart& part, const BoardPicture& picture) {
   ReportPart s;
   s.refdes = part.refdes;
   s.partNumber = part.partNumber;
   s.side = part.side;
   s.severity = part.severity;
   s.modes = part.modes;
-  if (!haveVerdicts) {
+  if (!picture.haveVerdicts) {
     s.state = PartState::NoVerdict;
     s.reason = "no failed-parts file";
+  } else if (part.severity != 0) {
+    s.state = PartState::Failed;
+  } else if (!picture.statusesUnknown.empty()) {
+    s.state = PartState::NotFailed;
+  } else if (IsJudged(part.status)) {
+    s.state = PartState::Passed;
   } else {
-    s.state = part.severity != 0 ? PartState::Failed : PartState::NotFailed;
+    s.state = PartState::NotExamined;
+    s.reason = std::string(StatusReason(part.status));
   }
   return s;
 }
@@ -41,7 +49,7 @@ std::vector<ReportPart> RankedReportParts(const BoardPicture& picture) {
   std::vector<ReportPart> failed;
   std::vector<ReportPart> rest;
   for (const MapPart& part : picture.parts) {
-    ReportPart s = StatusOf(part, picture.haveVerdicts);
+    ReportPart s = StatusOf(part, picture);
     (s.state == PartState::Failed ? failed : rest).push_back(std::move(s));
   }
   for (const PartVerdict& v : picture.undrawn) {
@@ -63,6 +71,10 @@ const char* StateName(PartState state) {
   switch (state) {
     case PartState::Failed:
       return "failed";
+    case PartState::Passed:
+      return "passed";
+    case PartState::NotExamined:
+      return "not examined";
     case PartState::NotFailed:
       return "not failed";
     case PartState::NoVerdict:

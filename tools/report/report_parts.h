@@ -12,7 +12,7 @@ namespace tqs::cli {
 // parts first by the verdict table's order, then the rest in the bounding-box file's order.
 std::vector<ReportPart> RankedReportParts(const BoardPicture& picture);
 
-// "failed", "not failed", "no verdict".
+// "failed", "passed", "not examined", "not failed", "no verdict".
 const char* StateName(PartState state);
 
 }  // namespace tqs::cli

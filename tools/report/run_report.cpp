@@ -2,6 +2,7 @@
 #include "report/run_report.h"
 
 #include <filesystem>
+#include <unordered_map>
 
 #include "boardmap/map_verdicts.h"
 #include "platform/analysis_files.h"
@@ -11,6 +12,7 @@
 #include "report/input_files.h"
 #include "report/parameters_in_effect.h"
 #include "report/report_parts.h"
+#include "verdicts/part_status.h"
 
 namespace tqs::cli {
 
@@ -26,15 +28,25 @@ std::string ParametersFileOf(const ReportRequest& r) {
   return fs::is_regular_file(standard, ec) ? standard : std::string();
 }
 
-// The run's own verdicts in place of those of the failed-parts file.
-void UseRunVerdicts(BoardPicture& picture, const std::vector<PartVerdict>& verdicts) {
+// The run's own verdicts and part statuses in place of those read back from its files.
+void UseRunVerdicts(BoardPicture& picture, const Verdicts& run) {
   for (MapPart& part : picture.parts) {
     part.severity = 0;
     part.modes.clear();
   }
   picture.undrawn.clear();
   picture.haveVerdicts = true;
-  AttachVerdicts(picture, verdicts);
+  AttachVerdicts(picture, run.parts);
+  if (!run.statuses) return;
+  // The first status of a designator, as the verdicts go by their first record.
+  std::unordered_map<std::string, ETQS_PartStatus> first;
+  for (const auto& p : run.statuses->parts) first.emplace(p.refdes, p.status);
+  for (MapPart& part : picture.parts) {
+    if (const auto found = first.find(part.refdes); found != first.end()) {
+      part.status = found->second;
+    }
+  }
+  picture.statusesUnknown.clear();
 }
 
 std::vector<ModeRow> ModesOf(const FrequencyTable& table) {
@@ -106,7 +118,7 @@ MapOutcome GatherRunReport(const ReportRequest& request, RunReport& report) {
   report.analysis = report.picture.analysis;
   report.fromRun = request.run.has_value();
   if (request.run) {
-    UseRunVerdicts(report.picture, request.run->verdicts.parts);
+    UseRunVerdicts(report.picture, request.run->verdicts);
     report.modes = ModesOf(request.run->verdicts.frequencies);
     for (const TQS_Diagnostic& d : request.run->diagnostics) {
       report.runMessages.push_back(MessageOf(d));

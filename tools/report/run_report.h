@@ -15,8 +15,8 @@ namespace tqs::cli {
 
 // What only the run itself knows, handed over by `tqs run --report`.
 struct RunFacts {
-  // The run's verdicts and frequency table, which take the place of the files' so that the
-  // report shows this run even when its failed-parts file could not be written.
+  // The run's verdicts, part statuses and frequency table, which take the place of what its
+  // files tell, so that the report shows this run even when a file could not be written.
   Verdicts verdicts;
   // Every diagnostic the run gave, in order.
   std::vector<TQS_Diagnostic> diagnostics;

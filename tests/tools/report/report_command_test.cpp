@@ -128,6 +128,24 @@ TEST(RunReport, HoldsTheRunsWarningsAndSettings) {
   EXPECT_THAT(html, HasSubstr(".d03</td><td>displacements of mode 3</td><td class=\"number\">"));
 }
 
+TEST(RunReport, EveryPartHasTheStatusTheRunGaveIt) {
+  TempDir temp;
+  const std::string dir = TinyCopy(temp);
+  const std::string report = temp.file("run.html");
+  ASSERT_EQ(RunTqs({"run", dir, "--quiet", "--report", report}).status, 0);
+  const std::string html = ReadFile(report);
+  EXPECT_THAT(html, HasSubstr("stress analysis, 3 modes, 4 parts: 3 failed (1 high, 1 medium, "
+                              "1 low), 1 not examined"));
+  // C4 is 0.5 tall, below the height limit of 1.
+  const std::string c4 =
+      "<td class=\"refdes\">C4</td><td>FP-1004</td><td>top</td><td class=\"state\">not "
+      "examined<br><span class=\"note\">below the height limit Solver_CHL</span></td>";
+  EXPECT_THAT(html, HasSubstr(c4));
+  // After the fact the statuses are read back from what the run wrote.
+  ASSERT_EQ(RunTqs({"report", dir}).status, 0);
+  EXPECT_THAT(ReadFile(tqs::JoinPath(dir, "report.html")), HasSubstr(c4));
+}
+
 TEST(RunReport, AReportThatCannotBeWrittenFailsTheRunAfterItsVerdicts) {
   TempDir temp;
   const std::string dir = TinyCopy(temp);

@@ -32,12 +32,13 @@ TEST(ReportParts, FailedPartsComeRankedThenTheOthersInFileOrder) {
   picture.haveVerdicts = true;
   picture.parts = {Part("C9", 0), Part("U2", 1, {{2, 200, 1}}), Part("A1", 0),
                    Part("U1", 3, {{1, 100, 3}}), Part("U3", 1, {{1, 100, 1}, {2, 200, 1}})};
+  picture.parts[0].status = ETQS_Part_Below_Height_Limit;
   picture.undrawn = {{"X9", 2, {{1, 100, 2}}}};
 
   const auto ranked = tqs::cli::RankedReportParts(picture);
-  EXPECT_EQ(Order(ranked),
-            (std::vector<std::string>{"U1:failed", "X9:failed", "U3:failed", "U2:failed",
-                                      "C9:not failed", "A1:not failed"}));
+  EXPECT_EQ(Order(ranked), (std::vector<std::string>{"U1:failed", "X9:failed", "U3:failed",
+                                                     "U2:failed", "C9:not examined", "A1:passed"}));
+  EXPECT_EQ(ranked[4].reason, "below the height limit Solver_CHL");
   EXPECT_EQ(ranked[1].side, 0);
   EXPECT_EQ(ranked[1].reason, "the bounding-box file does not hold this part");
   EXPECT_EQ(ranked[2].modes.size(), 2u);
@@ -53,6 +54,17 @@ TEST(ReportParts, RepeatedDesignatorsKeepTheirOwnRows) {
   ASSERT_EQ(ranked.size(), 2u);
   EXPECT_EQ(ranked[0].side, tqs::cli::kTopSide);
   EXPECT_EQ(ranked[1].side, tqs::cli::kBottomSide);
+}
+
+// Without the run's statuses a part without a failure may have passed or not been examined.
+TEST(ReportParts, UnknownStatusesLeaveThePartsNotFailed) {
+  BoardPicture picture;
+  picture.haveVerdicts = true;
+  picture.statusesUnknown = "summary.log: no run summary log";
+  picture.parts = {Part("U1", 0), Part("U2", 2)};
+  picture.parts[0].status = ETQS_Part_Grading_Off;
+  EXPECT_EQ(Order(tqs::cli::RankedReportParts(picture)),
+            (std::vector<std::string>{"U2:failed", "U1:not failed"}));
 }
 
 TEST(ReportParts, WithoutAFailedPartsFileNoPartHasAVerdict) {
