@@ -21,7 +21,10 @@ wineserver -p </dev/null >/dev/null 2>&1 || true
 trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
 wineboot -i </dev/null >/dev/null 2>&1
 
-ctest --preset win32 -j "$jobs"
+# A test program has now and then crashed under Wine while exiting, after all its tests had
+# passed (twice in many runs, not reproduced on its own); a test that really fails fails every
+# try, so a failed test gets two more before the suite counts it.
+ctest --preset win32 -j "$jobs" --repeat until-pass:3
 
 # The copies lie under a directory whose name holds spaces, which both platforms must take.
 scratch=$(mktemp -d)
