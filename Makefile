@@ -3,7 +3,7 @@ PRESET_DIR := build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps deps-win32 build demo test test-default test-asan test-win32 bench bench-compare clean
+.PHONY: all deps deps-win32 build demo test format-check test-default test-asan test-win32 bench bench-compare clean
 
 all: build
 
@@ -20,7 +20,10 @@ build: deps
 demo: build
 	@bash scripts/demo.sh $(PRESET_DIR)/default
 
-test: deps test-default test-asan test-win32
+test: deps format-check test-default test-asan test-win32
+
+format-check: deps
+	@bash scripts/format-check.sh
 
 test-default:
 	cmake --preset default $(CMAKE_ARGS)

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(
-  g++ make cmake ninja-build pkg-config
+  g++ make cmake ninja-build pkg-config git
+  clang-format  # make test checks the layout of every C++ source
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libfast-float-dev
   librsvg2-bin libpng-dev

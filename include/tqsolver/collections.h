@@ -1,4 +1,5 @@
-// Collectable objects and the pointer collections over them (ordered, list, hashed set, dictionary).
+// Collectable objects and the pointer collections over them (ordered, list, hashed set,
+// dictionary).
 //
 // Header-only on purpose: a host receives its verdicts in a ZNS_List and walks them with a
 // ZNS_List_Iterator, so these classes must be usable without exported symbols. Collections hold

@@ -35,8 +35,9 @@ struct TQS_ProcessSettings {
   std::string logFile;
   double solverEpsilon = 0.0001;
   // Threads that read the input files of a run: 0 takes one per core of the machine, 1 reads
-  // everything on the caller's thread; at most 16 are used, which bounds a run's memory. The verdicts, every output file and the diagnostics and
-  // progress reports (always made on the caller's thread) are the same for any number.
+  // everything on the caller's thread; at most 16 are used, which bounds a run's memory. The
+  // verdicts, every output file and the diagnostics and progress reports (always made on the
+  // caller's thread) are the same for any number.
   unsigned threads = 1;
   ETQS_TiltPlane tiltPlane = ETQS_TiltPlane_ThreeNodes;
 };

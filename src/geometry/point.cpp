@@ -26,7 +26,6 @@ TQS_Point* TQS_Point::Set(double x_, double y_, double z_) {
   return this;
 }
 
-
 bool TQS_Point::IsSame(const TQS_Point* p) const {
   return tqs::IsEqual(x, p->GetX()) && tqs::IsEqual(y, p->GetY()) && tqs::IsEqual(z, p->GetZ());
 }

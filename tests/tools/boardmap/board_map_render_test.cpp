@@ -72,7 +72,7 @@ TEST_F(RenderedBoardMap, EveryPartIsFilledWithTheColourOfItsSeverity) {
   EXPECT_EQ(At(kTopSide, {85, 12}), SeverityFill(0));     // C4 without a failed-parts record
   EXPECT_EQ(At(kBottomSide, {15, 22}), SeverityFill(3));  // B5 high
   EXPECT_EQ(At(kBottomSide, {65, 7}), SeverityFill(2));   // Q"7<&> medium
-  EXPECT_EQ(At(kTopSide, {50, 5}), BoardFill());  // bare board
+  EXPECT_EQ(At(kTopSide, {50, 5}), BoardFill());          // bare board
   EXPECT_EQ(At(kBottomSide, {50, 35}), BoardFill());
 }
 

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "boardmap/board_inputs.h"
-#include "verdicts/summary_modes.h"
 #include "boardmap/svg_writer.h"
 #include "boardmap/xml_text.h"
 #include "platform/files.h"
