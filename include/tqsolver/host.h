@@ -12,8 +12,8 @@
 
 // How the transition analysis spans a part's board plane and its body plane.
 enum ETQS_TiltPlane : int {
-  // Through the three result vertices its selection chose for each plane: the analysis as
-  // specified, whose verdicts the failed-parts file and the logs hold.
+  // Through the three result vertices its selection chose for each plane: the standard analysis,
+  // whose verdicts the failed-parts file and the logs hold.
   ETQS_TiltPlane_ThreeNodes = 0,
   // The least-squares plane through every node the selection considered for each plane (the
   // board nodes offered to the part inside its COB or COE, the body nodes offered to it), each

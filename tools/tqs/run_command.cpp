@@ -187,7 +187,7 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
                        ->type_name("stress|transition")
                        ->capture_default_str();
   cmd->add_option("--solver-value", o->solverValue,
-                  "Solver value passed unchanged to the library (1 transition, 2 stress)")
+                  "Solver value passed unchanged to the library (1 transition, any other stress)")
       ->check(WholeNumber())
       ->type_name("N")
       ->excludes(analysis);
@@ -224,8 +224,8 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
   cmd->add_flag("--no-wait", o->noWait,
                 "Fail at once (status 75) when another run is using DIR, instead of waiting");
   cmd->add_option("--threads", o->threads,
-                  "Threads that read the input files (0, the default: one per core); the results "
-                  "are the same for any number")
+                  "Threads that read the input files (0, the default: one per core, at most 16); "
+                  "the results are the same for any number")
       ->type_name("N")
       ->capture_default_str();
   cmd->add_option("--map", o->map, "Also draw the board map into this SVG file")->type_name("FILE");
@@ -234,7 +234,8 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
       ->type_name("FILE");
   cmd->add_option("--tilt-plane", o->tiltPlane,
                   "Transition analysis: span each part's board and body plane by its three chosen "
-                  "nodes (as specified) or by the least-squares fit through every node considered")
+                  "nodes (the standard analysis) or by the least-squares fit through every node "
+                  "considered")
       ->check(Quiet(CLI::IsMember({"three-node", "fit"})))
       ->type_name("three-node|fit")
       ->capture_default_str();
