@@ -70,6 +70,13 @@ OutputFormat OutputFlags::format() const {
   return OutputFormat::Table;
 }
 
+void AddDirArgument(CLI::App& command, std::string& dir, const std::string& description) {
+  command.add_option("DIR", dir, description)
+      ->required()
+      ->check(Quiet(CLI::ExistingDirectory))
+      ->type_name("");
+}
+
 void AddOutputFlags(CLI::App& command, OutputFlags& flags) {
   auto* json = command.add_flag("--json", flags.json, "Print one JSON object instead of the table");
   auto* csv = command.add_flag("--csv", flags.csv, "Print the ranked verdicts as CSV");

@@ -45,4 +45,7 @@ struct OutputFlags {
 };
 void AddOutputFlags(CLI::App& command, OutputFlags& flags);
 
+// The positional DIR of a command: a directory that must exist, described by `description`.
+void AddDirArgument(CLI::App& command, std::string& dir, const std::string& description);
+
 }  // namespace tqs::cli

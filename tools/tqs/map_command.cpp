@@ -48,10 +48,7 @@ void AddMapCommand(CLI::App& app, Context& ctx) {
   auto o = std::make_shared<MapOptions>();
   auto* cmd = app.add_subcommand(
       "map", "Draw the board with its parts coloured by the verdicts of the last run, as SVG");
-  cmd->add_option("DIR", o->dir, "Analysis directory")
-      ->required()
-      ->check(Quiet(CLI::ExistingDirectory))
-      ->type_name("");
+  AddDirArgument(*cmd, o->dir, "Analysis directory");
   cmd->add_option("-o,--output", o->svgPath, "SVG file to write (default DIR/board_map.svg)")
       ->type_name("FILE");
   cmd->add_option("--analysis", o->analysis,

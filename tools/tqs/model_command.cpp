@@ -44,10 +44,7 @@ void AddModelCommand(CLI::App& app, Context& ctx) {
       "wrong. Solve them with tqs solve DIR.\n"
       "Exit status: 0 success, 64 usage error, 65 bad input (FILE:LINE: on stderr), 73 DIR cannot\n"
       "be written.");
-  cmd->add_option("DIR", args->dir, "Analysis directory holding the bounding-box files")
-      ->required()
-      ->check(Quiet(CLI::ExistingDirectory))
-      ->type_name("");
+  AddDirArgument(*cmd, args->dir, "Analysis directory holding the bounding-box files");
   cmd->add_option("--board", args->board, "Board description")
       ->required()
       ->type_name("BOARD.toml")

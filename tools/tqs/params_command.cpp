@@ -82,10 +82,7 @@ void AddParamsCommand(CLI::App& app, Context& ctx) {
   auto o = std::make_shared<ParamsOptions>();
   auto* cmd = app.add_subcommand(
       "params", "Print the analysis parameters a run on DIR uses, and where each comes from");
-  cmd->add_option("DIR", o->dir, "Analysis directory")
-      ->required()
-      ->check(Quiet(CLI::ExistingDirectory))
-      ->type_name("");
+  AddDirArgument(*cmd, o->dir, "Analysis directory");
   cmd->add_option("--params", o->params,
                   "Parameters file (default DIR/parameters.txt, used only when it exists)")
       ->check(Quiet(CLI::ExistingFile))

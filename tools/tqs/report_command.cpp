@@ -54,10 +54,7 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
       "'tqs run DIR --report FILE' writes a report that does.\n"
       "Exit status: 0 success, 66 an input cannot be read, 73 the report cannot be written, 75\n"
       "--no-wait and another run is using DIR.");
-  cmd->add_option("DIR", o->dir, "Analysis directory")
-      ->required()
-      ->check(Quiet(CLI::ExistingDirectory))
-      ->type_name("");
+  AddDirArgument(*cmd, o->dir, "Analysis directory");
   cmd->add_option("-o,--output", o->output, "HTML file to write (default DIR/report.html)")
       ->type_name("FILE");
   cmd->add_option("--failed-parts", o->failedParts,

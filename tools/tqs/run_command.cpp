@@ -178,10 +178,7 @@ int Run(const RunOptions& o, Context& ctx) {
 void AddRunCommand(CLI::App& app, Context& ctx) {
   auto o = std::make_shared<RunOptions>();
   auto* cmd = app.add_subcommand("run", "Run one calculation on an analysis directory");
-  cmd->add_option("DIR", o->dir, "Analysis directory")
-      ->required()
-      ->check(Quiet(CLI::ExistingDirectory))
-      ->type_name("");
+  AddDirArgument(*cmd, o->dir, "Analysis directory");
   auto* analysis = cmd->add_option("--analysis", o->analysis, "Analysis to run")
                        ->check(Quiet(CLI::IsMember({"stress", "transition"})))
                        ->type_name("stress|transition")

@@ -74,10 +74,7 @@ int Show(const ShowOptions& o, Context& ctx) {
 void AddShowCommand(CLI::App& app, Context& ctx) {
   auto o = std::make_shared<ShowOptions>();
   auto* cmd = app.add_subcommand("show", "Show the verdicts of an earlier run without calculating");
-  cmd->add_option("DIR", o->dir, "Analysis directory")
-      ->required()
-      ->check(Quiet(CLI::ExistingDirectory))
-      ->type_name("");
+  AddDirArgument(*cmd, o->dir, "Analysis directory");
   cmd->add_option("--failed-parts", o->failedParts,
                   "Failed-parts file to show (default DIR/FailedParts.txt)")
       ->type_name("FILE");

@@ -60,10 +60,7 @@ void AddSolveCommand(CLI::App& app, Context& ctx) {
       "Needs the Debian packages gmsh and calculix-ccx.\n"
       "Exit status: 0 success, 64 usage error, 65 a step failed (its log is named), 66 no model\n"
       "in DIR, 69 gmsh or ccx not installed.");
-  cmd->add_option("DIR", args->dir, "Analysis directory holding the board model")
-      ->required()
-      ->check(Quiet(CLI::ExistingDirectory))
-      ->type_name("");
+  AddDirArgument(*cmd, args->dir, "Analysis directory holding the board model");
   cmd->add_flag("--quiet", args->quiet, "No progress on stderr");
   cmd->callback([args, &ctx] { ctx.status = Run(*args, ctx); });
 }

@@ -74,10 +74,7 @@ void AddStaticCommand(CLI::App& app, Context& ctx) {
   auto noWait = std::make_shared<bool>(false);
   auto* cmd = app.add_subcommand(
       "static", "Grade the parts of DIR/TQ_PartData.log by static stress into DIR/FailedParts.txt");
-  cmd->add_option("DIR", *dir, "Directory holding TQ_PartData.log")
-      ->required()
-      ->check(Quiet(CLI::ExistingDirectory))
-      ->type_name("");
+  AddDirArgument(*cmd, *dir, "Directory holding TQ_PartData.log");
   cmd->add_flag("--no-wait", *noWait,
                 "Fail at once (status 75) when another run is using DIR, instead of waiting");
   cmd->footer(

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/status_board.h"
 #include "support/test_files.h"
 #include "tools/tqs/tqs_runner.h"
 
@@ -13,17 +14,7 @@ using tqs_test::TempDir;
 
 namespace {
 
-// The tiny example with U3 ungraded, a tall part Q5 where the mesh has no node and a flat part
-// R6 over the board node 502.
-void WriteStatusBoard(const TempDir& dir) {
-  tqs_test::CopyExample("tiny", dir.path());
-  dir.write("bbox.txt", tqs_test::ReadFile(dir.file("bbox.txt")) +
-                            "Q5 FP-1005 VP-2005 1 Top 2 (55,30,0) (60,30,0) (60,35,0) (55,35,0)\n"
-                            "R6 FP-1006 VP-2006 1 Top 0.5 (1,1,0) (3,1,0) (3,3,0) (1,3,0)\n");
-  dir.write("bbox_simplified.txt",
-            "U1 FP-1001 VP-2001 Top 10 10 20 20 2 1\n"
-            "U3 FP-1003 VP-2003 Bottom 70 24 80 34 1 2\n");
-}
+using tqs_test::WriteStatusBoard;
 
 // U1 and U2 grade as in the tiny example's README; U3, graded there, has its grading off here;
 // C4 and R6 are shorter than the height limit 1.0 and Q5 has no node under it.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/status_board.h"
 #include "support/test_files.h"
 #include "tqsolver/host.h"
 #include "verdicts/solver_session.h"
@@ -19,6 +20,8 @@ using tqs::cli::PartStatusList;
 
 namespace {
 
+using tqs_test::WriteStatusBoard;
+
 PartStatusList SampleStatuses() {
   return {"stress",
           {{"U1", ETQS_Part_Failed, 3},
@@ -27,18 +30,6 @@ PartStatusList SampleStatuses() {
            {"U4", ETQS_Part_Grading_Off, 0},
            {"Q5", ETQS_Part_No_Nodes, 0},
            {"T6", ETQS_Part_Too_Few_Vertices, 0}}};
-}
-
-// The tiny example with U3 ungraded, a tall part Q5 where the mesh has no node and a flat part
-// R6 over the board node 502: every status each analysis can give.
-void WriteStatusBoard(const tqs_test::TempDir& dir) {
-  tqs_test::CopyExample("tiny", dir.path());
-  dir.write("bbox.txt", tqs_test::ReadFile(dir.file("bbox.txt")) +
-                            "Q5 FP-1005 VP-2005 1 Top 2 (55,30,0) (60,30,0) (60,35,0) (55,35,0)\n"
-                            "R6 FP-1006 VP-2006 1 Top 0.5 (1,1,0) (3,1,0) (3,3,0) (1,3,0)\n");
-  dir.write("bbox_simplified.txt",
-            "U1 FP-1001 VP-2001 Top 10 10 20 20 2 1\n"
-            "U3 FP-1003 VP-2003 Bottom 70 24 80 34 1 2\n");
 }
 
 tqs::cli::Verdicts Calculate(const tqs_test::TempDir& dir, _tq_solver_value analysis) {
