@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/logger.h"
 #include "support/test_files.h"
 #include "tqsolver/host.h"
 #include "tqsolver/solver_config.h"
@@ -65,6 +66,9 @@ class ParametersFile : public ::testing::Test {
     TQS_SetProcessSettings(s);
   }
   void SetUp() override {
+    // The process's logger may still write to an earlier test's directory; this test's own
+    // opens with the first entry.
+    ZNLogger::Destroy();
     Use(true);
     TQS_SetDiagnosticHandler([this](const TQS_Diagnostic& d) { diagnostics.push_back(d); });
   }

@@ -4,10 +4,10 @@
 
 #include <memory>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "analysis/transition/offer_cycle_guard.h"
 #include "analysis/transition/part_transition.h"
 #include "geometry/component.h"
 #include "geometry/point.h"
@@ -25,17 +25,6 @@ namespace {
 
 // Rounds of one node's offer after which the offer starts watching for a state seen before.
 constexpr int kRoundsBeforeCycleCheck = 64;
-
-// Everything the next round of an offer depends on: the node in hand and the board vertices of
-// every part (their status and distance follow from the node ids).
-std::vector<int> OfferState(const std::vector<std::unique_ptr<tqs::PartTransition>>& parts,
-                            const TQS_Vertex& node) {
-  std::vector<int> state{node.GetID()};
-  for (const auto& part : parts) {
-    for (int i = 0; i < 3; ++i) state.push_back(part->GetVert(i).GetID());
-  }
-  return state;
-}
 
 }  // namespace
 
@@ -68,13 +57,16 @@ void TQS_DMA::ActOnNode(TQS_Vertex& node) {
   // A board node that a component drops for a better one goes round again, offered to all.
   // Nodes that lie together at the middle of a part without extent rank equal and would displace
   // one another for ever; once a state comes round again the offer ends, dropping the node in hand.
-  std::set<std::vector<int>> seen;
+  std::optional<tqs::OfferCycleGuard> guard;
   for (int round = 1;; ++round) {
     TQS_Vertex recheck;
-    dma.DoActOnNode(current, recheck);
+    const int taker = dma.OfferNode(current, recheck);
     if (recheck.GetID() == 0) return;
     current.Set(&recheck);
-    if (round >= kRoundsBeforeCycleCheck && !seen.insert(OfferState(dma.mParts, current)).second) {
+    if (round < kRoundsBeforeCycleCheck) continue;
+    if (!guard) {
+      guard.emplace(dma.mParts, current.GetID());
+    } else if (!guard->IsNew(current.GetID(), taker)) {
       tqs::ReportWarning(tqs::JoinPath(dma.mFEADir, tqs::files::kModel), 0,
                          "mesh node " + std::to_string(current.GetID()) +
                              " keeps displacing nodes at the same place under a part without "
@@ -84,10 +76,12 @@ void TQS_DMA::ActOnNode(TQS_Vertex& node) {
   }
 }
 
-void TQS_DMA::DoActOnNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
+void TQS_DMA::DoActOnNode(const TQS_Vertex& node, TQS_Vertex& recheck) { OfferNode(node, recheck); }
+
+int TQS_DMA::OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
   const double h = mConfig->get_BoardHieght();
   // The core test has no tolerance, the face test has: a node just inside a face still counts.
-  if (node.IsInBoardCore(h, 0.0)) return;
+  if (node.IsInBoardCore(h, 0.0)) return -1;
   const std::optional<tqs::BoardSide> face = node.FaceOf(h, 0.0);
   if (!mOffers.IsBuiltFor(mParts.size())) {
     // Every COE box is brought up to date once, before the index reads them; the check of each
@@ -98,16 +92,18 @@ void TQS_DMA::DoActOnNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
   }
   if (face) {
     // The parts of the node's side in collection order until one takes it; the index leaves out
-    // only those that would refuse it untouched (offer_index.cpp says why).
+    // only those that would refuse it untouched (offer_index.cpp says why), and hands on where
+    // the node stands with each part, which phase 1 would otherwise find again.
     // The boxes are current (above), so the offer goes straight to phase 1.
-    mOffers.OfferBoardNode(node, *face, [&](int i) {
-      return mParts[static_cast<std::size_t>(i)]->DMA_Phase1(&node, &recheck) == tqs::Offer::Taken;
+    return mOffers.OfferBoardNode(node, *face, [&](int i, const tqs::BoardStanding& standing) {
+      return mParts[static_cast<std::size_t>(i)]->DMA_Phase1(node, standing, &recheck) ==
+             tqs::Offer::Taken;
     });
-    return;
   }
   // A body node belongs to the first part it lies under, whichever side that part is on.
   const int taker = mOffers.BodyTaker(node);
   if (taker >= 0) CheckComponentNode(*mParts[static_cast<std::size_t>(taker)], node);
+  return -1;
 }
 
 tqs::Offer TQS_DMA::CheckBoardNode(tqs::PartTransition& part, const TQS_Vertex& node,

@@ -69,6 +69,8 @@ class TQS_DMA : public tqs::DisplacementRecordSink {
   // traversal also starts the trace the host asked for.
   void TrackParts();
   void EndTraversal();
+  // DoActOnNode, telling which part took a board node: its position, or -1 when none did.
+  int OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck);
 
   TQS_Config* mConfig;
   TQS_ModeReader* mModeReader;

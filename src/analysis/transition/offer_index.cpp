@@ -49,16 +49,15 @@ OfferIndex::Probe OfferIndex::ProbeOf(const PartTransition& p) {
           c.GetBBMid().GetY(), p.GetVertStatus(2), p.GetVertDist(2)};
 }
 
-// The first test of phase 1 for this node, exactly as DMA_Phase1 makes it (IsInCOB, IsInCOE,
-// DistToMid and IsBetterVert(6, 2), on copies of the same numbers).
-bool OfferIndex::PassesFirstTest(int i, double x, double y) const {
+// The first test of phase 1 for this node, exactly as DMA_Phase1 makes it (IsBetterVert(6, 2) on
+// the node's standing, found from copies of the same numbers).
+bool OfferIndex::PassesFirstTest(int i, const BoardStanding& standing) const {
   const Probe& c = probes_[static_cast<std::size_t>(i)];
   if (c.worst == PartTransition::kEmpty) return true;
-  const int status = PartTransition::BoxStatus(c.cob, c.coe, x, y);
-  if (status < c.worst) return true;
-  if (status != c.worst) return false;
+  if (standing.status < c.worst) return true;
+  if (standing.status != c.worst) return false;
   if (c.worstDist == 0.0) return true;
-  return std::fabs(c.midX - x) + std::fabs(c.midY - y) < c.worstDist;
+  return standing.dist < c.worstDist;
 }
 
 namespace {
@@ -74,13 +73,6 @@ void EraseSorted(std::vector<int>& ids, int id) {
 }
 
 }  // namespace
-
-bool OfferIndex::Concerns(int i, double x, double y) const {
-  if (PassesFirstTest(i, x, y)) return true;
-  if (!inBoxes_) return false;
-  const Probe& c = probes_[static_cast<std::size_t>(i)];
-  return StrictlyInside(c.cob, x, y) || StrictlyInside(c.coe, x, y);
-}
 
 void OfferIndex::Build(const std::vector<std::unique_ptr<PartTransition>>& parts, bool inBoxes) {
   inBoxes_ = inBoxes;

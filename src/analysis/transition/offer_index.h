@@ -26,11 +26,12 @@ class OfferIndex {
   bool IsBuiltFor(std::size_t parts) const { return built_ && parts_.size() == parts; }
 
   // Offers the board node to the components of side `face` in collection order, calling
-  // tryOffer(position) for each that could take it or trace its offer, until one returns true
-  // (it took the node). Every other component of that side would refuse the node at the first
-  // test of phase 1, without a trace.
+  // tryOffer(position, standing) for each that could take it or trace its offer, with where the
+  // node stands with it, until one returns true (it took the node); returns the position of that
+  // one, or -1. Every other component of that side would refuse the node at the first test of
+  // phase 1, without a trace.
   template <typename TryOffer>
-  void OfferBoardNode(const TQS_Vertex& node, BoardSide face, TryOffer&& tryOffer);
+  int OfferBoardNode(const TQS_Vertex& node, BoardSide face, TryOffer&& tryOffer);
   // The position of the first component whose COB box holds the body node, or -1.
   int BodyTaker(const TQS_Vertex& node);
 
@@ -56,9 +57,16 @@ class OfferIndex {
   };
 
   static Probe ProbeOf(const PartTransition& p);
-  bool PassesFirstTest(int i, double x, double y) const;
-  // Whether the offer of a node at (x, y) reaches part i at all.
-  bool Concerns(int i, double x, double y) const;
+  BoardStanding StandingOf(int i, double x, double y) const {
+    const Probe& c = probes_[static_cast<std::size_t>(i)];
+    return PartTransition::StandingOf(c.cob, c.coe, c.midX, c.midY, x, y);
+  }
+  bool PassesFirstTest(int i, const BoardStanding& standing) const;
+  // Whether the offer of a node standing so with part i reaches the part at all.
+  bool Concerns(int i, const BoardStanding& standing) const {
+    return PassesFirstTest(i, standing) ||
+           (inBoxes_ && standing.status != PartTransition::kOutside);
+  }
   // Whether the diamond of this reach around part i's middle touches the cell box.
   bool DiamondTouches(int i, double reach, const TQS_BBox& cell) const;
   // Whether the entry of part i in the cell (col, row), whose box is `cell`, still stands.
@@ -87,7 +95,7 @@ class OfferIndex {
 };
 
 template <typename TryOffer>
-void OfferIndex::OfferBoardNode(const TQS_Vertex& node, BoardSide face, TryOffer&& tryOffer) {
+int OfferIndex::OfferBoardNode(const TQS_Vertex& node, BoardSide face, TryOffer&& tryOffer) {
   BoxGrid& grid = GridFor(face);
   const std::size_t cell = grid.CellOf(node.GetX(), node.GetY());
   const std::size_t col = grid.Col(cell);
@@ -118,7 +126,8 @@ void OfferIndex::OfferBoardNode(const TQS_Vertex& node, BoardSide face, TryOffer
     } else {
       id = everywhere[e++];
     }
-    if (Concerns(id, x, y) && tryOffer(id)) {
+    const BoardStanding standing = StandingOf(id, x, y);
+    if (Concerns(id, standing) && tryOffer(id, standing)) {
       taker = id;
       break;
     }
@@ -128,6 +137,7 @@ void OfferIndex::OfferBoardNode(const TQS_Vertex& node, BoardSide face, TryOffer
                  listed.begin() + static_cast<long>(read));
   }
   if (taker >= 0) Taken(taker);
+  return taker;
 }
 
 }  // namespace tqs

@@ -49,7 +49,7 @@ bool PartTransition::IsFartherFromBoard(int s, int t) const {
 
 double PartTransition::DistToMid(const TQS_Point* p) const {
   const TQS_Point& mid = mPart->GetBBMid();
-  return std::fabs(mid.GetX() - p->GetX()) + std::fabs(mid.GetY() - p->GetY());
+  return MidDistance(mid.GetX(), mid.GetY(), p->GetX(), p->GetY());
 }
 
 bool PartTransition::IsFartherFromLine(int k) const {
@@ -100,9 +100,20 @@ bool PartTransition::CheckDistances(int aNdxT, int aNdx1, int aNdx2) {
             << " dist aNdxT, aNdx2: " << d2 << '\n'
             << " dist aNdx1, aNdx2: " << d3 << '\n';
   }
-  double s[3] = {d1, d2, d3};
-  std::sort(std::begin(s), std::end(s));
-  const double diff = std::fabs(s[2] - s[1] - s[0]);
+  // Ordered by hand: this runs for most nodes offered to a part, and a general sort of three
+  // numbers costs more than the three distances.
+  const double lo = std::min(d1, d2);
+  const double hi = std::max(d1, d2);
+  double s0 = lo, s1 = hi, s2 = d3;
+  if (d3 < lo) {
+    s0 = d3;
+    s1 = lo;
+    s2 = hi;
+  } else if (d3 < hi) {
+    s1 = d3;
+    s2 = hi;
+  }
+  const double diff = std::fabs(s2 - s1 - s0);
   const bool retval = diff < kLineTolerance;
   if (Tracing()) Trace() << "retval = " << BoolText(retval) << " dist: " << diff << '\n';
   return retval;
@@ -182,14 +193,24 @@ void PartTransition::TraceVertices() {
 }
 
 Offer PartTransition::DMA_Phase1(const TQS_Vertex* node, TQS_Vertex* recheck) {
+  const TQS_Point& mid = mPart->GetBBMid();
+  return DMA_Phase1(*node,
+                    StandingOf(mPart->GetCOB_BB(), mPart->GetCOE_BB(), mid.GetX(), mid.GetY(),
+                               node->GetX(), node->GetY()),
+                    recheck);
+}
+
+Offer PartTransition::DMA_Phase1(const TQS_Vertex& node, const BoardStanding& standing,
+                                 TQS_Vertex* recheck) {
   TQS_Vertex& candidate = mVert[kCandidate];
-  candidate.Set(node);
+  candidate.Set(&node);
+  // The candidate's slot: after the swaps below it holds the node displaced, if any.
   int& status = mVertStatus[kCandidate];
-  status = BoxStatus(mPart->GetCOB_BB(), mPart->GetCOE_BB(), node->GetX(), node->GetY());
-  mVertDist[kCandidate] = DistToMid(node);
+  status = standing.status;
+  mVertDist[kCandidate] = standing.dist;
   // A node that comes round again, displaced by another, is considered once.
-  if (mFit && status != kOutside && mFitBoardIds.insert(node->GetID()).second) {
-    mFitBoard.push_back(*node);
+  if (mFit && status != kOutside && mFitBoardIds.insert(node.GetID()).second) {
+    mFitBoard.push_back(node);
     mFitBoardStatus.push_back(status);
   }
   // The candidate must beat the third board vertex.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -31,6 +32,13 @@ enum class Offer {
   Taken,    // the part keeps the node; the offer ends
 };
 
+// Where a board node stands with a part: its status in the part's boxes and its distance to the
+// middle of the part's COB box, the two numbers phase 1 ranks it by.
+struct BoardStanding {
+  int status = 0;
+  double dist = 0;
+};
+
 class PartTransition {
  public:
   // Slots of the result vertices: 0-2 board (CBV), 3-5 body (CTV), 6 the candidate in hand.
@@ -47,6 +55,15 @@ class PartTransition {
   static int BoxStatus(const TQS_BBox& cob, const TQS_BBox& coe, double x, double y) {
     if (StrictlyInside(cob, x, y)) return kInCOB;
     return StrictlyInside(coe, x, y) ? kInCOE : kOutside;
+  }
+  // The distance DistToMid takes: from (x, y) to the middle (midX, midY), along the axes.
+  static double MidDistance(double midX, double midY, double x, double y) {
+    return std::fabs(midX - x) + std::fabs(midY - y);
+  }
+  // Where a board node at (x, y) stands with a part whose boxes and middle these are.
+  static BoardStanding StandingOf(const TQS_BBox& cob, const TQS_BBox& coe, double midX,
+                                  double midY, double x, double y) {
+    return {BoxStatus(cob, coe, x, y), MidDistance(midX, midY, x, y)};
   }
 
   // The part must outlive this; `trace` (may be null) receives the part's checks when it is the
@@ -82,6 +99,8 @@ class PartTransition {
   // ---- Choosing the result vertices while the mesh nodes are traversed ----
   // A board node; a node this displaces and that lies outside both boxes goes into `recheck`.
   Offer DMA_Phase1(const TQS_Vertex* node, TQS_Vertex* recheck);
+  // The same for a node whose standing with this part the caller has found already.
+  Offer DMA_Phase1(const TQS_Vertex& node, const BoardStanding& standing, TQS_Vertex* recheck);
   // A node of the part's body.
   Offer DMA_Phase2(const TQS_Vertex* node);
   bool IsBetterVert(int s, int t) const;

@@ -41,16 +41,12 @@ void TransitionTrace::Commit() {
   mActive = false;
 }
 
-TransitionTrace::Check::Check(TransitionTrace* trace, std::string_view refdes,
-                              std::string_view header)
-    : mTrace(trace != nullptr && trace->Follows(refdes) ? trace : nullptr) {
-  if (mTrace == nullptr) return;
+void TransitionTrace::Check::Begin(TransitionTrace* trace, std::string_view refdes,
+                                   std::string_view header) {
+  if (!trace->Follows(refdes)) return;
+  mTrace = trace;
   mTrace->mStream << '\n' << header << '\n';
   mTrace->mActive = true;
-}
-
-TransitionTrace::Check::~Check() {
-  if (mTrace != nullptr) mTrace->mActive = false;
 }
 
 }  // namespace tqs

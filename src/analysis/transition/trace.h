@@ -36,16 +36,23 @@ class TransitionTrace {
   std::ostream& Out() { return mStream; }
 
   // Marks one check of a part; while it lasts, the check's steps are written when the part is the
-  // traced one. The header names the check.
+  // traced one. The header names the check. Made for every node a part considers, so without a
+  // trace it costs two tests and nothing else.
   class Check {
    public:
-    Check(TransitionTrace* trace, std::string_view refdes, std::string_view header);
-    ~Check();
+    Check(TransitionTrace* trace, const char* refdes, std::string_view header) {
+      if (trace != nullptr && !trace->mRefdes.empty()) Begin(trace, refdes, header);
+    }
+    ~Check() {
+      if (mTrace != nullptr) mTrace->mActive = false;
+    }
     Check(const Check&) = delete;
     Check& operator=(const Check&) = delete;
 
    private:
-    TransitionTrace* mTrace;
+    void Begin(TransitionTrace* trace, std::string_view refdes, std::string_view header);
+
+    TransitionTrace* mTrace = nullptr;
   };
 
  private:
