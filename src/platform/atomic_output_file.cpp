@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/native_file.h"
 
 namespace fs = std::filesystem;
@@ -41,8 +42,6 @@ std::string ResolveLinks(const std::string& path) {
   }
   return {};
 }
-
-std::string DirectoryOf(const std::string& path) { return fs::path(path).parent_path().string(); }
 
 }  // namespace
 
@@ -156,12 +155,14 @@ bool AtomicOutputFile::Open(const std::string& path, Mode mode) {
   return true;
 }
 
-bool AtomicOutputFile::Close() {
+bool AtomicOutputFile::Close() { return EndWriting(true) && (temp_.empty() || ReplaceTarget()); }
+
+bool AtomicOutputFile::EndWriting(bool sync) {
   if (!buf_) return false;
   flush();
   std::string error = buf_->Error();
   bool ok = good() && error.empty();
-  if (ok && !buf_->File().Sync(error)) ok = false;
+  if (ok && sync && !buf_->File().Sync(error)) ok = false;
   std::string closeError;
   if (!buf_->File().Close(closeError) && ok) {
     ok = false;
@@ -169,34 +170,40 @@ bool AtomicOutputFile::Close() {
   }
   rdbuf(nullptr);
   buf_.reset();
-  if (!ok) {
-    Fail(error.empty() ? "writing failed" : "writing failed: " + error);
-  } else {
+  if (ok) {
     failure_.clear();
+    return true;
   }
-  if (temp_.empty()) return ok;
-  if (ok && !native::Replace(temp_, final_, error)) {
-    ok = Fail("cannot rename the temporary file over it: " + error);
-  }
+  Fail(error.empty() ? "writing failed" : "writing failed: " + error);
+  DropTemporary();
+  return false;
+}
+
+bool AtomicOutputFile::ReplaceTarget() {
+  std::string error;
+  const bool ok = native::Replace(temp_, final_, error);
   if (ok) {
     native::SyncDirectory(DirectoryOf(final_));
   } else {
-    std::error_code ec;
-    fs::remove(temp_, ec);
+    Fail("cannot rename the temporary file over it: " + error);
+    DropTemporary();
   }
   temp_.clear();
   return ok;
+}
+
+void AtomicOutputFile::DropTemporary() {
+  if (temp_.empty()) return;
+  std::error_code ec;
+  fs::remove(temp_, ec);
+  temp_.clear();
 }
 
 void AtomicOutputFile::Discard() {
   if (!buf_) return;
   rdbuf(nullptr);
   buf_.reset();
-  if (!temp_.empty()) {
-    std::error_code ec;
-    fs::remove(temp_, ec);
-    temp_.clear();
-  }
+  DropTemporary();
 }
 
 std::string TemporaryNameOf(std::string_view target, std::string_view unique) {

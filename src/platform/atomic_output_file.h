@@ -8,6 +8,8 @@
 
 namespace tqs {
 
+class OutputBatch;
+
 // An output stream over a file that is either replaced whole or written in place.
 //
 // Replace (write from empty): the text goes into a temporary file created beside the target with
@@ -46,7 +48,15 @@ class AtomicOutputFile : public std::ostream {
 
  private:
   class Buffer;
+  friend class OutputBatch;
+
   bool Fail(std::string why);
+  // Flushes the text, syncs it when `sync`, and closes the file; on a failure the temporary is
+  // removed. A replaced target stays as it was: the temporary waits for ReplaceTarget.
+  bool EndWriting(bool sync);
+  // Renames the written temporary over the target and syncs the directory.
+  bool ReplaceTarget();
+  void DropTemporary();
 
   std::unique_ptr<Buffer> buf_;
   std::string target_;  // the path as given

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/diagnostics.h"
 #include "platform/strings.h"
@@ -57,10 +58,7 @@ void ZN_CloseFile(std::fstream& stream) {
 
 void ZN_CloseFile(kvf_oefstream& stream) {
   if (!stream.IsOpen() || stream.Close()) return;
-  tqs::ReportOutputFailure(
-      stream.Path(), stream.InPlace()
-                         ? "written only in part: " + stream.Failure()
-                         : "not written: " + stream.Failure() + "; nothing there is replaced");
+  tqs::ReportCloseFailure(stream.Path(), stream.InPlace(), stream.Failure());
 }
 
 void ZN_CloseFile(std::FILE*& handle) {
@@ -79,6 +77,15 @@ int ZNSearchFile(const char* name, const char* dir, char* found, int size) {
 }
 
 namespace tqs {
+
+void ReportCloseFailure(std::string_view path, bool inPlace, std::string_view failure) {
+  std::string message(inPlace ? "written only in part: " : "not written: ");
+  message += failure;
+  if (!inPlace) message += "; nothing there is replaced";
+  ReportOutputFailure(path, std::move(message));
+}
+
+std::string DirectoryOf(std::string_view path) { return fs::path(path).parent_path().string(); }
 
 std::string JoinPath(std::string_view dir, std::string_view name) {
   std::string path(dir);

@@ -42,6 +42,12 @@ namespace tqs {
 // The one way paths are joined: directory, the native separator, name. A directory that already
 // ends with a separator gets no second one; an empty directory yields the name alone.
 std::string JoinPath(std::string_view dir, std::string_view name);
+// The directory a path lies in: the path without its last component; empty for a bare name.
+std::string DirectoryOf(std::string_view path);
+
+// Reports an output whose close failed, worded as every close words it: a file written in place
+// may hold part of its text, a replaced one is left as it was.
+void ReportCloseFailure(std::string_view path, bool inPlace, std::string_view failure);
 
 // A name that stays inside its directory: path separators, "..", control characters and the
 // characters no file system accepts are replaced by '_'.

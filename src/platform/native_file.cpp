@@ -20,6 +20,7 @@ namespace tqs::native {
 
 struct Access {
   static std::intptr_t& Handle(File& f) { return f.handle_; }
+  static std::intptr_t Handle(const File& f) { return f.handle_; }
 };
 
 File::~File() {
@@ -138,6 +139,18 @@ bool Replace(const std::string& from, const std::string& to, std::string& error)
 }
 
 void SyncDirectory(const std::string& /*dir*/) {}
+
+bool OpenFileSystemSync(const std::string& /*dir*/, File& /*handle*/, std::string& error) {
+  error = "no sync of a whole volume without administrator rights";
+  return false;
+}
+
+bool SyncFileSystem(File& /*handle*/, std::string& error) {
+  error = "no sync of a whole volume";
+  return false;
+}
+
+bool IsOnFileSystemOf(const File& /*handle*/, const std::string& /*path*/) { return false; }
 
 bool RemoveIfAbandoned(const std::string& path) {
   // A writer's handle shares no delete access, so this fails while the file is being written.
@@ -266,6 +279,43 @@ void SyncDirectory(const std::string& dir) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+bool OpenFileSystemSync(const std::string& dir, File& handle, std::string& error) {
+#ifdef __linux__
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = LastError();
+    return false;
+  }
+  handle = File();
+  Access::Handle(handle) = fd;
+  return true;
+#else
+  (void)dir;
+  (void)handle;
+  error = "no sync of a whole file system here";
+  return false;
+#endif
+}
+
+bool SyncFileSystem(File& handle, std::string& error) {
+#ifdef __linux__
+  // Reports a failed write-back of any file on the file system since the handle was opened.
+  if (::syncfs(Fd(Access::Handle(handle))) == 0) return true;
+  error = LastError();
+#else
+  (void)handle;
+  error = "no sync of a whole file system here";
+#endif
+  return false;
+}
+
+bool IsOnFileSystemOf(const File& handle, const std::string& path) {
+  struct stat dir {};
+  struct stat file {};
+  return ::fstat(Fd(Access::Handle(handle)), &dir) == 0 && ::stat(path.c_str(), &file) == 0 &&
+         dir.st_dev == file.st_dev;
 }
 
 bool RemoveIfAbandoned(const std::string& path) {

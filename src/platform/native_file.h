@@ -1,6 +1,7 @@
 // The few operating-system file calls that the standard library does not give: creating a file
 // exclusively without following a link, writing, syncing and locking it, replacing one file by
-// another and syncing a directory. POSIX and Windows branches live in native_file.cpp only.
+// another, syncing a directory and a whole file system. POSIX and Windows branches live in
+// native_file.cpp only.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +49,14 @@ bool OpenForWriting(const std::string& path, bool append, File& file, std::strin
 bool Replace(const std::string& from, const std::string& to, std::string& error);
 // Makes a rename in `dir` durable where the system allows it; a no-op elsewhere.
 void SyncDirectory(const std::string& dir);
+// One sync for many files. OpenFileSystemSync opens the directory `dir` before its files are
+// written; SyncFileSystem then waits until everything written on that directory's file system is
+// on its device, and fails when any write there failed since the directory was opened. Where the
+// system has no such sync (Windows), OpenFileSystemSync fails and each file is synced on its own.
+bool OpenFileSystemSync(const std::string& dir, File& handle, std::string& error);
+bool SyncFileSystem(File& handle, std::string& error);
+// Whether `path` lies on the file system of the directory `handle` opened by OpenFileSystemSync.
+bool IsOnFileSystemOf(const File& handle, const std::string& path);
 // Removes the regular file `path` unless a live process is still writing it (it was made by
 // CreateNew and is not closed yet). True when it was removed.
 bool RemoveIfAbandoned(const std::string& path);

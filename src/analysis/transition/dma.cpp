@@ -15,6 +15,7 @@
 #include "platform/analysis_files.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
+#include "platform/output_batch.h"
 #include "platform/process_settings.h"
 #include "platform/strings.h"
 #include "tqsolver/analysis_config.h"
@@ -211,10 +212,12 @@ ETQS_RetVal TQS_DMA::Run(ZNS_List& failedParts) {
   const double mow = mConfig->get_MOW();
   const double* ths = mConfig->get_THS();
 
-  // A log that cannot be written loses its text, and ZN_OpenFile/ZN_CloseFile report it; the
-  // verdicts do not depend on the logs.
+  // A log that cannot be written loses its text, and ZN_OpenFile/ZN_CloseFile and the batch
+  // report it; the verdicts do not depend on the logs. The part logs, one per part, are put in
+  // place together, after one sync.
   tqs::AtomicOutputFile partData;
   ZN_OpenFile(PartDataLogPath().c_str(), EZN_Write, partData);
+  tqs::OutputBatch transLogs(mFEADir);
   failedParts.clearAndDestroy();
   for (const auto& part : mParts) {
     const TQS_Component& c = part->Part();
@@ -225,7 +228,7 @@ ETQS_RetVal TQS_DMA::Run(ZNS_List& failedParts) {
     part->SetTransitionFailure(ths, transLog);
     part->WriteDMAPartData(partData);
     part->WriteTransitions(transLog);
-    ZN_CloseFile(transLog);
+    transLogs.Close(transLog);
     if (c.GetFP() != 0) {
       auto record =
           std::make_unique<TQS_FailedPart>(c.GetRefdes(), static_cast<ETQS_PartFailure>(c.GetFP()));
@@ -233,6 +236,7 @@ ETQS_RetVal TQS_DMA::Run(ZNS_List& failedParts) {
       failedParts.insert(record.release());
     }
   }
+  transLogs.Commit();
   ZN_CloseFile(partData);
   return ETQS_No_Error;
 }

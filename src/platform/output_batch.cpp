@@ -1,0 +1,65 @@
+// OutputBatch: the files wait closed beside their targets, then one sync and the renames.
+#include "platform/output_batch.h"
+
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "platform/files.h"
+
+namespace tqs {
+
+OutputBatch::OutputBatch(const std::string& dir) {
+  std::string error;
+  // Without the directory every file is synced on its own, as a plain close does.
+  if (!native::OpenFileSystemSync(dir, dir_, error)) dir_ = native::File();
+}
+
+OutputBatch::~OutputBatch() {
+  for (const Waiting& w : waiting_) {
+    std::error_code ec;
+    std::filesystem::remove(w.temp, ec);
+  }
+}
+
+void OutputBatch::Close(AtomicOutputFile& file) {
+  if (!file.IsOpen()) return;
+  const bool waits =
+      !file.temp_.empty() && dir_.IsOpen() && native::IsOnFileSystemOf(dir_, file.temp_);
+  if (!waits) {
+    if (!file.Close()) ReportCloseFailure(file.Path(), file.InPlace(), file.Failure());
+    return;
+  }
+  if (!file.EndWriting(false)) {
+    ReportCloseFailure(file.Path(), false, file.Failure());
+    return;
+  }
+  waiting_.push_back({file.target_, std::exchange(file.temp_, {}), file.final_});
+}
+
+void OutputBatch::Commit() {
+  if (waiting_.empty()) return;
+  std::string syncError;
+  const bool synced = native::SyncFileSystem(dir_, syncError);
+  std::set<std::string> dirs;
+  for (const Waiting& w : waiting_) {
+    std::string error;
+    std::string failure;
+    if (!synced) {
+      failure = "writing failed: " + syncError;
+    } else if (!native::Replace(w.temp, w.final, error)) {
+      failure = "cannot rename the temporary file over it: " + error;
+    } else {
+      dirs.insert(DirectoryOf(w.final));
+      continue;
+    }
+    std::error_code ec;
+    std::filesystem::remove(w.temp, ec);
+    ReportCloseFailure(w.target, false, failure);
+  }
+  waiting_.clear();
+  for (const std::string& dir : dirs) native::SyncDirectory(dir);
+}
+
+}  // namespace tqs
