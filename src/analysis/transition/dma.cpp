@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/analysis_files.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
+#include "platform/ordered_work.h"
 #include "platform/output_batch.h"
 #include "platform/process_settings.h"
 #include "platform/strings.h"
@@ -207,10 +209,36 @@ ETQS_RetVal TQS_DMA::Run(ZNS_List& failedParts) {
   mModeReader->ReadDisplacements(this);
   for (const auto& part : mParts) part->EvaluateTransitions(this);
 
+  WriteLogs(failedParts);
+  return ETQS_No_Error;
+}
+
+void TQS_DMA::WriteLogs(ZNS_List& failedParts) {
   const double cbal = mConfig->get_CBAL();
   const double mol = mConfig->get_MOL();
   const double mow = mConfig->get_MOW();
   const double* ths = mConfig->get_THS();
+
+  // Each part's verdict and the text of its two logs are made on the reader threads, a part at a
+  // time and independent of the others; the files are written here, in part order, so that every
+  // output and every report is the same as when one thread does it all.
+  struct PartText {
+    std::string transLog;
+    std::string partData;
+    std::vector<TQS_Diagnostic> findings;
+  };
+  tqs::OrderedWork<PartText> texts(
+      mParts.size(), ZNConfig(nullptr).GetReaderThreads(), [&](std::size_t i) {
+        tqs::PartTransition& part = *mParts[i];
+        tqs::DiagnosticCapture capture;
+        std::ostringstream transLog;
+        std::ostringstream partData;
+        part.SumThreat(cbal, mol, mow, transLog);
+        part.SetTransitionFailure(ths, transLog);
+        part.WriteDMAPartData(partData);
+        part.WriteTransitions(transLog);
+        return PartText{std::move(transLog).str(), std::move(partData).str(), capture.Take()};
+      });
 
   // A log that cannot be written loses its text, and ZN_OpenFile/ZN_CloseFile and the batch
   // report it; the verdicts do not depend on the logs. The part logs, one per part, are put in
@@ -219,26 +247,25 @@ ETQS_RetVal TQS_DMA::Run(ZNS_List& failedParts) {
   ZN_OpenFile(PartDataLogPath().c_str(), EZN_Write, partData);
   tqs::OutputBatch transLogs(mFEADir);
   failedParts.clearAndDestroy();
-  for (const auto& part : mParts) {
-    const TQS_Component& c = part->Part();
-    const std::string transPath = TransLogPath(&c);
+  for (std::size_t i = 0; i < mParts.size(); ++i) {
+    const tqs::PartTransition& part = *mParts[i];
+    const TQS_Component& c = part.Part();
     tqs::AtomicOutputFile transLog;
-    ZN_OpenFile(transPath.c_str(), EZN_Write, transLog);
-    part->SumThreat(cbal, mol, mow, transLog);
-    part->SetTransitionFailure(ths, transLog);
-    part->WriteDMAPartData(partData);
-    part->WriteTransitions(transLog);
+    ZN_OpenFile(TransLogPath(&c).c_str(), EZN_Write, transLog);
+    const PartText text = texts.Take(i);
+    tqs::Replay(text.findings);
+    transLog << text.transLog;
+    partData << text.partData;
     transLogs.Close(transLog);
     if (c.GetFP() != 0) {
       auto record =
           std::make_unique<TQS_FailedPart>(c.GetRefdes(), static_cast<ETQS_PartFailure>(c.GetFP()));
-      part->AddFailureDetails(record.get());
+      part.AddFailureDetails(record.get());
       failedParts.insert(record.release());
     }
   }
   transLogs.Commit();
   ZN_CloseFile(partData);
-  return ETQS_No_Error;
 }
 
 tqs::PartTransition* TQS_DMA::FindPart(int nodeId) const {

@@ -69,6 +69,9 @@ class TQS_DMA : public tqs::DisplacementRecordSink {
   // traversal also starts the trace the host asked for.
   void TrackParts();
   void EndTraversal();
+  // Judges every part from its transitions, writes the part logs and the part data log, and lists
+  // the failed parts.
+  void WriteLogs(ZNS_List& failedParts);
   // DoActOnNode, telling which part took a board node: its position, or -1 when none did.
   int OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck);
 
