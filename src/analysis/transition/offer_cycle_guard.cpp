@@ -21,7 +21,7 @@ OfferCycleGuard::Slots OfferCycleGuard::SlotsOf(const PartTransition& part) {
 
 bool OfferCycleGuard::IsNew(int node, int taker) {
   const auto at = std::lower_bound(taken_.begin(), taken_.end(), taker);
-  if (at == taken_.end() || *at != taker) taken_.insert(at, taker);
+  if (taker >= 0 && (at == taken_.end() || *at != taker)) taken_.insert(at, taker);
   // The node, then each part that differs from the baseline with its slots, in ascending order:
   // the part's position tags its slots, so no two different states give the same record.
   std::vector<int> state{node};

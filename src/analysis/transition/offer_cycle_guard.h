@@ -23,8 +23,8 @@ class OfferCycleGuard {
   // as seen. The parts must outlive the guard and keep their number.
   OfferCycleGuard(const std::vector<std::unique_ptr<PartTransition>>& parts, int node);
 
-  // The state after the next round: `node` in hand, and `taker` (a position in the parts) the
-  // part that took the last one. False when the offer was in this state before.
+  // The state after the next round: `node` in hand, and `taker` (a position in the parts, or -1
+  // when none) the part that took the last one. False when the offer was in this state before.
   bool IsNew(int node, int taker);
 
  private:
