@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/native_file.h"
+#include "platform/number_format.h"
 
 namespace fs = std::filesystem;
 
@@ -90,7 +91,9 @@ class AtomicOutputFile::Buffer : public std::streambuf {
   std::string error_;
 };
 
-AtomicOutputFile::AtomicOutputFile() : std::ostream(nullptr) {}
+// Numbers are written in the classic locale whatever the process's global one, so that a file
+// reads the same on every machine, and through NumberFormat, which writes doubles faster.
+AtomicOutputFile::AtomicOutputFile() : std::ostream(nullptr) { imbue(OutputLocale()); }
 
 AtomicOutputFile::~AtomicOutputFile() { Discard(); }
 

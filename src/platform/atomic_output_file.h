@@ -22,6 +22,9 @@ class OutputBatch;
 //
 // Append: the target (created when missing) is written in place.
 //
+// Numbers are written in the classic locale, whatever the process's global one, through
+// NumberFormat (OutputLocale()).
+//
 // Every failure is kept as a sentence for the message (Failure()); writes to a stream that is not
 // open, or after a failure, are dropped.
 class AtomicOutputFile : public std::ostream {

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <string>
 #include <thread>
 #include <vector>
@@ -228,6 +229,32 @@ TEST(AtomicOutputFile, AFullDeviceFailsAtTheClose) {
   }
 }
 #endif
+
+namespace {
+
+// A decimal comma and groups of three, as many locales have.
+class CommaPunctuation : public std::numpunct<char> {
+ protected:
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+}  // namespace
+
+// The files are read back by the readers of the classic form, whatever locale the host runs in.
+TEST(AtomicOutputFile, WritesNumbersInTheClassicLocaleWhateverTheGlobalOne) {
+  tqs_test::TempDir dir;
+  const std::string target = dir.file("out.txt");
+  const std::locale previous =
+      std::locale::global(std::locale(std::locale::classic(), new CommaPunctuation));
+  AtomicOutputFile out;
+  std::locale::global(previous);
+  ASSERT_TRUE(out.Open(target, kReplace));
+  out << 1234567 << ' ' << 0.5 << ' ' << 1234567.0 << '\n';
+  EXPECT_TRUE(out.Close());
+  EXPECT_EQ(ReadFile(target), "1234567 0.5 1.23457e+06\n");
+}
 
 TEST(TemporaryName, RecognisesOnlyTheUniquePattern) {
   EXPECT_EQ(tqs::TemporaryNameOf("d/FailedParts.txt", "0123456789az"),

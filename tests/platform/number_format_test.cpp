@@ -1,0 +1,216 @@
+// NumberFormat: the same characters as the standard facet under the classic locale, for the
+// flags it formats itself, for those it hands on, and through the output files.
+#include "platform/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <iomanip>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "platform/atomic_output_file.h"
+#include "support/test_files.h"
+
+namespace {
+
+using Flags = std::ios_base::fmtflags;
+
+struct Format {
+  Flags flags;
+  std::streamsize precision;
+  std::streamsize width;
+  char fill;
+};
+
+// The text of one insertion of `value` with `format` into a stream with `locale`, and the width
+// the insertion left.
+std::string Inserted(const std::locale& locale, const Format& format, double value) {
+  std::ostringstream out;
+  out.imbue(locale);
+  out.flags(format.flags);
+  out.precision(format.precision);
+  out.fill(format.fill);
+  out.width(format.width);
+  out << value;
+  return out.str() + " (width after: " + std::to_string(out.width()) + ")";
+}
+
+std::string Describe(const Format& format, double value) {
+  std::ostringstream text;
+  text << "flags " << std::hex << static_cast<unsigned>(format.flags) << std::dec << " precision "
+       << format.precision << " width " << format.width << " fill '" << format.fill << "' value "
+       << std::hexfloat << value;
+  return text.str();
+}
+
+void ExpectAsClassic(const Format& format, double value) {
+  EXPECT_EQ(Inserted(tqs::OutputLocale(), format, value),
+            Inserted(std::locale::classic(), format, value))
+      << Describe(format, value);
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Zeros, subnormals, the switch points of the general form (1e-5, 1e-4 and the precision's power
+// of ten), halves and other rounding boundaries, the limits, the non-finite values.
+constexpr double kValues[] = {0.0,
+                              -0.0,
+                              std::numeric_limits<double>::denorm_min(),
+                              -std::numeric_limits<double>::denorm_min(),
+                              2.2250738585072009e-308,
+                              std::numeric_limits<double>::min(),
+                              1e-5,
+                              9.99999e-6,
+                              9.999995e-6,
+                              1e-4,
+                              9.9999949e-5,
+                              9.9999951e-5,
+                              -0.0605447,
+                              0.121105,
+                              0.5,
+                              1.5,
+                              2.5,
+                              -2.5,
+                              0.125,
+                              1.0 / 3.0,
+                              -2.0 / 3.0,
+                              9.5,
+                              99999.95,
+                              999999.0,
+                              999999.5,
+                              -999999.5,
+                              9999995.0,
+                              123456789.0,
+                              1e15,
+                              1e16,
+                              -1e16,
+                              1.2345678901234567e17,
+                              1e22,
+                              1e23,
+                              1e300,
+                              -1e300,
+                              std::numeric_limits<double>::max(),
+                              -std::numeric_limits<double>::max(),
+                              kNaN,
+                              -kNaN,
+                              kInf,
+                              -kInf};
+
+}  // namespace
+
+TEST(NumberFormat, WritesWhatTheClassicFacetWritesForEveryFormatItTakes) {
+  const Flags fields[] = {Flags{}, std::ios_base::fixed, std::ios_base::scientific};
+  const Flags adjustments[] = {Flags{}, std::ios_base::left, std::ios_base::right};
+  const std::streamsize precisions[] = {-1, 0, 1, 5, 6, 17, 40};
+  struct Padding {
+    std::streamsize width;
+    char fill;
+  };
+  // No width, widths narrower and wider than the text, a fill other than the space.
+  const Padding paddings[] = {{0, ' '}, {-3, ' '}, {4, ' '}, {14, ' '}, {30, '*'}, {12, '0'}};
+  for (const Flags field : fields) {
+    for (const Flags adjustment : adjustments) {
+      for (const std::streamsize precision : precisions) {
+        for (const Padding& padding : paddings) {
+          const Format format{field | adjustment, precision, padding.width, padding.fill};
+          for (const double value : kValues) ExpectAsClassic(format, value);
+        }
+      }
+    }
+  }
+}
+
+TEST(NumberFormat, LeavesTheFormatsItDoesNotTakeToTheStandardFacet) {
+  const Flags flags[] = {
+      std::ios_base::showpos,
+      std::ios_base::showpoint,
+      std::ios_base::showpoint | std::ios_base::fixed,
+      std::ios_base::uppercase,
+      std::ios_base::uppercase | std::ios_base::scientific,
+      std::ios_base::fixed | std::ios_base::scientific,
+      std::ios_base::internal,
+      std::ios_base::internal | std::ios_base::showpos,
+      std::ios_base::left | std::ios_base::right,
+  };
+  for (const Flags f : flags) {
+    for (const double value : kValues) {
+      ExpectAsClassic({f, 6, 0, ' '}, value);
+      ExpectAsClassic({f, 3, 16, '_'}, value);
+    }
+  }
+}
+
+namespace {
+
+// A decimal comma and groups of three, as many locales have.
+class CommaPunctuation : public std::numpunct<char> {
+ protected:
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+}  // namespace
+
+TEST(NumberFormat, LeavesOtherPunctuationToTheStandardFacet) {
+  const std::locale comma(std::locale::classic(), new CommaPunctuation);
+  const std::locale commaWithFacet(comma, new tqs::NumberFormat);
+  for (const Flags field : {Flags{}, std::ios_base::fixed}) {
+    const Format format{field, 2, 12, ' '};
+    EXPECT_EQ(Inserted(commaWithFacet, format, 1234567.25), Inserted(comma, format, 1234567.25));
+  }
+  EXPECT_EQ(Inserted(commaWithFacet, {std::ios_base::fixed, 2, 0, ' '}, 1234567.25),
+            "1.234.567,25 (width after: 0)");
+}
+
+// Random bit patterns (every exponent, NaNs with either sign) and values of the sizes a run
+// writes, under random formats of those the facet takes.
+TEST(NumberFormat, WritesWhatTheClassicFacetWritesForARandomSample) {
+  std::mt19937_64 random(20261225);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-12, 12);
+  std::uniform_int_distribution<int> precision(-1, 20);
+  std::uniform_int_distribution<int> width(0, 24);
+  std::uniform_int_distribution<int> pick(0, 2);
+  const Flags fields[] = {Flags{}, std::ios_base::fixed, std::ios_base::scientific};
+  const Flags adjustments[] = {Flags{}, std::ios_base::left, std::ios_base::right};
+  for (int i = 0; i < 200'000; ++i) {
+    const double value = i % 2 == 0 ? std::bit_cast<double>(random())
+                                    : mantissa(random) * std::pow(10.0, exponent(random));
+    const Format format{fields[pick(random)] | adjustments[pick(random)], precision(random),
+                        width(random), pick(random) == 0 ? '#' : ' '};
+    ExpectAsClassic(format, value);
+    if (HasFailure()) break;
+  }
+}
+
+// The text of an output file, written out by hand: what every platform must write.
+TEST(NumberFormat, OutputFilesHoldTheClassicText) {
+  tqs_test::TempDir dir;
+  const std::string path = dir.file("numbers.txt");
+  tqs::AtomicOutputFile out;
+  ASSERT_TRUE(out.Open(path, tqs::AtomicOutputFile::Mode::Replace));
+  out << 0.0 << ' ' << -0.0 << ' ' << 1e-5 << ' ' << 1e-4 << ' ' << 0.0001234567 << ' ' << 999999.4
+      << ' ' << 999999.5 << ' ' << 1e15 << ' ' << 1e16 << ' ' << -1e300 << '\n';
+  out << std::setw(12) << -0.0605447 << '|' << std::left << std::setfill('*') << std::setw(10)
+      << 0.121105 << '|' << std::setw(2) << -123.456 << '|' << 7.5 << '\n';
+  out << std::right << std::setfill(' ') << std::fixed << std::setprecision(5) << 1e-7 << ' ' << 2.5
+      << ' ' << std::setprecision(0) << 2.5 << ' ' << 3.5 << '\n';
+  out << std::scientific << std::setprecision(3) << 123456.0 << ' '
+      << std::numeric_limits<double>::denorm_min() << '\n';
+  out << std::defaultfloat << std::setprecision(6) << std::setw(6) << kNaN << ' ' << -kNaN << ' '
+      << kInf << ' ' << -kInf << '\n';
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(tqs_test::ReadFile(path),
+            "0 -0 1e-05 0.0001 0.000123457 999999 1e+06 1e+15 1e+16 -1e+300\n"
+            "  -0.0605447|0.121105**|-123.456|7.5\n"
+            "0.00000 2.50000 2 4\n"
+            "1.235e+05 4.941e-324\n"
+            "   nan -nan inf -inf\n");
+}
