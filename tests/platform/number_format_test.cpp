@@ -48,14 +48,28 @@ std::string Describe(const Format& format, double value) {
   return text.str();
 }
 
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// glibc's printf writes a NaN with its sign bit set as "-nan", the mingw runtime's as "nan". The
+// facet writes glibc's text on every platform (NonFiniteValuesAreWrittenAsGlibcWritesThem), so a
+// standard facet that writes the other is no reference for such a NaN.
+bool StandardFacetSignsNaN() {
+  static const bool signs = [] {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << -kNaN;
+    return out.str() == "-nan";
+  }();
+  return signs;
+}
+
 void ExpectAsClassic(const Format& format, double value) {
+  if (std::isnan(value) && std::signbit(value) && !StandardFacetSignsNaN()) return;
   EXPECT_EQ(Inserted(tqs::OutputLocale(), format, value),
             Inserted(std::locale::classic(), format, value))
       << Describe(format, value);
 }
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Zeros, subnormals, the switch points of the general form (1e-5, 1e-4 and the precision's power
 // of ten), halves and other rounding boundaries, the limits, the non-finite values.
@@ -167,6 +181,31 @@ TEST(NumberFormat, LeavesOtherPunctuationToTheStandardFacet) {
   }
   EXPECT_EQ(Inserted(commaWithFacet, {std::ios_base::fixed, 2, 0, ' '}, 1234567.25),
             "1.234.567,25 (width after: 0)");
+}
+
+// What glibc's printf writes for them, padded and under every floatfield, written out by hand.
+TEST(NumberFormat, NonFiniteValuesAreWrittenAsGlibcWritesThem) {
+  struct Case {
+    double value;
+    Format format;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kNaN, {Flags{}, 6, 0, ' '}, "nan"},
+      {-kNaN, {Flags{}, 6, 0, ' '}, "-nan"},
+      {-kNaN, {std::ios_base::fixed, 5, 6, ' '}, "  -nan"},
+      {-kNaN, {std::ios_base::scientific | std::ios_base::left, 3, 7, '*'}, "-nan***"},
+      {kNaN, {std::ios_base::fixed | std::ios_base::right, 0, 5, '0'}, "00nan"},
+      {kInf, {std::ios_base::left, 6, 5, '_'}, "inf__"},
+      {-kInf, {Flags{}, 6, 6, ' '}, "  -inf"},
+      {-kInf, {std::ios_base::fixed, 17, 2, ' '}, "-inf"},
+      {kInf, {std::ios_base::scientific, 0, 0, ' '}, "inf"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Inserted(tqs::OutputLocale(), c.format, c.value),
+              std::string(c.text) + " (width after: 0)")
+        << Describe(c.format, c.value);
+  }
 }
 
 // Random bit patterns (every exponent, NaNs with either sign) and values of the sizes a run
