@@ -44,8 +44,8 @@ class LogDirectory {
   fs::path shm_;
 };
 
-// The numbers of one log: coordinates of a few millimetres, small displacements, angles and an
-// exact zero now and then, as the transition logs hold them.
+// The numbers of one log: coordinates of a few millimetres, small displacements and an exact zero
+// now and then, as the transition logs hold them.
 std::vector<double> LogValues() {
   std::mt19937_64 random(17);
   std::uniform_real_distribution<double> coordinate(-5.0, 12.0);

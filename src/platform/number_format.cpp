@@ -15,6 +15,7 @@ namespace {
 constexpr std::streamsize kMaxPrecision = 600;
 constexpr std::size_t kBufferSize = 1024;
 
+// Flags that change the text (a '+', a point kept, capitals), left to the standard facet.
 constexpr std::ios_base::fmtflags kChangesText =
     std::ios_base::showpos | std::ios_base::showpoint | std::ios_base::uppercase;
 
