@@ -16,6 +16,7 @@
 #include "platform/analysis_files.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
+#include "platform/number_format.h"
 #include "platform/ordered_work.h"
 #include "platform/output_batch.h"
 #include "platform/process_settings.h"
@@ -231,8 +232,11 @@ void TQS_DMA::WriteLogs(ZNS_List& failedParts) {
       mParts.size(), ZNConfig(nullptr).GetReaderThreads(), [&](std::size_t i) {
         tqs::PartTransition& part = *mParts[i];
         tqs::DiagnosticCapture capture;
+        // Numbers are written as in the files the texts go into.
         std::ostringstream transLog;
         std::ostringstream partData;
+        transLog.imbue(tqs::OutputLocale());
+        partData.imbue(tqs::OutputLocale());
         part.SumThreat(cbal, mol, mow, transLog);
         part.SetTransitionFailure(ths, transLog);
         part.WriteDMAPartData(partData);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <locale>
 #include <map>
 #include <memory>
 #include <set>
@@ -259,6 +260,56 @@ mATHW: 1.5
 
 
 )");
+}
+
+namespace {
+
+// A decimal comma and groups of three, as many hosts' locales have.
+class CommaPunctuation : public std::numpunct<char> {
+ protected:
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+}  // namespace
+
+// The logs' text is made on the reader threads when there are several, and must still read as
+// the files do: the same for any number of threads, in the classic form whatever the host's
+// global locale.
+TEST(DMARun, LogsAreTheSameForAnyThreadsAndInAnyGlobalLocale) {
+  const std::locale previous =
+      std::locale::global(std::locale(std::locale::classic(), new CommaPunctuation));
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    TempDir dir;
+    DmaRig rig(dir);
+    TQS_ProcessSettings settings = TQS_GetProcessSettings();
+    settings.threads = threads;
+    TQS_SetProcessSettings(settings);
+    rig.freq.set_NumSF(1);
+    dir.write(".d01", TiltFile({0, 100, 200, 300, 400}));
+    int ids = 0;
+    for (const char* refdes : {"U1", "U2", "U3", "U4", "U5"}) {
+      rig.AddLevelPart(refdes, ids);
+      ids += 100;
+    }
+    FailedList failed;
+    rig.dma.Run(failed.list);
+    const std::string u4 = ReadFile(dir.file("ZN_Trans_U4.log"));
+    EXPECT_EQ(u4.substr(0, u4.find("==== ====")), R"(----------- U4 -----------
+SFID:   1  CBA:          3  THW: 1.5
+Component failure status: mFP: 0  ETQS_No_Failure
+mATHW: 1.5
+
+
+)");
+    const std::string partData = ReadFile(dir.file("ZN_DMA_PartData.log"));
+    EXPECT_EQ(tqs_test::CountOf(partData, "mATHW: 1.5\n"), 5);
+    // The parts in their order.
+    EXPECT_LT(partData.find("Refdes: U1"), partData.find("Refdes: U5"));
+  }
+  std::locale::global(previous);
 }
 
 TEST(DMARun, AllDisplacementsZeroFailNoPart) {
