@@ -39,7 +39,7 @@ class OrderedWork {
       const std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
     }
-    changed_.notify_all();
+    roomForWork_.notify_all();
     for (std::thread& t : workers_) t.join();
   }
   OrderedWork(const OrderedWork&) = delete;
@@ -50,11 +50,12 @@ class OrderedWork {
   Result Take(std::size_t i) {
     if (workers_.empty()) return job_(i);
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return slots_[i].done; });
+    resultDone_.wait(lock, [&] { return slots_[i].done; });
     Slot slot = std::move(slots_[i]);
     taken_ = i + 1;
     lock.unlock();
-    changed_.notify_all();
+    // One result taken makes room for one more job.
+    roomForWork_.notify_one();
     if (slot.error) std::rethrow_exception(slot.error);
     return std::move(*slot.value);
   }
@@ -69,8 +70,8 @@ class OrderedWork {
   void Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      changed_.wait(lock,
-                    [&] { return stop_ || next_ >= slots_.size() || next_ < taken_ + window_; });
+      roomForWork_.wait(
+          lock, [&] { return stop_ || next_ >= slots_.size() || next_ < taken_ + window_; });
       if (stop_ || next_ >= slots_.size()) return;
       const std::size_t i = next_++;
       lock.unlock();
@@ -83,7 +84,7 @@ class OrderedWork {
       slot.done = true;
       lock.lock();
       slots_[i] = std::move(slot);
-      changed_.notify_all();
+      resultDone_.notify_one();
     }
   }
 
@@ -94,7 +95,10 @@ class OrderedWork {
   std::size_t taken_ = 0;
   bool stop_ = false;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // Two conditions, so that a result taken wakes one worker and a job done wakes the caller
+  // alone, instead of every thread waking for every change.
+  std::condition_variable roomForWork_;
+  std::condition_variable resultDone_;
   std::vector<std::thread> workers_;
 };
 
