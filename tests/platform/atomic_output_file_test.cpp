@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/native_file.h"
+#include "support/comma_punctuation.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -31,11 +32,7 @@ constexpr auto kReplace = AtomicOutputFile::Mode::Replace;
 constexpr auto kAppend = AtomicOutputFile::Mode::Append;
 
 std::vector<std::string> Names(const tqs_test::TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir.path()))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+  return tqs_test::NamesIn(dir.path());
 }
 
 }  // namespace
@@ -230,24 +227,12 @@ TEST(AtomicOutputFile, AFullDeviceFailsAtTheClose) {
 }
 #endif
 
-namespace {
-
-// A decimal comma and groups of three, as many locales have.
-class CommaPunctuation : public std::numpunct<char> {
- protected:
-  char do_decimal_point() const override { return ','; }
-  char do_thousands_sep() const override { return '.'; }
-  std::string do_grouping() const override { return "\3"; }
-};
-
-}  // namespace
-
 // The files are read back by the readers of the classic form, whatever locale the host runs in.
 TEST(AtomicOutputFile, WritesNumbersInTheClassicLocaleWhateverTheGlobalOne) {
   tqs_test::TempDir dir;
   const std::string target = dir.file("out.txt");
   const std::locale previous =
-      std::locale::global(std::locale(std::locale::classic(), new CommaPunctuation));
+      std::locale::global(std::locale(std::locale::classic(), new tqs_test::CommaPunctuation));
   AtomicOutputFile out;
   std::locale::global(previous);
   ASSERT_TRUE(out.Open(target, kReplace));

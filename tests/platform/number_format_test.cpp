@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/atomic_output_file.h"
+#include "support/comma_punctuation.h"
 #include "support/test_files.h"
 
 namespace {
@@ -160,20 +161,8 @@ TEST(NumberFormat, LeavesTheFormatsItDoesNotTakeToTheStandardFacet) {
   }
 }
 
-namespace {
-
-// A decimal comma and groups of three, as many locales have.
-class CommaPunctuation : public std::numpunct<char> {
- protected:
-  char do_decimal_point() const override { return ','; }
-  char do_thousands_sep() const override { return '.'; }
-  std::string do_grouping() const override { return "\3"; }
-};
-
-}  // namespace
-
 TEST(NumberFormat, LeavesOtherPunctuationToTheStandardFacet) {
-  const std::locale comma(std::locale::classic(), new CommaPunctuation);
+  const std::locale comma(std::locale::classic(), new tqs_test::CommaPunctuation);
   const std::locale commaWithFacet(comma, new tqs::NumberFormat);
   for (const Flags field : {Flags{}, std::ios_base::fixed}) {
     const Format format{field, 2, 12, ' '};

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,13 +21,6 @@ using tqs_test::ReadFile;
 namespace {
 
 constexpr auto kReplace = AtomicOutputFile::Mode::Replace;
-
-std::vector<std::string> Names(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Whether this system lets a batch hold its files until the commit; elsewhere each is closed at
 // once, which the tests then expect.
@@ -60,7 +52,7 @@ TEST(OutputBatch, EveryTargetChangesAtTheCommitAndNothingElseStays) {
     if (waits) {
       EXPECT_EQ(ReadFile(a), "old a\n");
       EXPECT_FALSE(tqs_test::FileExists(b));
-      EXPECT_EQ(Names(dir.path()).size(), 3u);
+      EXPECT_EQ(tqs_test::NamesIn(dir.path()).size(), 3u);
     }
     batch.Commit();
     EXPECT_EQ(ReadFile(a), "new a\n");
@@ -68,7 +60,7 @@ TEST(OutputBatch, EveryTargetChangesAtTheCommitAndNothingElseStays) {
     // Committed once, the batch holds nothing more to put in place or to discard.
     batch.Commit();
   }
-  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.log", "b.log"}));
+  EXPECT_EQ(tqs_test::NamesIn(dir.path()), (std::vector<std::string>{"a.log", "b.log"}));
   EXPECT_TRUE(capture.Take().empty());
 }
 
@@ -82,7 +74,7 @@ TEST(OutputBatch, FilesNotCommittedAreDiscardedAndTheirTargetsKept) {
     Write(batch, dir.file("b.log"), "new b\n");
   }
   EXPECT_EQ(ReadFile(a), "old a\n");
-  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.log"});
+  EXPECT_EQ(tqs_test::NamesIn(dir.path()), std::vector<std::string>{"a.log"});
 }
 
 #if !defined(_WIN32)
@@ -118,7 +110,7 @@ TEST(OutputBatch, EachFailureIsReportedForItsOwnFileAndTheOthersLand) {
             std::vector<std::string>{a + ": not written: cannot rename the temporary file over "
                                          "it: Is a directory; nothing there is replaced"});
   EXPECT_EQ(ReadFile(b), "new b\n");
-  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.log", "b.log"}));
+  EXPECT_EQ(tqs_test::NamesIn(dir.path()), (std::vector<std::string>{"a.log", "b.log"}));
   EXPECT_TRUE(fs::is_directory(a));
 }
 

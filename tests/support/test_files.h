@@ -33,6 +33,8 @@ class TempDir {
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, std::string_view content);
 bool FileExists(const std::filesystem::path& path);
+// The names of the entries of the directory `dir`, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& dir);
 
 // How many times `what` stands in `text`, overlapping ones included.
 int CountOf(std::string_view text, std::string_view what);

@@ -16,6 +16,7 @@
 #include "analysis/transition/transition_fixtures.h"
 #include "input/pre_read.h"
 #include "platform/files.h"
+#include "support/comma_punctuation.h"
 #include "support/test_files.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/host.h"
@@ -262,24 +263,12 @@ mATHW: 1.5
 )");
 }
 
-namespace {
-
-// A decimal comma and groups of three, as many hosts' locales have.
-class CommaPunctuation : public std::numpunct<char> {
- protected:
-  char do_decimal_point() const override { return ','; }
-  char do_thousands_sep() const override { return '.'; }
-  std::string do_grouping() const override { return "\3"; }
-};
-
-}  // namespace
-
 // The logs' text is made on the reader threads when there are several, and must still read as
 // the files do: the same for any number of threads, in the classic form whatever the host's
 // global locale.
 TEST(DMARun, LogsAreTheSameForAnyThreadsAndInAnyGlobalLocale) {
   const std::locale previous =
-      std::locale::global(std::locale(std::locale::classic(), new CommaPunctuation));
+      std::locale::global(std::locale(std::locale::classic(), new tqs_test::CommaPunctuation));
   for (const unsigned threads : {1u, 4u}) {
     SCOPED_TRACE(threads);
     TempDir dir;
