@@ -20,29 +20,13 @@ namespace fs = std::filesystem;
 constexpr int kModes = 10;
 constexpr int kPointsPerMode = 33;
 
-// A directory for the logs on the RAM disk where there is one, so that the sync at every close
-// costs little beside the text; else in the temporary directory.
-class LogDirectory {
- public:
-  LogDirectory() : scratch_("tqs-number-format-bench-") {
-    std::error_code ec;
-    if (fs::is_directory("/dev/shm", ec)) shm_ = tqs::CreateUniqueDirectory("/dev/shm", "tqs-nf-");
-  }
-  ~LogDirectory() {
-    std::error_code ec;
-    if (!shm_.empty()) fs::remove_all(shm_, ec);
-  }
-  LogDirectory(const LogDirectory&) = delete;
-  LogDirectory& operator=(const LogDirectory&) = delete;
-
-  std::string File(const char* name) const {
-    return ((shm_.empty() ? scratch_.Path() : shm_) / name).string();
-  }
-
- private:
-  tqs::ScratchDirectory scratch_;
-  fs::path shm_;
-};
+// Where the logs go: the RAM disk where there is one, so that the sync at every close costs
+// little beside the text; else the temporary directory.
+fs::path LogParent() {
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec)) return "/dev/shm";
+  return fs::temp_directory_path();
+}
 
 // The numbers of one log: coordinates of a few millimetres, small displacements and an exact zero
 // now and then, as the transition logs hold them.
@@ -74,8 +58,8 @@ void WriteLog(std::ostream& out, const std::vector<double>& values) {
 }
 
 void BM_WriteTransitionLog(benchmark::State& state, bool numberFormat) {
-  const LogDirectory directory;
-  const std::string path = directory.File("ZN_Trans_U1.log");
+  const tqs::ScratchDirectory directory("tqs-number-format-bench-", LogParent());
+  const std::string path = (directory.Path() / "ZN_Trans_U1.log").string();
   const std::vector<double> values = LogValues();
   for (auto _ : state) {
     tqs::AtomicOutputFile out;

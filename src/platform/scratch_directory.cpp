@@ -27,6 +27,9 @@ ScratchDirectory::ScratchDirectory(std::string_view prefix) {
   if (!ec) path_ = CreateUniqueDirectory(base, prefix);
 }
 
+ScratchDirectory::ScratchDirectory(std::string_view prefix, const fs::path& parent)
+    : path_(CreateUniqueDirectory(parent, prefix)) {}
+
 ScratchDirectory::~ScratchDirectory() {
   std::error_code ec;
   if (!path_.empty()) fs::remove_all(path_, ec);

@@ -1,5 +1,6 @@
 // Directories of one's own: a new directory under a name no one else holds, and a scratch
-// directory under the system's temporary directory, removed with everything in it when it goes.
+// directory under the system's temporary directory or another, removed with everything in it when
+// it goes.
 #pragma once
 
 #include <filesystem>
@@ -14,9 +15,10 @@ std::filesystem::path CreateUniqueDirectory(const std::filesystem::path& parent,
 
 class ScratchDirectory {
  public:
-  // Creates a new directory named `prefix` and a random number; Path() is empty when none could
-  // be made.
+  // Creates a new directory named `prefix` and a random number, in the system's temporary
+  // directory or in `parent`; Path() is empty when none could be made.
   explicit ScratchDirectory(std::string_view prefix);
+  ScratchDirectory(std::string_view prefix, const std::filesystem::path& parent);
   ~ScratchDirectory();
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;

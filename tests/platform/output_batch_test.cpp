@@ -11,6 +11,7 @@
 #include "platform/atomic_output_file.h"
 #include "platform/diagnostics.h"
 #include "platform/native_file.h"
+#include "platform/scratch_directory.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -120,13 +121,9 @@ TEST(OutputBatch, AFileOnAnotherFileSystemIsReplacedAtItsClose) {
   tqs_test::TempDir dir;
   if (!FilesWait(dir)) GTEST_SKIP() << "this system closes every file at once";
   if (!tqs_test::CanMakeSymlinks(dir)) GTEST_SKIP() << "this system makes no symbolic links";
-  const fs::path elsewhere = fs::path("/dev/shm") / ("tqs-batch-" + dir.path().filename().string());
-  std::error_code ec;
-  if (!fs::create_directory(elsewhere, ec) || ec) GTEST_SKIP() << "no /dev/shm here";
-  struct Cleanup {
-    fs::path path;
-    ~Cleanup() { fs::remove_all(path); }
-  } cleanup{elsewhere};
+  const tqs::ScratchDirectory shm("tqs-batch-", "/dev/shm");
+  const fs::path& elsewhere = shm.Path();
+  if (elsewhere.empty()) GTEST_SKIP() << "no /dev/shm here";
   tqs::native::File handle;
   std::string error;
   ASSERT_TRUE(tqs::native::OpenFileSystemSync(dir.str(), handle, error));
