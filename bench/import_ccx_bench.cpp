@@ -8,7 +8,7 @@
 
 #include "ccx/ccx_import.h"
 #include "ccx/frd_reader.h"
-#include "platform/scratch_directory.h"
+#include "text/scratch_directory.h"
 
 namespace {
 

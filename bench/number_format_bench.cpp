@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/atomic_output_file.h"
-#include "platform/scratch_directory.h"
+#include "text/atomic_output_file.h"
+#include "text/scratch_directory.h"
 
 namespace {
 

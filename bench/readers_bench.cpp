@@ -12,7 +12,7 @@
 #include "geometry/point.h"
 #include "input/mode_reader.h"
 #include "input/pre_read.h"
-#include "platform/scratch_directory.h"
+#include "text/scratch_directory.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/frequency.h"
 #include "tqsolver/host.h"

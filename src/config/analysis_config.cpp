@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/diagnostics.h"
 #include "platform/directory_lock.h"
-#include "platform/files.h"
-#include "platform/line_reader.h"
 #include "platform/process_settings.h"
-#include "platform/strings.h"
-#include "platform/text_scanner.h"
+#include "text/diagnostics.h"
+#include "text/files.h"
+#include "text/line_reader.h"
+#include "text/strings.h"
+#include "text/text_scanner.h"
 #include "tqsolver/solver_config.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "geometry/text_source.h"
 #include "geometry/tolerance.h"
-#include "platform/strings.h"
+#include "text/strings.h"
 
 using tqs::geometry_text::ScannerSource;
 using tqs::geometry_text::StreamSource;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "geometry/point.h"
-#include "platform/text_scanner.h"
+#include "text/text_scanner.h"
 
 namespace tqs::geometry_text {
 

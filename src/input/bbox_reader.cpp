@@ -7,11 +7,11 @@
 #include "geometry/component.h"
 #include "input/part_line_check.h"
 #include "input/pre_read.h"
-#include "platform/diagnostics.h"
-#include "platform/line_reader.h"
 #include "platform/process_settings.h"
 #include "platform/progress.h"
-#include "platform/text_scanner.h"
+#include "text/diagnostics.h"
+#include "text/line_reader.h"
+#include "text/text_scanner.h"
 #include "tqsolver/analysis_config.h"
 
 namespace {

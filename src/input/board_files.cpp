@@ -10,8 +10,8 @@
 #include "geometry/component.h"
 #include "geometry/point.h"
 #include "input/model_file.h"
-#include "platform/line_reader.h"
-#include "platform/text_scanner.h"
+#include "text/line_reader.h"
+#include "text/text_scanner.h"
 
 std::optional<std::vector<TQS_PartOutline>> TQS_ReadPartOutlines(const std::string& bboxFile) {
   tqs::LineReader reader;

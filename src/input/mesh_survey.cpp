@@ -11,7 +11,7 @@
 #include "geometry/point.h"
 #include "geometry/tolerance.h"
 #include "input/model_file.h"
-#include "platform/diagnostics.h"
+#include "text/diagnostics.h"
 
 namespace tqs {
 namespace {

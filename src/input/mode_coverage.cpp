@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/diagnostics.h"
+#include "text/diagnostics.h"
 
 namespace tqs {
 

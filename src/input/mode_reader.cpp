@@ -13,16 +13,16 @@
 
 #include "geometry/point.h"
 #include "input/node_id_set.h"
-#include "platform/analysis_files.h"
-#include "platform/diagnostics.h"
-#include "platform/files.h"
-#include "platform/line_reader.h"
 #include "platform/logger.h"
-#include "platform/ordered_work.h"
 #include "platform/process_settings.h"
 #include "platform/progress.h"
-#include "platform/strings.h"
-#include "platform/text_scanner.h"
+#include "text/analysis_files.h"
+#include "text/diagnostics.h"
+#include "text/files.h"
+#include "text/line_reader.h"
+#include "text/ordered_work.h"
+#include "text/strings.h"
+#include "text/text_scanner.h"
 #include "tqsolver/frequency.h"
 
 namespace {

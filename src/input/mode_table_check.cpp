@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/diagnostics.h"
-#include "platform/line_reader.h"
+#include "text/diagnostics.h"
+#include "text/line_reader.h"
 
 namespace tqs {
 namespace {

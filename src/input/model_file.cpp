@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "geometry/point.h"
-#include "platform/diagnostics.h"
-#include "platform/text_scanner.h"
+#include "text/diagnostics.h"
+#include "text/text_scanner.h"
 
 namespace tqs {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "geometry/point.h"
-#include "platform/line_reader.h"
-#include "platform/ordered_work.h"
+#include "text/line_reader.h"
+#include "text/ordered_work.h"
 #include "tqsolver/host.h"
 
 class TQS_Vertex;

@@ -7,9 +7,9 @@
 #include "input/mesh_survey.h"
 #include "input/model_file.h"
 #include "input/pre_read.h"
-#include "platform/diagnostics.h"
 #include "platform/process_settings.h"
 #include "platform/progress.h"
+#include "text/diagnostics.h"
 #include "tqsolver/analysis_config.h"
 
 namespace {

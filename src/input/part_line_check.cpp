@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/diagnostics.h"
-#include "platform/line_reader.h"
-#include "platform/text_scanner.h"
+#include "text/diagnostics.h"
+#include "text/line_reader.h"
+#include "text/text_scanner.h"
 
 namespace tqs {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/strings.h"
+#include "text/strings.h"
 #include "tqsolver/collections.h"
 #include "tqsolver/types.h"
 

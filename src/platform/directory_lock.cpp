@@ -7,9 +7,9 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/atomic_output_file.h"
-#include "platform/diagnostics.h"
-#include "platform/native_file.h"
+#include "text/atomic_output_file.h"
+#include "text/diagnostics.h"
+#include "text/native_file.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "platform/diagnostics.h"
 #include "platform/process_settings.h"
+#include "text/diagnostics.h"
 
 namespace {
 

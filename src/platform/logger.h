@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/atomic_output_file.h"
+#include "text/atomic_output_file.h"
 
 enum EZN_Log_Level : int {
   EZN_Log_Level0 = 0,

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "platform/analysis_files.h"
-#include "platform/files.h"
+#include "text/analysis_files.h"
+#include "text/files.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/progress_stages.h"
+#include "text/progress_stages.h"
 
 namespace tqs {
 

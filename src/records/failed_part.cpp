@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/strings.h"
+#include "text/strings.h"
 
 TQS_FailedPartSF::TQS_FailedPartSF(int sfid, ETQS_PartFailure severity)
     : mSFID(sfid), mFrequency(0.0), mSeverity(severity) {}

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/analysis_files.h"
-#include "platform/diagnostics.h"
-#include "platform/files.h"
-#include "platform/line_reader.h"
 #include "platform/process_settings.h"
-#include "platform/strings.h"
-#include "platform/text_scanner.h"
+#include "text/analysis_files.h"
+#include "text/diagnostics.h"
+#include "text/files.h"
+#include "text/line_reader.h"
+#include "text/strings.h"
+#include "text/text_scanner.h"
 #include "tqsolver/solver.h"
 
 namespace {

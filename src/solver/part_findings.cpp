@@ -9,8 +9,8 @@
 #include "geometry/component.h"
 #include "geometry/plane_fit.h"
 #include "input/pre_read.h"
-#include "platform/diagnostics.h"
 #include "platform/process_settings.h"
+#include "text/diagnostics.h"
 
 namespace tqs {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "analysis/stress/sma.h"
 #include "analysis/transition/dma.h"
-#include "platform/analysis_files.h"
-#include "platform/files.h"
 #include "platform/process_settings.h"
+#include "text/analysis_files.h"
+#include "text/files.h"
 #include "tqsolver/solver.h"
 
 namespace {

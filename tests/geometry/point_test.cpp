@@ -9,7 +9,7 @@
 #include <string>
 
 #include "geometry/geometry_fixtures.h"
-#include "platform/text_scanner.h"
+#include "text/text_scanner.h"
 
 using tqs_test::ExpectCoords;
 

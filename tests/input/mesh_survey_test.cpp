@@ -10,7 +10,7 @@
 #include "geometry/component.h"
 #include "geometry/point.h"
 #include "input/input_fixture.h"
-#include "platform/text_scanner.h"
+#include "text/text_scanner.h"
 
 namespace {
 

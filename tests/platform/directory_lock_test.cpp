@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/atomic_output_file.h"
-#include "platform/native_file.h"
 #include "support/test_files.h"
+#include "text/atomic_output_file.h"
+#include "text/native_file.h"
 
 using tqs::DirectoryLock;
 using tqs_test::FileExists;

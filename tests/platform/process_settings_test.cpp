@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/files.h"
+#include "text/files.h"
 
 TEST(ProcessSettings, DerivesEveryUnnamedFileFromTheAnalysisDirectory) {
   TQS_ProcessSettings s;

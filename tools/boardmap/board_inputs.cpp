@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/diagnostics.h"
-#include "platform/line_reader.h"
-#include "platform/text_scanner.h"
+#include "text/diagnostics.h"
+#include "text/line_reader.h"
+#include "text/text_scanner.h"
 #include "tqsolver/board_files.h"
 
 namespace tqs::cli {

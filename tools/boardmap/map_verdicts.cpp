@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/files.h"
+#include "text/files.h"
 #include "tqsolver/host.h"
 #include "verdicts/reading_settings.h"
 #include "verdicts/solver_session.h"

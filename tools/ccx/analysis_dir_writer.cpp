@@ -6,7 +6,7 @@
 #include <charconv>
 #include <utility>
 
-#include "platform/analysis_files.h"
+#include "text/analysis_files.h"
 
 namespace tqs::cli {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "ccx/frd_reader.h"
 #include "ccx/staged_directory.h"
-#include "platform/analysis_files.h"
+#include "text/analysis_files.h"
 #include "tqsolver/types.h"
 
 namespace tqs::cli {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/line_reader.h"
-#include "platform/text_scanner.h"
+#include "text/line_reader.h"
+#include "text/text_scanner.h"
 
 namespace tqs::cli {
 namespace {

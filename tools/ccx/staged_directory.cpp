@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/scratch_directory.h"
+#include "text/scratch_directory.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include "layout/model_parts.h"
 #include "layout/replace_files.h"
 #include "layout/text_fields.h"
-#include "platform/analysis_files.h"
+#include "text/analysis_files.h"
 
 namespace tqs::layout {
 

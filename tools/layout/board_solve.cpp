@@ -9,7 +9,7 @@
 #include "layout/child_process.h"
 #include "layout/mesh_converter.h"
 #include "layout/text_fields.h"
-#include "platform/scratch_directory.h"
+#include "text/scratch_directory.h"
 
 namespace tqs::layout {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "layout/text_fields.h"
-#include "platform/atomic_output_file.h"
+#include "text/atomic_output_file.h"
 
 namespace tqs::layout {
 

@@ -9,7 +9,7 @@
 #include "layout/bbox_files.h"
 #include "layout/csv_reader.h"
 #include "layout/text_fields.h"
-#include "platform/analysis_files.h"
+#include "text/analysis_files.h"
 
 namespace tqs::layout {
 

@@ -8,7 +8,7 @@
 
 #include "layout/parts_table.h"
 #include "layout/replace_files.h"
-#include "platform/analysis_files.h"
+#include "text/analysis_files.h"
 
 namespace tqs::layout {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/atomic_output_file.h"
+#include "text/atomic_output_file.h"
 
 namespace tqs::layout {
 

@@ -6,8 +6,8 @@
 #include <iomanip>
 #include <sstream>
 
-#include "platform/analysis_files.h"
-#include "platform/files.h"
+#include "text/analysis_files.h"
+#include "text/files.h"
 
 namespace tqs::cli {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "boardmap/collected_diagnostics.h"
-#include "platform/analysis_files.h"
+#include "text/analysis_files.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/host.h"
 #include "tqsolver/solver_config.h"

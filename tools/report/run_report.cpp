@@ -5,13 +5,13 @@
 #include <unordered_map>
 
 #include "boardmap/map_verdicts.h"
-#include "platform/analysis_files.h"
-#include "platform/atomic_output_file.h"
-#include "platform/files.h"
 #include "report/html_report.h"
 #include "report/input_files.h"
 #include "report/parameters_in_effect.h"
 #include "report/report_parts.h"
+#include "text/analysis_files.h"
+#include "text/atomic_output_file.h"
+#include "text/files.h"
 #include "verdicts/part_status.h"
 
 namespace tqs::cli {

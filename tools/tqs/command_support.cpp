@@ -5,7 +5,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/text_scanner.h"
+#include "text/text_scanner.h"
 
 namespace tqs::cli {
 

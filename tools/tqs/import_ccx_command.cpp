@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "ccx/ccx_import.h"
-#include "platform/text_scanner.h"
+#include "text/text_scanner.h"
 #include "tqs/commands.h"
 #include "tqs/exit_codes.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/analysis_files.h"
-#include "platform/files.h"
 #include "report/parameters_in_effect.h"
+#include "text/analysis_files.h"
+#include "text/files.h"
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/map_report.h"

@@ -7,7 +7,7 @@
 
 #include "layout/placement.h"
 #include "layout/text_fields.h"
-#include "platform/analysis_files.h"
+#include "text/analysis_files.h"
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/exit_codes.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "boardmap/board_map.h"
-#include "platform/analysis_files.h"
-#include "platform/files.h"
-#include "platform/text_scanner.h"
 #include "report/run_report.h"
+#include "text/analysis_files.h"
+#include "text/files.h"
+#include "text/text_scanner.h"
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/diagnostics_printer.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/analysis_files.h"
-#include "platform/files.h"
+#include "text/analysis_files.h"
+#include "text/files.h"
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/diagnostics_printer.h"

@@ -1,8 +1,8 @@
 // A failed-parts file made readable by the library through a private copy when needed.
 #include "verdicts/failed_parts_source.h"
 
-#include "platform/analysis_files.h"
-#include "platform/files.h"
+#include "text/analysis_files.h"
+#include "text/files.h"
 #include "tqsolver/host.h"
 #include "verdicts/reading_settings.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scratch_directory.h"
+#include "text/scratch_directory.h"
 
 namespace tqs::cli {
 

@@ -5,10 +5,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/analysis_files.h"
-#include "platform/files.h"
-#include "platform/line_reader.h"
-#include "platform/text_scanner.h"
+#include "text/analysis_files.h"
+#include "text/files.h"
+#include "text/line_reader.h"
+#include "text/text_scanner.h"
 #include "verdicts/summary_modes.h"
 
 namespace tqs::cli {

@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "platform/analysis_files.h"
-#include "platform/line_reader.h"
-#include "platform/text_scanner.h"
+#include "text/analysis_files.h"
+#include "text/line_reader.h"
+#include "text/text_scanner.h"
 
 namespace tqs::cli {
 

@@ -6,11 +6,11 @@
 #include <ostream>
 #include <string>
 
-#include "platform/analysis_files.h"
 #include "platform/directory_lock.h"
-#include "platform/files.h"
 #include "platform/logger.h"
-#include "platform/text_scanner.h"
+#include "text/analysis_files.h"
+#include "text/files.h"
+#include "text/text_scanner.h"
 #include "tqsolver/types.h"
 
 namespace {

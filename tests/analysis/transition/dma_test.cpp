@@ -15,9 +15,9 @@
 #include "analysis/transition/transition.h"
 #include "analysis/transition/transition_fixtures.h"
 #include "input/pre_read.h"
-#include "platform/files.h"
 #include "support/comma_punctuation.h"
 #include "support/test_files.h"
+#include "text/files.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/host.h"
 

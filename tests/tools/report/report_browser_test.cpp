@@ -10,10 +10,10 @@
 
 #include "boardmap/severity_palette.h"
 #include "boardmap/svg_writer.h"
-#include "platform/files.h"
 #include "report/run_report.h"
 #include "support/png_image.h"
 #include "support/test_files.h"
+#include "text/files.h"
 #include "tools/boardmap/map_colours.h"
 #include "tools/boardmap/map_test_board.h"
 #include "tools/report/headless_browser.h"

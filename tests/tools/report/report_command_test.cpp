@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
 #include "support/test_files.h"
+#include "text/files.h"
 #include "tools/boardmap/map_test_board.h"
 #include "tools/tqs/tqs_runner.h"
 

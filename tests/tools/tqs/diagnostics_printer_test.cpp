@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/diagnostics.h"
-#include "platform/progress_stages.h"
+#include "text/diagnostics.h"
+#include "text/progress_stages.h"
 
 TEST(DiagnosticsPrinter, NamesFileAndLine) {
   struct Case {

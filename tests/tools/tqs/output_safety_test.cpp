@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/atomic_output_file.h"
 #include "support/test_files.h"
+#include "text/atomic_output_file.h"
 #include "tqs_runner.h"
 #include "tqsolver/run_lock.h"
 

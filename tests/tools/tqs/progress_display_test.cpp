@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "platform/progress_stages.h"
+#include "text/progress_stages.h"
 
 using tqs::cli::ProgressDisplay;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/atomic_output_file.h"
+#include "text/atomic_output_file.h"
 
 enum EZN_OpenFile_Options : int {
   EZN_Read = 0,

@@ -1,5 +1,5 @@
 // Files: an output replaces its target only when complete; opening modes; search and joins.
-#include "platform/files.h"
+#include "text/files.h"
 
 #include <gtest/gtest.h>
 

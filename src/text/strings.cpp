@@ -1,10 +1,10 @@
 // Bounded C-string functions.
-#include "platform/strings.h"
+#include "text/strings.h"
 
 #include <charconv>
 #include <cstring>
 
-#include "platform/text_scanner.h"
+#include "text/text_scanner.h"
 
 char* ZN_strcpy(char* dst, std::size_t dstSize, const char* src) {
   if (dstSize == 0) return dst;

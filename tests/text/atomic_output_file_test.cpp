@@ -1,6 +1,6 @@
 // AtomicOutputFile: complete replacement, unique temporaries that follow no link, links and
 // devices as targets, and failures kept for the message.
-#include "platform/atomic_output_file.h"
+#include "text/atomic_output_file.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/native_file.h"
 #include "support/comma_punctuation.h"
 #include "support/test_files.h"
+#include "text/native_file.h"
 
 namespace fs = std::filesystem;
 using tqs::AtomicOutputFile;

@@ -1,5 +1,5 @@
 // Jobs done ahead on a few threads and taken in order: the order, the window, and failures.
-#include "platform/ordered_work.h"
+#include "text/ordered_work.h"
 
 #include <gtest/gtest.h>
 

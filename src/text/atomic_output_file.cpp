@@ -1,5 +1,5 @@
 // AtomicOutputFile: unique exclusive temporaries, durable replacement, in-place devices.
-#include "platform/atomic_output_file.h"
+#include "text/atomic_output_file.h"
 
 #include <filesystem>
 #include <random>
@@ -7,9 +7,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/native_file.h"
-#include "platform/number_format.h"
+#include "text/files.h"
+#include "text/native_file.h"
+#include "text/number_format.h"
 
 namespace fs = std::filesystem;
 

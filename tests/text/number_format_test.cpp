@@ -1,6 +1,6 @@
 // NumberFormat: the same characters as the standard facet under the classic locale, for the
 // flags it formats itself, for those it hands on, and through the output files.
-#include "platform/number_format.h"
+#include "text/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/atomic_output_file.h"
 #include "support/comma_punctuation.h"
 #include "support/test_files.h"
+#include "text/atomic_output_file.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/atomic_output_file.h"
-#include "platform/native_file.h"
+#include "text/atomic_output_file.h"
+#include "text/native_file.h"
 
 namespace tqs {
 

@@ -1,5 +1,5 @@
 // Line reading: the 511-character limit, line endings, the last line and large files.
-#include "platform/line_reader.h"
+#include "text/line_reader.h"
 
 #include <gtest/gtest.h>
 

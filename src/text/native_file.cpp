@@ -1,5 +1,5 @@
 // POSIX and Windows implementations of the native file calls.
-#include "platform/native_file.h"
+#include "text/native_file.h"
 
 #include <cerrno>
 #include <system_error>

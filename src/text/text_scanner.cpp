@@ -1,6 +1,6 @@
 // Word and number extraction with formatted-stream semantics: the common shapes of numbers by hand,
 // every other decimal through fast_float.
-#include "platform/text_scanner.h"
+#include "text/text_scanner.h"
 
 #include <fast_float/fast_float.h>
 

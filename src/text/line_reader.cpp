@@ -1,5 +1,5 @@
 // Buffered line reading with the 511-character line limit.
-#include "platform/line_reader.h"
+#include "text/line_reader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <system_error>
 
-#include "platform/diagnostics.h"
+#include "text/diagnostics.h"
 
 namespace tqs {
 namespace {

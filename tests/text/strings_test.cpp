@@ -1,5 +1,5 @@
 // Bounded C-string functions: they never write past their bound and always terminate.
-#include "platform/strings.h"
+#include "text/strings.h"
 
 #include <gtest/gtest.h>
 

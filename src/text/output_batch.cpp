@@ -1,12 +1,12 @@
 // OutputBatch: the files wait closed beside their targets, then one sync and the renames.
-#include "platform/output_batch.h"
+#include "text/output_batch.h"
 
 #include <filesystem>
 #include <set>
 #include <system_error>
 #include <utility>
 
-#include "platform/files.h"
+#include "text/files.h"
 
 namespace tqs {
 

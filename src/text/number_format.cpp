@@ -1,5 +1,5 @@
 // NumberFormat: a double's text from std::to_chars, padded as the standard facet pads it.
-#include "platform/number_format.h"
+#include "text/number_format.h"
 
 #include <algorithm>
 #include <array>

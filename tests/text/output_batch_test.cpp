@@ -1,6 +1,6 @@
 // OutputBatch: targets replaced together at the commit, each failure reported for its own file,
 // nothing left behind, and files the batch cannot hold closed at once.
-#include "platform/output_batch.h"
+#include "text/output_batch.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/atomic_output_file.h"
-#include "platform/diagnostics.h"
-#include "platform/native_file.h"
-#include "platform/scratch_directory.h"
 #include "support/test_files.h"
+#include "text/atomic_output_file.h"
+#include "text/diagnostics.h"
+#include "text/native_file.h"
+#include "text/scratch_directory.h"
 
 namespace fs = std::filesystem;
 using tqs::AtomicOutputFile;

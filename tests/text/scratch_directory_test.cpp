@@ -1,5 +1,5 @@
 // ScratchDirectory: a directory of one's own in the parent asked for, gone with all it holds.
-#include "platform/scratch_directory.h"
+#include "text/scratch_directory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The diagnostics channel: findings held back on a thread and handed on later, in order.
-#include "platform/diagnostics.h"
+#include "text/diagnostics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The library's findings as diagnostics, handed to the process's diagnostic handler.
-#include "platform/diagnostics.h"
+#include "text/diagnostics.h"
 
 #include <sstream>
 #include <utility>

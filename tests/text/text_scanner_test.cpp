@@ -1,5 +1,5 @@
 // Word and number extraction with formatted-stream semantics.
-#include "platform/text_scanner.h"
+#include "text/text_scanner.h"
 
 #include <fast_float/fast_float.h>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Files: opening with the library's modes, reporting outputs that fail, search and path joining.
-#include "platform/files.h"
+#include "text/files.h"
 
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "platform/diagnostics.h"
-#include "platform/strings.h"
+#include "text/diagnostics.h"
+#include "text/strings.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // Directories under names no one else holds: creating a directory fails when the name is taken,
 // so the one made belongs to its creator alone, on every platform (mkdtemp exists only on POSIX
 // systems). A few random names are tried.
-#include "platform/scratch_directory.h"
+#include "text/scratch_directory.h"
 
 #include <random>
 #include <string>
