@@ -35,10 +35,10 @@ struct TQS_ProcessSettings {
   std::string logFile;
   double solverEpsilon = 0.0001;
   // Threads that read the input files of a run and make the text of the transition analysis's
-  // part logs: 0 takes one per core of the machine, 1 does everything on the caller's thread; at
-  // most 16 are used, which bounds a run's memory. The verdicts, every output file and the
-  // diagnostics and progress reports (always made on the caller's thread) are the same for any
-  // number.
+  // part logs: 0 takes one per processor the process may run on (its affinity mask), 1 does
+  // everything on the caller's thread; at most 16 are used, which bounds a run's memory. The
+  // verdicts, every output file and the diagnostics and progress reports (always made on the
+  // caller's thread) are the same for any number.
   unsigned threads = 1;
   ETQS_TiltPlane tiltPlane = ETQS_TiltPlane_ThreeNodes;
 };

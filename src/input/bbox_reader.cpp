@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "geometry/component.h"
 #include "input/part_line_check.h"
@@ -82,6 +84,15 @@ ETQS_RetVal TQS_PreRead::ReadSimplifiedBBoxData(ZNS_Ordered& components) {
     return ETQS_BBox_Error;
   }
 
+  // Every part of a designator takes the flag, not only the first; the parts are found by name,
+  // so that the file costs one lookup a line however many parts the board holds.
+  std::unordered_map<std::string_view, std::vector<TQS_Component*>> partsByRefdes;
+  for (unsigned i = 0; i < components.entries(); ++i) {
+    auto* part = static_cast<TQS_Component*>(components[i]);
+    if (part == nullptr) break;
+    partsByRefdes[part->GetRefdes()].push_back(part);
+  }
+
   std::string_view line;
   while (reader.Next(line) == tqs::LineReader::Status::Line) {
     if (line.empty() || tqs::IsComment(line) || line.starts_with("board")) continue;
@@ -93,12 +104,9 @@ ETQS_RetVal TQS_PreRead::ReadSimplifiedBBoxData(ZNS_Ordered& components) {
       continue;
     }
     const int flag = SimplifiedFlag(in);
-    // Every part of that designator takes the flag, not only the first.
-    for (unsigned i = 0; i < components.entries(); ++i) {
-      auto* part = static_cast<TQS_Component*>(components[i]);
-      if (part == nullptr) break;
-      if (std::string_view(part->GetRefdes()) == *refdes) part->SetITHS(flag);
-    }
+    const auto named = partsByRefdes.find(*refdes);
+    if (named == partsByRefdes.end()) continue;
+    for (TQS_Component* part : named->second) part->SetITHS(flag);
   }
   return ETQS_No_Error;
 }

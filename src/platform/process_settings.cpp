@@ -2,10 +2,10 @@
 #include "platform/process_settings.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "text/analysis_files.h"
 #include "text/files.h"
+#include "text/native_file.h"
 
 namespace {
 
@@ -52,6 +52,6 @@ unsigned ZNConfig::GetReaderThreads() const {
   // bandwidth anyway.
   constexpr unsigned kMostReaderThreads = 16;
   const unsigned wanted =
-      settings_.threads != 0 ? settings_.threads : std::thread::hardware_concurrency();
+      settings_.threads != 0 ? settings_.threads : tqs::native::UsableProcessors();
   return std::clamp(wanted, 1u, kMostReaderThreads);
 }

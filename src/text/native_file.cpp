@@ -1,8 +1,10 @@
 // POSIX and Windows implementations of the native file calls.
 #include "text/native_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #ifdef _WIN32
@@ -11,6 +13,7 @@
 #include <filesystem>
 #else
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +65,17 @@ std::string ErrorText(DWORD error) {
 }  // namespace
 
 std::string LastError() { return ErrorText(::GetLastError()); }
+
+unsigned UsableProcessors() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (!::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) || process == 0) {
+    return 1;
+  }
+  unsigned count = 0;
+  for (; process != 0; process &= process - 1) ++count;
+  return count;
+}
 
 Kind KindOf(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
@@ -195,6 +209,19 @@ int Fd(std::intptr_t h) { return static_cast<int>(h); }
 }  // namespace
 
 std::string LastError() { return std::generic_category().message(errno); }
+
+unsigned UsableProcessors() {
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+#endif
+  // Without an affinity call (or past the 1024 processors a cpu_set_t holds), the machine's count.
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 Kind KindOf(const std::string& path) {
   struct stat st {};

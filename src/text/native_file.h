@@ -1,7 +1,7 @@
-// The few operating-system file calls that the standard library does not give: creating a file
+// The few operating-system calls that the standard library does not give: creating a file
 // exclusively without following a link, writing, syncing and locking it, replacing one file by
-// another, syncing a directory and a whole file system. POSIX and Windows branches live in
-// native_file.cpp only.
+// another, syncing a directory and a whole file system, and counting the processors the process
+// may run on. POSIX and Windows branches live in native_file.cpp only.
 #pragma once
 
 #include <cstddef>
@@ -66,6 +66,10 @@ enum class Locked { Ok, Busy, Failed };
 // `lock` is closed or the process ends. On POSIX the directory itself is locked, so no file is
 // created; on Windows a hidden lock file inside it is locked and deleted when closed.
 Locked LockDirectory(const std::string& dir, bool wait, File& lock, std::string& error);
+
+// The processors this process may run on: its affinity mask, which a batch scheduler, a container
+// or `taskset` narrows, rather than every processor of the machine; at least 1.
+unsigned UsableProcessors();
 
 // The system's text for the last error of the calling thread.
 std::string LastError();

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <string>
 
 #include "text/files.h"
@@ -65,3 +69,26 @@ TEST(ProcessSettings, ReaderThreadsResolveTheMachineAndStayBounded) {
   }
   TQS_SetProcessSettings(saved);
 }
+
+#ifdef __linux__
+// A process confined to fewer processors (taskset, a container, a batch scheduler) starts no more
+// reader threads than it may run.
+TEST(ProcessSettings, DefaultReaderThreadsFollowTheAffinityMask) {
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &saved)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const TQS_ProcessSettings settings = TQS_GetProcessSettings();
+  TQS_ProcessSettings automatic = settings;
+  automatic.threads = 0;
+  TQS_SetProcessSettings(automatic);
+  const unsigned threads = ZNConfig(nullptr).GetReaderThreads();
+  TQS_SetProcessSettings(settings);
+  sched_setaffinity(0, sizeof saved, &saved);
+  EXPECT_EQ(threads, 1u);
+}
+#endif

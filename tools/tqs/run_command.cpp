@@ -220,9 +220,11 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
   cmd->add_flag("--quiet", o->quiet, "Show no progress");
   cmd->add_flag("--no-wait", o->noWait,
                 "Fail at once (status 75) when another run is using DIR, instead of waiting");
-  cmd->add_option("--threads", o->threads,
-                  "Threads that read the input files (0, the default: one per core, at most 16); "
-                  "the results are the same for any number")
+  cmd->add_option(
+         "--threads", o->threads,
+         "Threads that read the input files (0, the default: one per processor this process "
+         "may run on, at most 16); "
+         "the results are the same for any number")
       ->type_name("N")
       ->capture_default_str();
   cmd->add_option("--map", o->map, "Also draw the board map into this SVG file")->type_name("FILE");
