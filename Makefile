@@ -47,13 +47,15 @@ test-win32: deps-win32
 bench: build
 	$(PRESET_DIR)/default/bin/tqs_bench
 
-# Whole runs against the bare parse of their inputs on two large generated boards (about 1.6 GB
-# under BENCH_BOARDS, generated on first use); not part of `make test`. Every output of a run is
-# synced to its disk, which on a slow disk outweighs the rest: BENCH_BOARDS=/dev/shm/tqs-boards
-# measures the computation alone.
+# Whole runs against the bare parse of their inputs on large generated boards (about 2 GB under
+# BENCH_BOARDS, generated on first use), then a transition rerun on that disk against one on a RAM
+# disk; not part of `make test`. Every output of a run is synced to its disk, which on a slow disk
+# outweighs the rest: BENCH_BOARDS=/dev/shm/tqs-boards measures the computation alone.
+# BENCH_ARGS passes options on: --threads 1,8 --parts 1000,4000 --runs 5 --no-large.
 BENCH_BOARDS ?= $(PRESET_DIR)/bench-boards
+BENCH_ARGS ?=
 bench-compare: build
-	$(PRESET_DIR)/default/bin/tqs_bench_compare --boards $(BENCH_BOARDS)
+	$(PRESET_DIR)/default/bin/tqs_bench_compare --boards $(BENCH_BOARDS) $(BENCH_ARGS)
 
 # Every reader's fuzzer for FUZZ_TIME seconds, from the seeds in fuzz/corpus (clang + libFuzzer).
 fuzz: deps

@@ -1,12 +1,20 @@
-// tqs_bench_compare: the whole-run benchmark. For each analysis on two large boards it times
-// `tqs run` against the bare parse of the same inputs, with one thread and with all cores, and
-// prints the ratios and the run's peak memory.
+// tqs_bench_compare: the whole-run benchmark. For each analysis on large boards it times
+// `tqs run` against the bare parse of the same inputs, for each thread count asked for, and
+// prints the spread of the run times, the ratio of the medians and the run's peak memory. Last,
+// it times a transition rerun (the part logs of an earlier run replaced) on the boards' disk
+// directory and on a copy in a RAM disk, since replacing files costs a real disk more.
 //
-//   tqs_bench_compare --boards DIR [--runs N] [--tqs PATH --bare PATH --make-board PATH]
+//   tqs_bench_compare --boards DIR [--runs N] [--threads LIST] [--parts LIST] [--no-large]
+//                     [--ram DIR] [--tqs PATH --bare PATH --make-board PATH]
 //
-// The three programs default to the ones built beside it.
-// Every figure is the median of N runs (3 by default) of the whole process, the bare parse and the
-// run alternating so that both see the same machine. A board missing from DIR is generated first.
+// LIST is comma-separated: --threads 1,8 (default 1 and every usable processor), --parts
+// 1000,4000 (the part counts of the 200k-node boards, default both). The 1M x 1000 x 20 board is
+// measured unless --no-large. The rerun comparison copies the 200k-node board with the fewest
+// parts into --ram (default /dev/shm, skipped when it is missing). The three programs default to
+// the ones built beside it. Every figure comes from N runs (5 by default) after one warm-up run
+// that is not counted, the bare parse and the run alternating so that both see the same machine.
+// A board missing from DIR is generated first.
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,15 +36,15 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Board {
-  const char* name;
   long nodes;
   int parts;
   int modes;
-};
 
-constexpr Board kBoards[] = {
-    {"200k x 1000 x 10", 200000, 1000, 10},
-    {"1M x 1000 x 20", 1000000, 1000, 20},
+  std::string Name() const {
+    const std::string n = nodes % 1000000 == 0 ? std::to_string(nodes / 1000000) + "M"
+                                               : std::to_string(nodes / 1000) + "k";
+    return n + " x " + std::to_string(parts) + " x " + std::to_string(modes);
+  }
 };
 
 struct Measure {
@@ -74,9 +83,39 @@ Measure RunProcess(const std::vector<std::string>& command) {
   return m;
 }
 
-double Median(std::vector<double> v) {
+// The smallest, the median and the largest of a set of timings.
+struct Spread {
+  double low = 0;
+  double median = 0;
+  double high = 0;
+};
+
+Spread SpreadOf(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return {v.front(), v[v.size() / 2], v.back()};
+}
+
+// "1,8,16" as numbers; nothing when a word is not a positive number.
+std::vector<int> ParseList(const std::string& text) {
+  std::vector<int> values;
+  std::stringstream in(text);
+  std::string word;
+  while (std::getline(in, word, ',')) {
+    const int value = std::atoi(word.c_str());
+    if (value <= 0) return {};
+    values.push_back(value);
+  }
+  return values;
+}
+
+// The processors this process may run on, as the solver counts them for --threads 0.
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+    return CPU_COUNT(&set);
+  }
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 struct Tools {
@@ -84,7 +123,8 @@ struct Tools {
   std::string bare = TQS_BARE_PARSE_PATH;
   std::string makeBoard = TQS_MAKE_BOARD_PATH;
   fs::path boards;
-  int runs = 3;
+  fs::path ram = "/dev/shm";
+  int runs = 5;
 };
 
 // The board's directory, generated when it is missing or was left half-written.
@@ -95,7 +135,7 @@ fs::path EnsureBoard(const Tools& tools, const Board& board) {
   const fs::path done = dir / ".complete";
   if (fs::exists(done)) return dir;
   std::fflush(stdout);
-  std::cout << "generating " << board.name << " in " << dir.string() << " ..." << std::endl;
+  std::cout << "generating " << board.Name() << " in " << dir.string() << " ..." << std::endl;
   const Measure m =
       RunProcess({tools.makeBoard, dir.string(), "--nodes", std::to_string(board.nodes), "--parts",
                   std::to_string(board.parts), "--modes", std::to_string(board.modes)});
@@ -107,57 +147,125 @@ fs::path EnsureBoard(const Tools& tools, const Board& board) {
   return dir;
 }
 
+// Times the bare parse and `tqs run` of one analysis on `dir`, after a warm-up run of each, and
+// prints one row. False when a run of tqs failed.
+bool CompareRun(const Tools& tools, const std::string& board, const fs::path& dir,
+                const char* analysis, int threads) {
+  const std::vector<std::string> bareCommand{tools.bare, dir.string(), analysis};
+  const std::vector<std::string> runCommand{
+      tools.tqs, "run",     dir.string(), "--analysis",
+      analysis,  "--quiet", "--threads",  std::to_string(threads)};
+  RunProcess(bareCommand);
+  bool ok = RunProcess(runCommand).status == 0;
+  std::vector<double> bare, run;
+  long peak = 0;
+  for (int r = 0; r < tools.runs; ++r) {
+    bare.push_back(RunProcess(bareCommand).seconds);
+    const Measure m = RunProcess(runCommand);
+    ok = ok && m.status == 0;
+    run.push_back(m.seconds);
+    peak = std::max(peak, m.peakKiB);
+  }
+  const Spread b = SpreadOf(bare);
+  const Spread t = SpreadOf(run);
+  std::printf("%-18s %-10s %7d %9.3f %9.3f %9.3f %9.3f %6.2fx %9.1f\n", board.c_str(), analysis,
+              threads, b.median, t.low, t.median, t.high, t.median / b.median,
+              static_cast<double>(peak) / 1024.0);
+  std::fflush(stdout);
+  return ok;
+}
+
+// The median time of a transition rerun on `dir`, whose part logs an earlier run left there.
+Spread TimeRerun(const Tools& tools, const fs::path& dir) {
+  const std::vector<std::string> command{tools.tqs,    "run",     dir.string(), "--analysis",
+                                         "transition", "--quiet", "--threads",  std::to_string(1)};
+  RunProcess(command);
+  std::vector<double> times;
+  for (int r = 0; r < tools.runs; ++r) times.push_back(RunProcess(command).seconds);
+  return SpreadOf(times);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Tools tools;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  std::vector<int> threadCounts;
+  std::vector<int> partCounts{1000, 4000};
+  bool large = true;
+  bool usage = false;
+  for (int i = 1; i < argc; ++i) {
     const std::string key = argv[i];
+    if (key == "--no-large") {
+      large = false;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      usage = true;
+      break;
+    }
+    const std::string value = argv[++i];
     if (key == "--tqs") {
-      tools.tqs = argv[i + 1];
+      tools.tqs = value;
     } else if (key == "--bare") {
-      tools.bare = argv[i + 1];
+      tools.bare = value;
     } else if (key == "--make-board") {
-      tools.makeBoard = argv[i + 1];
+      tools.makeBoard = value;
     } else if (key == "--boards") {
-      tools.boards = argv[i + 1];
+      tools.boards = value;
+    } else if (key == "--ram") {
+      tools.ram = value;
     } else if (key == "--runs") {
-      tools.runs = std::max(1, std::atoi(argv[i + 1]));
+      tools.runs = std::max(1, std::atoi(value.c_str()));
+    } else if (key == "--threads") {
+      threadCounts = ParseList(value);
+      usage = usage || threadCounts.empty();
+    } else if (key == "--parts") {
+      partCounts = ParseList(value);
+      usage = usage || partCounts.empty();
+    } else {
+      usage = true;
     }
   }
-  if (tools.boards.empty()) {
-    std::cerr << "usage: tqs_bench_compare --boards DIR [--runs N] [--tqs PATH --bare PATH "
-                 "--make-board PATH]\n";
+  if (usage || tools.boards.empty()) {
+    std::cerr << "usage: tqs_bench_compare --boards DIR [--runs N] [--threads LIST] [--parts LIST] "
+                 "[--no-large] [--ram DIR] [--tqs PATH --bare PATH --make-board PATH]\n";
     return 64;
   }
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<unsigned> threadCounts{1};
-  if (cores > 1) threadCounts.push_back(cores);
+  if (threadCounts.empty()) {
+    threadCounts.push_back(1);
+    if (UsableProcessors() > 1) threadCounts.push_back(UsableProcessors());
+  }
+  std::vector<Board> boards;
+  for (const int parts : partCounts) boards.push_back({200000, parts, 10});
+  if (large) boards.push_back({1000000, 1000, 20});
 
-  std::printf("%-18s %-10s %7s %9s %9s %7s %9s\n", "board", "analysis", "threads", "bare s",
-              "tqs s", "ratio", "peak MB");
+  std::printf("%-18s %-10s %7s %9s %9s %9s %9s %7s %9s\n", "board", "analysis", "threads", "bare s",
+              "tqs min", "tqs med", "tqs max", "ratio", "peak MB");
   bool failed = false;
-  for (const Board& board : kBoards) {
+  for (const Board& board : boards) {
     const fs::path dir = EnsureBoard(tools, board);
     for (const char* analysis : {"stress", "transition"}) {
-      for (const unsigned threads : threadCounts) {
-        std::vector<double> bare, run;
-        long peak = 0;
-        for (int r = 0; r < tools.runs; ++r) {
-          bare.push_back(RunProcess({tools.bare, dir.string(), analysis}).seconds);
-          const Measure m = RunProcess({tools.tqs, "run", dir.string(), "--analysis", analysis,
-                                        "--quiet", "--threads", std::to_string(threads)});
-          if (m.status != 0) failed = true;
-          run.push_back(m.seconds);
-          peak = std::max(peak, m.peakKiB);
-        }
-        const double b = Median(bare);
-        const double t = Median(run);
-        std::printf("%-18s %-10s %7u %9.3f %9.3f %6.2fx %9.1f\n", board.name, analysis, threads, b,
-                    t, t / b, static_cast<double>(peak) / 1024.0);
-        std::fflush(stdout);
+      for (const int threads : threadCounts) {
+        failed = !CompareRun(tools, board.Name(), dir, analysis, threads) || failed;
       }
     }
+  }
+
+  // A rerun replaces every part log of the run before it; on a disk that frees blocks, which a
+  // RAM disk does at no cost.
+  const Board rerun{200000, *std::min_element(partCounts.begin(), partCounts.end()), 10};
+  if (fs::is_directory(tools.ram)) {
+    const fs::path disk = EnsureBoard(tools, rerun);
+    const fs::path copy = tools.ram / ("tqs-bench-rerun-" + std::to_string(::getpid()));
+    fs::copy(disk, copy, fs::copy_options::recursive);
+    const Spread onDisk = TimeRerun(tools, disk);
+    const Spread inRam = TimeRerun(tools, copy);
+    fs::remove_all(copy);
+    std::printf(
+        "\ntransition rerun, 1 thread, %s: disk %.3f s (%.3f-%.3f), RAM disk %.3f s "
+        "(%.3f-%.3f), %.2fx\n",
+        rerun.Name().c_str(), onDisk.median, onDisk.low, onDisk.high, inRam.median, inRam.low,
+        inRam.high, onDisk.median / inRam.median);
   }
   if (failed) {
     std::cerr << "tqs_bench_compare: a run of tqs failed; its figures are not meaningful\n";
