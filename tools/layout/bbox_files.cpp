@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <sstream>
 
 #include "layout/text_fields.h"
@@ -15,30 +14,12 @@ namespace {
 // Rounding noise of the rotation would otherwise be written as, say, 1e-15.
 double Clean(double v) { return std::abs(v) < 1e-9 ? 0.0 : v; }
 
-void CosSin(double degrees, double& c, double& s) {
-  const double turned = std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
-  if (turned == 0.0) {
-    c = 1.0, s = 0.0;
-  } else if (turned == 90.0) {
-    c = 0.0, s = 1.0;
-  } else if (turned == 180.0) {
-    c = -1.0, s = 0.0;
-  } else if (turned == 270.0) {
-    c = 0.0, s = -1.0;
-  } else {
-    const double r = turned * std::numbers::pi / 180.0;
-    c = std::cos(r);
-    s = std::sin(r);
-  }
-}
-
 const char* SideWord(const PlacedPart& p) { return p.placement.bottom ? "Bottom" : "Top"; }
 
 }  // namespace
 
 std::array<Point2, 4> PartCorners(const Placement& p, double length, double width) {
-  double c = 1.0, s = 0.0;
-  CosSin(p.rotation, c, s);
+  const auto [c, s] = TurnOf(p.rotation);
   const double hl = length / 2.0, hw = width / 2.0;
   const std::array<Point2, 4> local = {{{-hl, -hw}, {hl, -hw}, {hl, hw}, {-hl, hw}}};
   std::array<Point2, 4> corners;

@@ -31,6 +31,16 @@ bool SegmentsCross(Point2 a, Point2 b, Point2 c, Point2 d) {
 
 }  // namespace
 
+Turn TurnOf(double degrees) {
+  const double turned = std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
+  if (turned == 0.0) return {1.0, 0.0};
+  if (turned == 90.0) return {0.0, 1.0};
+  if (turned == 180.0) return {-1.0, 0.0};
+  if (turned == 270.0) return {0.0, -1.0};
+  const double r = turned * std::numbers::pi / 180.0;
+  return {std::cos(r), std::sin(r)};
+}
+
 double SignedArea2(const Polygon& p) {
   double sum = 0.0;
   for (std::size_t i = 0; i < p.size(); ++i) {

@@ -12,6 +12,12 @@ struct Point2 {
 
 using Polygon = std::vector<Point2>;
 
+// The cosine and sine of a turn by `degrees`, exact for quarter turns.
+struct Turn {
+  double c = 1.0, s = 0.0;
+};
+Turn TurnOf(double degrees);
+
 // Twice the signed area: positive when the points run counter-clockwise.
 double SignedArea2(const Polygon& p);
 
