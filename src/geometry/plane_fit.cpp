@@ -29,26 +29,40 @@ double TriangleShape(const TQS_Point& a, const TQS_Point& b, const TQS_Point& c)
 }
 
 std::optional<PlaneFit> FitPlane(const std::vector<TQS_Point>& points) {
+  return FitPlane(points, {});
+}
+
+std::optional<PlaneFit> FitPlane(const std::vector<TQS_Point>& points,
+                                 const std::vector<double>& weights) {
   if (points.size() < 3) return std::nullopt;
-  const auto n = static_cast<double>(points.size());
-  double cx = 0, cy = 0, cz = 0;
-  for (const TQS_Point& p : points) {
-    cx += p.GetX();
-    cy += p.GetY();
-    cz += p.GetZ();
+  double total = 0;
+  if (weights.size() == points.size()) {
+    for (const double w : weights) total += w;
   }
-  cx /= n;
-  cy /= n;
-  cz /= n;
+  const bool weighted = total > 0 && std::isfinite(total);
+  const auto weight = [&](std::size_t i) { return weighted ? weights[i] : 1.0; };
+  if (!weighted) total = static_cast<double>(points.size());
+  double cx = 0, cy = 0, cz = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const TQS_Point& p = points[i];
+    cx += weight(i) * p.GetX();
+    cy += weight(i) * p.GetY();
+    cz += weight(i) * p.GetZ();
+  }
+  cx /= total;
+  cy /= total;
+  cz /= total;
   // Centred sums, so that coordinates far from the origin cost no precision.
   double sxx = 0, sxy = 0, syy = 0, sxz = 0, syz = 0;
-  for (const TQS_Point& p : points) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const TQS_Point& p = points[i];
+    const double w = weight(i);
     const double dx = p.GetX() - cx, dy = p.GetY() - cy, dz = p.GetZ() - cz;
-    sxx += dx * dx;
-    sxy += dx * dy;
-    syy += dy * dy;
-    sxz += dx * dz;
-    syz += dy * dz;
+    sxx += w * dx * dx;
+    sxy += w * dx * dy;
+    syy += w * dy * dy;
+    sxz += w * dx * dz;
+    syz += w * dy * dz;
   }
   // The eigenvalues of the xy scatter give the spread along and across the points' main line.
   const double mean = (sxx + syy) / 2;

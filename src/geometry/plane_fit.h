@@ -39,5 +39,11 @@ struct PlaneFit {
 // points would take a part's thinnest direction for its normal. Empty when fewer than three
 // points are given or they lie on one line in x and y.
 std::optional<PlaneFit> FitPlane(const std::vector<TQS_Point>& points);
+// The same with each point's squared residual weighted, by the area it stands for
+// (AreaWeights, footprint.h), so that the plane is the least-squares plane of the surface the
+// points sample rather than of the points. Weights that are empty, or that add up to no
+// positive number, count every point once; the weights must otherwise match the points.
+std::optional<PlaneFit> FitPlane(const std::vector<TQS_Point>& points,
+                                 const std::vector<double>& weights);
 
 }  // namespace tqs

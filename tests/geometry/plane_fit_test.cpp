@@ -56,4 +56,27 @@ TEST(FitPlane, AveragesScatterAndRefusesPointsOnOneLine) {
   EXPECT_FALSE(tqs::FitPlane({P(0, 0, 0), P(1, 1, 5), P(2, 2, 1), P(3, 3, 0)}));
 }
 
+// A step, z 1 at x = 4 and 0 at x 0 and 1, with the area weights 0.5, 2 and 1.5 of the nodes'
+// cells (footprint_test.cpp). By hand: mean x = (0.5 * 0 + 2 * 1 + 1.5 * 4) / 4 = 2, mean
+// z = 1.5 / 4 = 0.375, Sxx = 0.5 * 4 + 2 * 1 + 1.5 * 4 = 10, Sxz = 0.5 * 0.75 + 2 * 0.375 +
+// 1.5 * 1.25 = 3, slope 0.3. Counted alike the nodes give 21 / 78 instead.
+TEST(FitPlane, WeighsEachPointsResidualByItsArea) {
+  const std::vector<TQS_Point> points = {P(0, 0, 0), P(1, 0, 0), P(4, 0, 1),
+                                         P(0, 2, 0), P(1, 2, 0), P(4, 2, 1)};
+  const auto fit = tqs::FitPlane(points, {0.5, 2, 1.5, 0.5, 2, 1.5});
+  ASSERT_TRUE(fit);
+  EXPECT_NEAR(fit->span[0].GetX(), 2, 1e-12);
+  EXPECT_NEAR(fit->span[0].GetY(), 1, 1e-12);
+  EXPECT_NEAR(fit->span[0].GetZ(), 0.375, 1e-12);
+  EXPECT_NEAR(fit->span[1].GetZ() - fit->span[0].GetZ(), 0.3, 1e-12);
+  EXPECT_NEAR(fit->span[2].GetZ() - fit->span[0].GetZ(), 0, 1e-12);
+  const auto even = tqs::FitPlane(points, {});
+  ASSERT_TRUE(even);
+  EXPECT_NEAR(even->span[1].GetZ() - even->span[0].GetZ(), 21.0 / 78, 1e-12);
+  // Weights that add up to nothing count every point once.
+  const auto none = tqs::FitPlane(points, {0, 0, 0, 0, 0, 0});
+  ASSERT_TRUE(none);
+  EXPECT_NEAR(none->span[1].GetZ() - none->span[0].GetZ(), 21.0 / 78, 1e-12);
+}
+
 }  // namespace

@@ -56,6 +56,7 @@ void TQS_DMA::ActOnNode(TQS_Vertex& node) {
     dma.TrackParts();
     if (const auto request = tqs::TakeTraceRequest()) dma.mTrace.Start(*request);
   }
+  if (dma.mFit) dma.CollectFitNode(node);
   TQS_Vertex current;
   current.Set(&node);
   // A board node that a component drops for a better one goes round again, offered to all.
@@ -92,7 +93,7 @@ int TQS_DMA::OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
     // offer then finds it current.
     const auto com = static_cast<double>(mConfig->get_COM());
     for (const auto& part : mParts) part->Part().CalculateCOE(com);
-    mOffers.Build(mParts, mFit);
+    mOffers.Build(mParts);
   }
   if (face) {
     // The parts of the node's side in collection order until one takes it; the index leaves out
@@ -108,6 +109,27 @@ int TQS_DMA::OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
   const int taker = mOffers.BodyTaker(node);
   if (taker >= 0) CheckComponentNode(*mParts[static_cast<std::size_t>(taker)], node);
   return -1;
+}
+
+void TQS_DMA::CollectFitNode(const TQS_Vertex& node) {
+  const double h = mConfig->get_BoardHieght();
+  if (node.IsInBoardCore(h, 0.0)) return;
+  if (mFootprints.size() != mParts.size()) {
+    std::vector<TQS_BBox> boxes;
+    for (const auto& part : mParts) boxes.push_back(part->Part().GetCOB_BB());
+    mFootprints = tqs::FootprintIndex(std::move(boxes));
+  }
+  const std::optional<tqs::BoardSide> face = node.FaceOf(h, 0.0);
+  // A node of the face goes to every part of that side whose closed footprint holds it; a node
+  // off the board to the first part of its side that it stands over.
+  const tqs::BoardSide side =
+      face ? *face : (node.GetZ() > 0 ? tqs::BoardSide::Top : tqs::BoardSide::Bottom);
+  for (const int i : mFootprints.Holding(node.GetX(), node.GetY())) {
+    tqs::PartTransition& part = *mParts[static_cast<std::size_t>(i)];
+    if (part.Part().GetBoardSide() != side) continue;
+    part.AddFitNode(node, face.has_value());
+    if (!face) return;
+  }
 }
 
 tqs::Offer TQS_DMA::CheckBoardNode(tqs::PartTransition& part, const TQS_Vertex& node,
@@ -164,6 +186,7 @@ void TQS_DMA::EndTraversal() {
   mTrace.Commit();
   // A later traversal starts from the parts' state as it will be then.
   mOffers = tqs::OfferIndex();
+  mFootprints = tqs::FootprintIndex();
 }
 
 void TQS_DMA::PrintParameters(std::ostream& out) const {

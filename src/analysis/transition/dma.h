@@ -11,6 +11,7 @@
 #include "analysis/transition/offer_index.h"
 #include "analysis/transition/part_transition.h"
 #include "analysis/transition/trace.h"
+#include "geometry/footprint.h"
 #include "input/mode_coverage.h"
 #include "input/mode_records.h"
 #include "tqsolver/collections.h"
@@ -72,6 +73,8 @@ class TQS_DMA : public tqs::DisplacementRecordSink {
   // Judges every part from its transitions, writes the part logs and the part data log, and lists
   // the failed parts.
   void WriteLogs(ZNS_List& failedParts);
+  // With fitted planes: hands a node of a footprint to the parts whose planes it spans.
+  void CollectFitNode(const TQS_Vertex& node);
   // DoActOnNode, telling which part took a board node: its position, or -1 when none did.
   int OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck);
 
@@ -85,9 +88,11 @@ class TQS_DMA : public tqs::DisplacementRecordSink {
   // Node id of a result vertex to the part that holds it; the first part registered keeps it.
   std::unordered_map<int, tqs::PartTransition*> mPartOfNode;
   tqs::ModeCoverage mCoverage;
-  // Planes fitted through every node considered (the host's tilt-plane setting), and the parts
-  // whose fits use each node: one node may serve several parts.
+  // Planes fitted through the nodes of each part's closed footprint (the host's tilt-plane
+  // setting), the parts whose fits use each node (one node may serve several parts), and the
+  // index of the footprints, built at the first node.
   bool mFit = false;
+  tqs::FootprintIndex mFootprints;
   std::unordered_map<int, std::vector<tqs::PartTransition*>> mFitParts;
   tqs::TransitionTrace mTrace;
   bool mTraversing = false;

@@ -25,10 +25,6 @@
 // out changes nothing. The index then applies the test itself and hands on only the components
 // that pass it.
 //
-// Where the parts keep every node in their boxes for fitted planes, a node in one of a
-// component's boxes reaches it too (it records the node before that test); the boxes are in its
-// region in any case.
-//
 // A component's slots 0 to 2 change only when it takes a board node, so its region is placed anew
 // after every take (Taken). A region that shrinks leaves the component listed in cells it no
 // longer reaches; a query drops such entries as it meets them.
@@ -74,8 +70,7 @@ void EraseSorted(std::vector<int>& ids, int id) {
 
 }  // namespace
 
-void OfferIndex::Build(const std::vector<std::unique_ptr<PartTransition>>& parts, bool inBoxes) {
-  inBoxes_ = inBoxes;
+void OfferIndex::Build(const std::vector<std::unique_ptr<PartTransition>>& parts) {
   parts_.clear();
   probes_.clear();
   topEverywhere_.clear();

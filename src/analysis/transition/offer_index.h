@@ -18,10 +18,8 @@ namespace tqs {
 class OfferIndex {
  public:
   // Indexes the parts in collection order. Their boxes are taken as they are: the caller has
-  // brought every COE box up to date first. The parts must outlive the index. `inBoxes`: a part
-  // also sees every node in one of its boxes, even one it refuses at once, because it keeps those
-  // nodes for its fitted planes.
-  void Build(const std::vector<std::unique_ptr<PartTransition>>& parts, bool inBoxes = false);
+  // brought every COE box up to date first. The parts must outlive the index.
+  void Build(const std::vector<std::unique_ptr<PartTransition>>& parts);
   // Whether the index was built over this many parts.
   bool IsBuiltFor(std::size_t parts) const { return built_ && parts_.size() == parts; }
 
@@ -63,10 +61,7 @@ class OfferIndex {
   }
   bool PassesFirstTest(int i, const BoardStanding& standing) const;
   // Whether the offer of a node standing so with part i reaches the part at all.
-  bool Concerns(int i, const BoardStanding& standing) const {
-    return PassesFirstTest(i, standing) ||
-           (inBoxes_ && standing.status != PartTransition::kOutside);
-  }
+  bool Concerns(int i, const BoardStanding& standing) const { return PassesFirstTest(i, standing); }
   // Whether the diamond of this reach around part i's middle touches the cell box.
   bool DiamondTouches(int i, double reach, const TQS_BBox& cell) const;
   // Whether the entry of part i in the cell (col, row), whose box is `cell`, still stands.
@@ -86,7 +81,6 @@ class OfferIndex {
   }
 
   bool built_ = false;
-  bool inBoxes_ = false;
   std::vector<Part> parts_;
   std::vector<Probe> probes_;
   BoxGrid top_, bottom_;

@@ -10,6 +10,7 @@
 #include "analysis/transition/trace.h"
 #include "analysis/transition/transition_logs.h"
 #include "geometry/component.h"
+#include "geometry/footprint.h"
 #include "geometry/tolerance.h"
 #include "tqsolver/failed_part.h"
 
@@ -208,11 +209,6 @@ Offer PartTransition::DMA_Phase1(const TQS_Vertex& node, const BoardStanding& st
   int& status = mVertStatus[kCandidate];
   status = standing.status;
   mVertDist[kCandidate] = standing.dist;
-  // A node that comes round again, displaced by another, is considered once.
-  if (mFit && status != kOutside && mFitBoardIds.insert(node.GetID()).second) {
-    mFitBoard.push_back(node);
-    mFitBoardStatus.push_back(status);
-  }
   // The candidate must beat the third board vertex.
   if (!IsBetterVert(kCandidate, 2)) return Offer::Refused;
 
@@ -246,7 +242,6 @@ Offer PartTransition::DMA_Phase2(const TQS_Vertex* node) {
   mVert[kCandidate].Set(node);
   mVertStatus[kCandidate] = kInCOB;
   mVertDist[kCandidate] = 0.0;
-  if (mFit) mFitBody.push_back(*node);
   if (!IsFartherFromBoard(kCandidate, 5)) return Offer::Refused;
 
   const TransitionTrace::Check check(mTrace, mPart->GetRefdes(), "in DMA_Phase2:");
@@ -272,26 +267,24 @@ Offer PartTransition::DMA_Phase2(const TQS_Vertex* node) {
 void PartTransition::SetupPlanes() {
   const int side = mPart->GetSide();
   if (mFit) {
-    // The selection keeps the body nodes farthest from the board; the fit takes every body node
-    // it ranks as far as the nearest of those, which is the part's top. A plane regressed through
-    // a whole body would not measure its rotation: the body's height would enter the slope.
-    const double lowest = mVert[5].GetZ();
+    // The body plane is its outer face: the nodes as far from the board as the farthest, its top
+    // on the top side. A plane regressed through a whole body would not measure its rotation: the
+    // body's height would enter the slope.
     const bool top = side == 1;
-    std::erase_if(mFitBody, [&](const TQS_Vertex& v) {
-      return top ? v.GetZ() < lowest - Tolerance() : v.GetZ() > lowest + Tolerance();
-    });
-    // Likewise the board nodes of the best status considered: those under the outline when
-    // there are any, the grown outline reaching far into the board that bends around the part.
-    if (std::find(mFitBoardStatus.begin(), mFitBoardStatus.end(), kInCOB) !=
-        mFitBoardStatus.end()) {
-      std::vector<TQS_Vertex> under;
-      for (std::size_t i = 0; i < mFitBoard.size(); ++i) {
-        if (mFitBoardStatus[i] == kInCOB) under.push_back(mFitBoard[i]);
-      }
-      mFitBoard = std::move(under);
+    if (!mFitBody.empty()) {
+      const auto outer = std::minmax_element(
+          mFitBody.begin(), mFitBody.end(),
+          [](const TQS_Vertex& a, const TQS_Vertex& b) { return a.GetZ() < b.GetZ(); });
+      const double face = top ? outer.second->GetZ() : outer.first->GetZ();
+      std::erase_if(mFitBody, [&](const TQS_Vertex& v) { return !IsEqual(v.GetZ(), face); });
     }
-    mBoardFit = Fit(mFitBoard, nullptr, 1.0);
-    mBodyFit = Fit(mFitBody, nullptr, 1.0);
+    // Each node weighs the area it stands for: the board's over the closed footprint, the
+    // body's over the extent of its outer face.
+    mBoardWeights = AreaWeights(Points(mFitBoard), mPart->GetCOB_BB());
+    const std::vector<TQS_Point> body = Points(mFitBody);
+    mBodyWeights = AreaWeights(body, ExtentOf(body));
+    mBoardFit = Fit(mFitBoard, mBoardWeights, nullptr, 1.0);
+    mBodyFit = Fit(mFitBody, mBodyWeights, nullptr, 1.0);
   }
   // A plane whose nodes cannot be fitted keeps its three result vertices.
   const auto plane = [side](std::optional<PlaneFit>& fit, TQS_Vertex* nodes) {
@@ -318,7 +311,15 @@ PartTransition::PlaneShape PartTransition::ShapeOf(bool board) const {
   return shape;
 }
 
+std::vector<TQS_Point> PartTransition::Points(const std::vector<TQS_Vertex>& nodes) {
+  std::vector<TQS_Point> points;
+  points.reserve(nodes.size());
+  for (const TQS_Vertex& v : nodes) points.emplace_back(v.GetX(), v.GetY(), v.GetZ());
+  return points;
+}
+
 std::optional<PlaneFit> PartTransition::Fit(const std::vector<TQS_Vertex>& nodes,
+                                            const std::vector<double>& weights,
                                             const std::unordered_map<int, TQS_Point>* shift,
                                             double scale) {
   std::vector<TQS_Point> points;
@@ -333,9 +334,9 @@ std::optional<PlaneFit> PartTransition::Fit(const std::vector<TQS_Vertex>& nodes
         z += d->second.GetZ() / scale;
       }
     }
-    points.emplace_back().Set(x, y, z);
+    points.emplace_back(x, y, z);
   }
-  return FitPlane(points);
+  return FitPlane(points, weights);
 }
 
 void PartTransition::SetupRotation() {
@@ -384,13 +385,15 @@ void PartTransition::EvaluateTransitions(TQS_DMA* dma) {
       const auto shift = mFitShift.find(t->GetSFID());
       const auto* moved = shift == mFitShift.end() ? nullptr : &shift->second;
       const auto span = [&](const std::optional<PlaneFit>& undeformed,
-                            const std::vector<TQS_Vertex>& nodes) {
+                            const std::vector<TQS_Vertex>& nodes,
+                            const std::vector<double>& weights) {
         std::optional<TQS_Transition::Span> result;
         if (!undeformed) return result;
-        if (const auto fit = Fit(nodes, moved, scale)) result = fit->span;
+        if (const auto fit = Fit(nodes, weights, moved, scale)) result = fit->span;
         return result;
       };
-      t->UseFittedPlanes(span(mBoardFit, mFitBoard), span(mBodyFit, mFitBody));
+      t->UseFittedPlanes(span(mBoardFit, mFitBoard, mBoardWeights),
+                         span(mBodyFit, mFitBody, mBodyWeights));
     }
     t->Evaluate(dma, mRTTB.get());
   }

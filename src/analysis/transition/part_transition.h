@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "analysis/transition/transition.h"
@@ -75,13 +74,22 @@ class PartTransition {
   TQS_Component& Part() const { return *mPart; }
 
   // ---- Fitted planes (opt-in) ----
-  // From now on the part keeps every node its selection considers: the board nodes offered to it
-  // inside its COB or COE, and the body nodes offered to it. The run then replaces each plane by
-  // the least-squares plane through those nodes, in every mode displaced by the mode.
+  // The run replaces each plane by the least-squares plane through the nodes handed to AddFitNode,
+  // each weighted by the area it stands for, in every mode displaced by the mode: the board plane
+  // through the board-face nodes of the closed footprint, the body plane through the nodes of
+  // the body's outer face (SetupPlanes keeps those of the nodes given).
   void FitPlanes() { mFit = true; }
   bool FitsPlanes() const { return mFit; }
-  // The nodes considered for the board plane (board true) or the body plane.
+  // A node of the board face in the closed footprint (board true), or of the part's body.
+  void AddFitNode(const TQS_Vertex& node, bool board) {
+    (board ? mFitBoard : mFitBody).push_back(node);
+  }
+  // The nodes of the board plane (board true) or the body plane: after SetupPlanes, those fitted.
   const std::vector<TQS_Vertex>& FitNodes(bool board) const { return board ? mFitBoard : mFitBody; }
+  // The area each of them stands for, after SetupPlanes.
+  const std::vector<double>& FitWeights(bool board) const {
+    return board ? mBoardWeights : mBodyWeights;
+  }
   // A displacement of mode sfid for one of the fit nodes.
   void AddFitDisplacement(int sfid, const TQS_Vertex& d);
 
@@ -168,16 +176,17 @@ class PartTransition {
   double mATHW = 0;
 
   TQS_Transition* TransitionOf(int sfid);
-  // The fit through `nodes` displaced by `shift` (node id to displacement) over `scale`.
+  static std::vector<TQS_Point> Points(const std::vector<TQS_Vertex>& nodes);
+  // The weighted fit through `nodes` displaced by `shift` (node id to displacement) over `scale`.
   static std::optional<PlaneFit> Fit(const std::vector<TQS_Vertex>& nodes,
+                                     const std::vector<double>& weights,
                                      const std::unordered_map<int, TQS_Point>* shift, double scale);
 
   bool mFit = false;
   std::vector<TQS_Vertex> mFitBoard;
-  // The status of each board node considered: in the COB (1) or only in the COE (2).
-  std::vector<int> mFitBoardStatus;
-  std::unordered_set<int> mFitBoardIds;
   std::vector<TQS_Vertex> mFitBody;
+  std::vector<double> mBoardWeights;
+  std::vector<double> mBodyWeights;
   std::optional<PlaneFit> mBoardFit;
   std::optional<PlaneFit> mBodyFit;
   // Mode number to the displacements of the fit nodes in that mode.

@@ -110,13 +110,6 @@ TQS_Vertex RandomNode(std::mt19937& random, int id) {
   return TQS_Vertex(id, x, y, z);
 }
 
-std::vector<int> FitIds(const tqs::PartTransition& part, bool board) {
-  std::vector<int> ids;
-  for (const TQS_Vertex& v : part.FitNodes(board)) ids.push_back(v.GetID());
-  return ids;
-}
-
-// The result slots, and the nodes kept for fitted planes (none unless the planes are fitted).
 void ExpectSameSlots(const tqs::PartTransition& indexed, const tqs::PartTransition& reference) {
   SCOPED_TRACE(indexed.Part().GetRefdes());
   for (int i = 0; i < 6; ++i) {
@@ -124,8 +117,6 @@ void ExpectSameSlots(const tqs::PartTransition& indexed, const tqs::PartTransiti
     EXPECT_EQ(indexed.GetVertStatus(i), reference.GetVertStatus(i)) << "slot " << i;
     EXPECT_EQ(indexed.GetVertDist(i), reference.GetVertDist(i)) << "slot " << i;
   }
-  EXPECT_EQ(FitIds(indexed, true), FitIds(reference, true));
-  EXPECT_EQ(FitIds(indexed, false), FitIds(reference, false));
 }
 
 }  // namespace
@@ -133,11 +124,9 @@ void ExpectSameSlots(const tqs::PartTransition& indexed, const tqs::PartTransiti
 TEST(OfferIndex, DispatchesEveryNodeAsTheWalkOverEveryComponent) {
   std::mt19937 random(7);
   for (int board = 0; board < 80; ++board) {
-    // Every other board with fitted planes, for which a part keeps every node in its boxes.
-    const bool fit = board % 2 == 1;
-    SCOPED_TRACE("board " + std::to_string(board) + (fit ? ", fitted planes" : ""));
+    SCOPED_TRACE("board " + std::to_string(board));
     TempDir dir;
-    DmaRig rig(dir, kBoard, fit ? ETQS_TiltPlane_Fit : ETQS_TiltPlane_ThreeNodes);
+    DmaRig rig(dir, kBoard);
     std::vector<std::unique_ptr<TransitionPart>> reference;
     std::vector<TransitionPart*> referenceParts;
     const int parts = 1 + static_cast<int>(random() % 40);
@@ -145,7 +134,6 @@ TEST(OfferIndex, DispatchesEveryNodeAsTheWalkOverEveryComponent) {
       const std::string line = RandomPart(random, k);
       rig.Add(line);
       reference.push_back(MakePart(line));
-      if (fit) reference.back()->FitPlanes();
       referenceParts.push_back(reference.back().get());
     }
     const int nodes = 50 + static_cast<int>(random() % 1500);

@@ -2,9 +2,11 @@
 // the choice, the collection of displacements per mode, and the grading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/transition/transition.h"
@@ -278,47 +280,72 @@ TEST(DMAGrading, ThreatSumGradesThePart) {
   }
 }
 
-// With fitted planes the part keeps the board nodes of the best status it was offered and the
-// body nodes at its top, and a plane with too few of them keeps its three nodes.
-TEST(FittedPlanes, TakeTheBoardUnderTheOutlineAndTheTopOfTheBody) {
-  auto part = tqs_test::MakePart(tqs_test::kCentredTop);
-  part->FitPlanes();
-  tqs_test::OfferBoard(*part, 1, 15, 0);  // in the COE only
-  tqs_test::OfferBoard(*part, 2, 2, -1);  // in the COB, as the next three
-  tqs_test::OfferBoard(*part, 3, -1, -3);
-  tqs_test::OfferBoard(*part, 4, -2, 3);
-  tqs_test::OfferBoard(*part, 5, 50, 50);  // outside both boxes: never considered
-  tqs_test::OfferBody(*part, 31, -1, -1, 1);
-  tqs_test::OfferBody(*part, 32, 0, 2, 0.5);
-  tqs_test::OfferBody(*part, 33, 2, 0, 1);
-  tqs_test::OfferBody(*part, 34, 5, 5, 1);
+// With fitted planes a part spans its board plane by every board-face node of its closed
+// footprint, the outline included, even the nodes a neighbour earlier in the file takes for its
+// own vertices, and its body plane by the nodes of the body's top; each node weighs its area.
+TEST(FittedPlanes, SpanTheClosedFootprintAndTheTopOfTheBody) {
+  tqs_test::TempDir dir;
+  tqs_test::DmaRig rig(dir, 1.6, ETQS_TiltPlane_Fit);
+  // COB 12..20 in x: its COE (7.6..24.4) reaches over R1's right half.
+  rig.Add("N1 FP-N VP-N 0 Top 1 (12,-10,0) (20,-10,0) (20,10,0) (12,10,0)");
+  tqs::PartTransition* part = rig.Add(tqs_test::kCentredTop);  // COB -10..10
+  int id = 0;
+  for (int ix = -3; ix <= 3; ++ix) {
+    for (int iy = -3; iy <= 3; ++iy) rig.Node(++id, 5.0 * ix, 5.0 * iy, 0);
+  }
+  rig.Node(101, 10.00005, 2.5, 0);  // on the outline within the tolerance
+  rig.Node(102, 10.001, 2.5, 0);    // beyond it
+  rig.Node(103, 0, 0, -1.6);        // the other face
+  for (const auto& [x, y] : {std::pair{-10, -10}, {10, -10}, {10, 10}, {-10, 10}, {0, 0}, {5, 5}})
+    rig.Node(++id, x, y, 1.0);  // the top, its edges included
+  rig.Node(201, 10, 0, 0.5);    // the side of the body
+  rig.Node(202, 0, 0, 0.5);     // inside it
   part->SetupPlanes();
-  std::vector<int> board, body;
-  for (const TQS_Vertex& v : part->FitNodes(true)) board.push_back(v.GetID());
+
+  std::vector<double> boardWeight;
+  double total = 0;
+  const auto& board = part->FitNodes(true);
+  for (std::size_t i = 0; i < board.size(); ++i) {
+    const TQS_Vertex& v = board[i];
+    EXPECT_TRUE(std::fabs(v.GetX()) <= 10.0001 && std::fabs(v.GetY()) <= 10 && v.GetZ() == 0)
+        << v.GetID();
+    total += part->FitWeights(true)[i];
+    if (v.GetX() < 1) boardWeight.push_back(part->FitWeights(true)[i]);
+  }
+  EXPECT_EQ(board.size(), 26u);  // 5 x 5 on the grid and node 101
+  EXPECT_NEAR(total, 400, 0.01);
+  // Away from node 101 (x up to 0), a grid cell of 25 mm2 each, half at an edge, a quarter at a
+  // corner.
+  std::sort(boardWeight.begin(), boardWeight.end());
+  const std::vector<double> expected = {6.25, 6.25, 12.5, 12.5, 12.5, 12.5, 12.5, 12.5,
+                                        12.5, 25,   25,   25,   25,   25,   25};
+  ASSERT_EQ(boardWeight.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(boardWeight[i], expected[i], 1e-9);
+
+  std::vector<int> body;
   for (const TQS_Vertex& v : part->FitNodes(false)) body.push_back(v.GetID());
-  EXPECT_EQ(board, (std::vector<int>{2, 3, 4}));
-  EXPECT_EQ(body, (std::vector<int>{31, 33, 34}));
-  EXPECT_TRUE(part->ShapeOf(true).fitted);
-  EXPECT_EQ(part->ShapeOf(true).nodes, 3u);
-  const tqs::PartTransition::PlaneShape top = part->ShapeOf(false);
-  EXPECT_TRUE(top.fitted);
-  EXPECT_GT(top.shape, 0.1);
+  EXPECT_EQ(body, (std::vector<int>{50, 51, 52, 53, 54, 55}));
+  EXPECT_EQ(part->ShapeOf(true).nodes, 26u);
+  EXPECT_TRUE(part->ShapeOf(false).fitted);
+  // The neighbour keeps its own footprint: the five grid nodes at x = 15.
+  const auto& neighbour = rig.dma.Parts()[0]->FitNodes(true);
+  EXPECT_EQ(neighbour.size(), 5u);
+  for (const TQS_Vertex& v : neighbour) EXPECT_EQ(v.GetX(), 15);
 }
 
 TEST(FittedPlanes, APlaneWithTooFewNodesKeepsItsThreeNodes) {
   auto part = tqs_test::MakePart(tqs_test::kCentredTop);
   part->FitPlanes();
-  tqs_test::OfferBoard(*part, 2, 2, -1);
-  tqs_test::OfferBoard(*part, 3, -1, -3);
-  tqs_test::OfferBoard(*part, 5, 50, 50);
-  tqs_test::OfferBody(*part, 31, -1, -1, 1);
-  tqs_test::OfferBody(*part, 32, 1, 1, 1);
-  tqs_test::OfferBody(*part, 33, 2, 2, 1);
+  for (const TQS_Vertex& v : {TQS_Vertex(2, 2, -1, 0), TQS_Vertex(3, -1, -3, 0)})
+    part->AddFitNode(v, true);
+  // Three top nodes on one line cannot be fitted either.
+  for (const TQS_Vertex& v : {TQS_Vertex(31, -1, -1, 1), TQS_Vertex(32, 1, 1, 1),
+                              TQS_Vertex(33, 2, 2, 1), TQS_Vertex(34, 5, 0, 0.5)})
+    part->AddFitNode(v, false);
   part->SetupPlanes();
   const tqs::PartTransition::PlaneShape board = part->ShapeOf(true);
   EXPECT_FALSE(board.fitted);
   EXPECT_EQ(board.nodes, 2u);
-  // Three top nodes on one line cannot be fitted either.
   EXPECT_FALSE(part->ShapeOf(false).fitted);
   EXPECT_EQ(part->ShapeOf(false).nodes, 3u);
 }
