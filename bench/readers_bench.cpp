@@ -12,6 +12,7 @@
 #include "geometry/point.h"
 #include "input/mode_reader.h"
 #include "input/pre_read.h"
+#include "platform/process_settings.h"
 #include "text/scratch_directory.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/frequency.h"
@@ -125,15 +126,16 @@ struct Readers {
   TQS_Frequency freq;
   TQS_PreRead preRead{&freq, &config};
   TQS_ModeReader modeReader{&freq, &config};
+  ZNConfig paths{nullptr};
   ZNS_Ordered components;
   bool verified = false;
+
+  // What a run hands the analysis it makes.
+  tqs::AnalysisContext Context() { return {components, freq, config, modeReader, paths}; }
 };
 
 long long gVisited = 0;
 void CountNode(TQS_Vertex& node) { gVisited += node.GetID() != 0; }
-
-TQS_SMA* gSMA = nullptr;
-void AssignNode(TQS_Vertex& node) { gSMA->ActOnNode(node); }
 
 void SetThroughput(benchmark::State& state, std::uintmax_t bytes, long long items) {
   state.counters["bytes_per_second"] =
@@ -160,15 +162,13 @@ BENCHMARK(BM_ForEachNode)->Unit(benchmark::kMillisecond);
 
 void BM_ReadStressFile(benchmark::State& state) {
   Readers readers;
-  TQS_SMA sma(&readers.freq, &readers.config, &readers.modeReader);
+  TQS_SMA sma(readers.Context());
   if (!readers.verified || readers.preRead.ReadBBoxData(readers.components) != ETQS_No_Error) {
     state.SkipWithError("the benchmark directory did not pass the preflight");
     return;
   }
   sma.Prepare(readers.components);
-  gSMA = &sma;
-  readers.preRead.ForEachNode(&AssignNode);
-  gSMA = nullptr;
+  readers.preRead.ForEachNode([&](TQS_Vertex& node) { sma.TakeNode(node); });
   const std::string path = readers.directory.File("result-1.qstr");
   for (auto _ : state) {
     benchmark::DoNotOptimize(readers.modeReader.ReadStressFile(1, path.c_str(), &sma));
@@ -179,7 +179,7 @@ BENCHMARK(BM_ReadStressFile)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDisplacementFile(benchmark::State& state) {
   Readers readers;
-  TQS_DMA dma(&readers.components, &readers.freq, &readers.config, &readers.modeReader);
+  TQS_DMA dma(readers.Context());
   const std::string path = readers.directory.File(".d01");
   for (auto _ : state) {
     benchmark::DoNotOptimize(readers.modeReader.ReadDisplacementFile(1, path.c_str(), &dma));

@@ -5,6 +5,7 @@
 #include "analysis/transition/dma.h"
 #include "fuzz_directory.h"
 #include "input/mode_reader.h"
+#include "platform/process_settings.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/frequency.h"
 
@@ -16,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TQS_Frequency freq;
   TQS_ModeReader reader(&freq, &config);
   ZNS_Ordered components;
-  TQS_DMA dma(&components, &freq, &config, &reader);
+  const ZNConfig paths(nullptr);
+  TQS_DMA dma({components, freq, config, reader, paths});
   reader.ReadDisplacementFile(sfid, path.c_str(), &dma);
   if (freq.get_ScaleFactor(sfid) < 0) __builtin_trap();
   return 0;

@@ -7,6 +7,7 @@
 #include "geometry/point.h"
 #include "input/mode_reader.h"
 #include "input/pre_read.h"
+#include "platform/process_settings.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/frequency.h"
 
@@ -25,13 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TQS_Frequency freq;
   TQS_PreRead preRead(&freq, &config);
   TQS_ModeReader reader(&freq, &config);
-  TQS_SMA sma(&freq, &config, &reader);
   ZNS_Ordered components;
+  const ZNConfig paths(nullptr);
+  TQS_SMA sma({components, freq, config, reader, paths});
   preRead.ReadBBoxData(components);
   sma.Prepare(components);
   for (int id = 1; id <= 8; ++id) {
     TQS_Vertex node(id, id, id, id % 2 == 0 ? 2.0 : -4.0);
-    sma.ActOnNode(node);
+    sma.TakeNode(node);
   }
   reader.ReadStressFile(sfid, path.c_str(), &sma);
   components.clearAndDestroy();

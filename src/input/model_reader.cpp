@@ -1,5 +1,6 @@
 // The traversal of the mesh nodes of the model file, one line and one vertex at a time, and the
 // checks of the mesh as a whole that follow it.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,7 @@ constexpr long long kProgressStep = 65536;
 
 }  // namespace
 
-ETQS_RetVal TQS_PreRead::ForEachNode(void (*action)(TQS_Vertex& node)) {
+ETQS_RetVal TQS_PreRead::ForEachNode(const std::function<void(TQS_Vertex& node)>& action) {
   tqs::ModelFile file(tqs::ModelFile::Findings::Report, mPathProvider->GetReaderThreads());
   if (!file.Open(mModelFile)) {
     tqs::ReportError(mModelFile, 0, "cannot open the model file");

@@ -2,6 +2,7 @@
 // readers and the traversal of the mesh nodes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -34,7 +35,8 @@ class TQS_PreRead {
 
   ETQS_RetVal ReadBBoxData(ZNS_Ordered& components);
   ETQS_RetVal ReadSimplifiedBBoxData(ZNS_Ordered& components);
-  ETQS_RetVal ForEachNode(void (*action)(TQS_Vertex& node));
+  // Hands every node of the model file to `action`, in file order.
+  ETQS_RetVal ForEachNode(const std::function<void(TQS_Vertex& node)>& action);
 
   const char* GetModelFile() const { return mModelFile; }
 

@@ -1,17 +1,17 @@
-// The failed-parts file of TQS_Solver2: reading an earlier run's verdicts, writing this run's,
-// and the queries on the verdicts.
+// The failed-parts file of a run: reading an earlier run's verdicts, writing this run's.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/process_settings.h"
+#include "solver/run.h"
 #include "text/analysis_files.h"
 #include "text/diagnostics.h"
 #include "text/files.h"
 #include "text/line_reader.h"
 #include "text/strings.h"
 #include "text/text_scanner.h"
-#include "tqsolver/solver.h"
+#include "tqsolver/failed_part.h"
 
 namespace {
 
@@ -58,8 +58,10 @@ class LineFields {
 
 }  // namespace
 
-void TQS_Solver2::SearchReadFile() {
-  const std::string dir = mPathProvider->GetFEADirPath();
+namespace tqs {
+
+void Run::ReadFailedPartsFile() {
+  const std::string dir = mSettings->GetFEADirPath();
   const std::string name(tqs::files::kFailedParts);
   std::string found(tqs::JoinPath(dir, name).size() + 1, '\0');
   if (ZNSearchFile(name.c_str(), dir.c_str(), found.data(), static_cast<int>(found.size())) != 0) {
@@ -110,38 +112,17 @@ void TQS_Solver2::SearchReadFile() {
   }
 }
 
-void TQS_Solver2::StoreToFile() {
+void Run::WriteFailedPartsFile() {
   tqs::AtomicOutputFile out;
-  if (ZN_OpenFile(mPathProvider->GetFailedPartsFilePath(), EZN_Write, out) != EZN_File_OK) {
-    return;
-  }
+  if (ZN_OpenFile(mSettings->GetFailedPartsFilePath(), EZN_Write, out) != EZN_File_OK) return;
   for (const ZNS_Obj* o : mFailedParts) out << *static_cast<const TQS_FailedPart*>(o) << '\n';
   ZN_CloseFile(out);
 }
 
-ETQS_PartFailure TQS_Solver2::GetFailedStatus(const char* refdes) {
-  TQS_FailedPart* ignored = nullptr;
-  return GetFailedStatus(refdes, ignored);
-}
-
-ETQS_PartFailure TQS_Solver2::GetFailedStatus(const char* refdes, TQS_FailedPart*& part) {
-  if (refdes == nullptr) return ETQS_No_Failure;
-  for (ZNS_Obj* o : mFailedParts) {
-    auto* candidate = static_cast<TQS_FailedPart*>(o);
-    char name[52];
-    candidate->GetRefdes(name);
-    if (ZN_strcmp(name, refdes) == 0) {
-      part = candidate;
-      return candidate->GetSevirity();
-    }
-  }
-  return ETQS_No_Failure;
-}
-
-void TQS_Solver2::GetParts(ZNS_List& parts) { parts = mFailedParts; }
-
-void TQS_Solver2::SetFrequenciesToFailedParts() {
+void Run::SetFrequenciesToFailedParts() {
   double frequencies[TQS_MaxModes];
   mFrequency.get_SFrequencies(frequencies);
   for (ZNS_Obj* o : mFailedParts) static_cast<TQS_FailedPart*>(o)->SetFrequencies(frequencies);
 }
+
+}  // namespace tqs

@@ -1,15 +1,13 @@
-// The run summary log of TQS_Solver2: the mode table, the verdicts, the parameters and the run's
-// figures, appended in two halves around the analysis.
+// The run summary log: the mode table, the verdicts, the parameters of the analysis that ran and
+// the run's figures, appended in two halves around the analysis.
 #include <iomanip>
 #include <ostream>
-#include <stdexcept>
 
-#include "analysis/stress/sma.h"
-#include "analysis/transition/dma.h"
 #include "platform/process_settings.h"
+#include "solver/run.h"
 #include "text/analysis_files.h"
 #include "text/files.h"
-#include "tqsolver/solver.h"
+#include "tqsolver/failed_part.h"
 
 namespace {
 
@@ -31,9 +29,11 @@ void WriteModeTable(std::ostream& out, const TQS_Frequency& table) {
 
 }  // namespace
 
-ETQS_RetVal TQS_Solver2::BuildSummary1() {
+namespace tqs {
+
+ETQS_RetVal Run::WriteSummaryStart() {
   tqs::AtomicOutputFile out;
-  if (ZN_OpenFile(mPathProvider->GetSummaryLogFile(), EZN_Append, out) != EZN_File_OK) {
+  if (ZN_OpenFile(mSettings->GetSummaryLogFile(), EZN_Append, out) != EZN_File_OK) {
     return ETQS_Summary_Error;
   }
   try {
@@ -42,16 +42,15 @@ ETQS_RetVal TQS_Solver2::BuildSummary1() {
         << tqs::files::kSummaryModeCount << mFrequency.get_NumSF() << "\n\n";
   } catch (...) {
     ZN_CloseFile(out);
-    // Thrown by pointer: the host catches std::exception* and deletes it.
-    throw new std::runtime_error("BuildSummary1 exception");
+    throw SummaryLogError("BuildSummary1 exception");
   }
   ZN_CloseFile(out);
   return ETQS_No_Error;
 }
 
-ETQS_RetVal TQS_Solver2::BuildSummary2(int& numEquations) {
+ETQS_RetVal Run::WriteSummaryEnd(int numEquations) {
   tqs::AtomicOutputFile out;
-  if (ZN_OpenFile(mPathProvider->GetSummaryLogFile(), EZN_Append, out) != EZN_File_OK) {
+  if (ZN_OpenFile(mSettings->GetSummaryLogFile(), EZN_Append, out) != EZN_File_OK) {
     return ETQS_Summary_Error;
   }
   try {
@@ -85,19 +84,17 @@ ETQS_RetVal TQS_Solver2::BuildSummary2(int& numEquations) {
 
     out << "\nSummary of Solver parameters\n"
         << "==============================\n";
-    if (mConfig.get_TMA() == ETQS_TMA_Transition) {
-      mDMA->PrintParameters(out);
-    } else {
-      mSMA->PrintParameters(out);
-    }
+    mAnalysis->PrintParameters(out);
     out << "\nSummary of execution data\n"
         << "==============================\n"
         << "Number of Equations: " << numEquations << '\n'
         << "Number of components: " << mComponents.entries() << "\n\n";
   } catch (...) {
     ZN_CloseFile(out);
-    throw new std::runtime_error("BuildSummary2 : exception");
+    throw SummaryLogError("BuildSummary2 : exception");
   }
   ZN_CloseFile(out);
   return ETQS_No_Error;
 }
+
+}  // namespace tqs

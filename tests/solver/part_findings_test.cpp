@@ -1,5 +1,4 @@
 // The parts a run examined but could not judge are named on their bounding-box line.
-#include "solver/part_findings.h"
 
 #include <gtest/gtest.h>
 

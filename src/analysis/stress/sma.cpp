@@ -7,19 +7,22 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/common/part_report.h"
 #include "geometry/component.h"
 #include "geometry/point.h"
 #include "input/mode_reader.h"
 #include "platform/process_settings.h"
 #include "text/analysis_files.h"
 #include "text/files.h"
-#include "text/strings.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/frequency.h"
 
-TQS_SMA::TQS_SMA(TQS_Frequency* freq, TQS_Config* config, TQS_ModeReader* reader)
-    : mConfig(config), mModeReader(reader), mFrequency(freq) {}
+TQS_SMA::TQS_SMA(const tqs::AnalysisContext& context)
+    : mConfig(&context.parameters),
+      mModeReader(&context.modeReader),
+      mFrequency(&context.frequency),
+      mFEADir(context.settings.GetFEADirPath()) {}
 
 TQS_SMA::~TQS_SMA() = default;
 
@@ -31,7 +34,7 @@ void TQS_SMA::Prepare(ZNS_Ordered& components) {
   }
 }
 
-void TQS_SMA::ActOnNode(TQS_Vertex& node) {
+void TQS_SMA::TakeNode(TQS_Vertex& node) {
   const double h = mConfig->get_BoardHieght();
   const double m = mConfig->get_CIB();
   if (node.IsInBoardCore(h, m)) return;
@@ -69,11 +72,6 @@ tqs::PartStress* TQS_SMA::FindPart(int nodeId) const {
   return it == mPartOfNode.end() ? nullptr : it->second;
 }
 
-TQS_Component* TQS_SMA::FindComponent(int nodeId) const {
-  const tqs::PartStress* state = FindPart(nodeId);
-  return state == nullptr ? nullptr : &state->Part();
-}
-
 bool TQS_SMA::TakeStress(int sfid, int nodeId, double stress) {
   tqs::PartStress* state = FindPart(nodeId);
   if (state == nullptr) return false;
@@ -87,23 +85,14 @@ void TQS_SMA::EndStressMode(int sfid, const std::string& file) {
                     "their parts are judged in mode " + std::to_string(sfid) +
                         " from their other nodes, and a part left without any has no stress in "
                         "the mode");
-  NormalizeAll();
-}
-
-void TQS_SMA::NormalizeAll() {
   for (const auto& state : mParts) state->Normalize(mFrequency);
 }
 
 std::string TQS_SMA::PartDataLogPath() const {
-  const ZNConfig provider(nullptr);
-  return tqs::JoinPath(provider.GetFEADirPath(), tqs::files::kStressPartData);
+  return tqs::JoinPath(mFEADir, tqs::files::kStressPartData);
 }
 
-void TQS_SMA::GetPartDataLogName(char* out) const {
-  ZN_strcpy(out, tqs::kPathSize, PartDataLogPath().c_str());
-}
-
-ETQS_RetVal TQS_SMA::Run(ZNS_List& failedParts) {
+ETQS_RetVal TQS_SMA::Judge(ZNS_List& failedParts) {
   std::vector<int> assigned;
   assigned.reserve(mPartOfNode.size());
   for (const auto& [id, part] : mPartOfNode) assigned.push_back(id);
@@ -156,7 +145,7 @@ ETQS_PartStatus StatusOf(const tqs::PartStress& record) {
 
 }  // namespace
 
-std::vector<ETQS_PartStatus> TQS_SMA::Statuses(const ZNS_Ordered& components) const {
+std::vector<ETQS_PartStatus> TQS_SMA::Statuses(const ZNS_Ordered& components) {
   // Prepare gave a record to exactly the parts tall enough; the object, not the designator, tells
   // them apart.
   std::unordered_map<const TQS_Component*, const tqs::PartStress*> examined;
@@ -190,6 +179,15 @@ void TQS_SMA::PrintParameters(std::ostream& out) const {
       << "\n"
       << "   Number of PEA components: " << mParts.size() << "\n"
       << "\n";
+}
+
+void TQS_SMA::ReportFindings(const TQS_PreRead& preRead) {
+  for (const auto& state : mParts) {
+    if (state->Stressed()) continue;
+    tqs::ReportUnjudgedPart(
+        preRead, state->Part(),
+        "no mesh node off the board within its grown outline carries a stress in any mode");
+  }
 }
 
 std::optional<std::vector<int>> TQS_SMA::UsedNodes() const {

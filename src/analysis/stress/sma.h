@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/common/analysis.h"
 #include "analysis/stress/part_stress.h"
 #include "geometry/box_grid.h"
 #include "input/mode_coverage.h"
@@ -21,32 +22,33 @@ class TQS_Component;
 class TQS_Config;
 class TQS_Frequency;
 class TQS_ModeReader;
+class TQS_PreRead;
 class TQS_Vertex;
 
-class TQS_SMA : public tqs::StressRecordSink {
+class TQS_SMA : public tqs::Analysis, public tqs::StressRecordSink {
  public:
-  TQS_SMA(TQS_Frequency* freq, TQS_Config* config, TQS_ModeReader* reader);
+  explicit TQS_SMA(const tqs::AnalysisContext& context);
   ~TQS_SMA() override;
   TQS_SMA(const TQS_SMA&) = delete;
   TQS_SMA& operator=(const TQS_SMA&) = delete;
 
   // Examines the parts at least CHL tall; they must outlive the analysis.
-  void Prepare(ZNS_Ordered& components);
+  void Prepare(ZNS_Ordered& components) override;
   // Assigns a mesh node to the first examined part under which it lies.
-  void ActOnNode(TQS_Vertex& node);
-  ETQS_RetVal Run(ZNS_List& failedParts);
-  // The part a node is assigned to, or null.
-  TQS_Component* FindComponent(int nodeId) const;
+  void TakeNode(TQS_Vertex& node) override;
+  void EndTraversal() override {}
+  ETQS_RetVal Judge(ZNS_List& failedParts) override;
+  // Warns of every examined part that no node under it gave a stress in any mode.
+  void ReportFindings(const TQS_PreRead& preRead) override;
+  // The record of the part a node is assigned to, or null.
   tqs::PartStress* FindPart(int nodeId) const;
-  void NormalizeAll();
-  void GetPartDataLogName(char* out) const;
   std::string PartDataLogPath() const;
-  void PrintParameters(std::ostream& out) const;
+  void PrintParameters(std::ostream& out) const override;
   std::size_t NumberOfExaminedParts() const { return mParts.size(); }
   // The examined parts' records, in the order of the parts.
   const std::vector<std::unique_ptr<tqs::PartStress>>& Parts() const { return mParts; }
-  // How the last Run judged each of `components`, the parts handed to Prepare, in their order.
-  std::vector<ETQS_PartStatus> Statuses(const ZNS_Ordered& components) const;
+  // How the last Judge judged each of `components`, the parts handed to Prepare, in their order.
+  std::vector<ETQS_PartStatus> Statuses(const ZNS_Ordered& components) override;
 
   bool TakeStress(int sfid, int nodeId, double stress) override;
   std::optional<std::vector<int>> UsedNodes() const override;
@@ -56,6 +58,8 @@ class TQS_SMA : public tqs::StressRecordSink {
   TQS_Config* mConfig;
   TQS_ModeReader* mModeReader;
   TQS_Frequency* mFrequency;
+  // The analysis directory, where the part data log goes.
+  std::string mFEADir;
   std::vector<std::unique_ptr<tqs::PartStress>> mParts;
   // Node id to the part it is assigned to.
   std::unordered_map<int, tqs::PartStress*> mPartOfNode;

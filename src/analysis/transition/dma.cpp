@@ -10,6 +10,7 @@
 
 #include "analysis/transition/offer_cycle_guard.h"
 #include "analysis/transition/part_transition.h"
+#include "analysis/transition/transition_findings.h"
 #include "geometry/component.h"
 #include "geometry/point.h"
 #include "input/mode_reader.h"
@@ -20,7 +21,6 @@
 #include "text/number_format.h"
 #include "text/ordered_work.h"
 #include "text/output_batch.h"
-#include "text/strings.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/frequency.h"
@@ -32,31 +32,26 @@ constexpr int kRoundsBeforeCycleCheck = 64;
 
 }  // namespace
 
-TQS_DMA* TQS_DMA::instance = nullptr;
+TQS_DMA::TQS_DMA(const tqs::AnalysisContext& context)
+    : mConfig(&context.parameters),
+      mModeReader(&context.modeReader),
+      mFEADir(context.settings.GetFEADirPath()),
+      mThreads(context.settings.GetReaderThreads()),
+      mFrequency(&context.frequency),
+      mComponents(&context.components),
+      mFit(context.settings.GetTiltPlane() == ETQS_TiltPlane_Fit) {}
 
-TQS_DMA::TQS_DMA(ZNS_Ordered* components, TQS_Frequency* freq, TQS_Config* config,
-                 TQS_ModeReader* reader)
-    : mConfig(config), mModeReader(reader), mFrequency(freq), mComponents(components) {
-  const ZNConfig provider(nullptr);
-  mFEADir = provider.GetFEADirPath();
-  mFit = provider.GetTiltPlane() == ETQS_TiltPlane_Fit;
-  instance = this;
-}
+TQS_DMA::~TQS_DMA() = default;
 
-TQS_DMA::~TQS_DMA() {
-  // A newer analysis object that took the nodes over keeps them.
-  if (instance == this) instance = nullptr;
-}
+void TQS_DMA::Prepare(ZNS_Ordered& /*components*/) { TrackParts(); }
 
-void TQS_DMA::ActOnNode(TQS_Vertex& node) {
-  if (instance == nullptr) return;
-  TQS_DMA& dma = *instance;
-  if (!dma.mTraversing) {
-    dma.mTraversing = true;
-    dma.TrackParts();
-    if (const auto request = tqs::TakeTraceRequest()) dma.mTrace.Start(*request);
+void TQS_DMA::TakeNode(TQS_Vertex& node) {
+  if (!mTraversing) {
+    mTraversing = true;
+    TrackParts();
+    if (const auto request = tqs::TakeTraceRequest()) mTrace.Start(*request);
   }
-  if (dma.mFit) dma.CollectFitNode(node);
+  if (mFit) CollectFitNode(node);
   TQS_Vertex current;
   current.Set(&node);
   // A board node that a component drops for a better one goes round again, offered to all.
@@ -65,14 +60,14 @@ void TQS_DMA::ActOnNode(TQS_Vertex& node) {
   std::optional<tqs::OfferCycleGuard> guard;
   for (int round = 1;; ++round) {
     TQS_Vertex recheck;
-    const int taker = dma.OfferNode(current, recheck);
+    const int taker = OfferNode(current, recheck);
     if (recheck.GetID() == 0) return;
     current.Set(&recheck);
     if (round < kRoundsBeforeCycleCheck) continue;
     if (!guard) {
-      guard.emplace(dma.mParts, current.GetID());
+      guard.emplace(mParts, current.GetID());
     } else if (!guard->IsNew(current.GetID(), taker)) {
-      tqs::ReportWarning(tqs::JoinPath(dma.mFEADir, tqs::files::kModel), 0,
+      tqs::ReportWarning(tqs::JoinPath(mFEADir, tqs::files::kModel), 0,
                          "mesh node " + std::to_string(current.GetID()) +
                              " keeps displacing nodes at the same place under a part without "
                              "extent; it is left out");
@@ -80,8 +75,6 @@ void TQS_DMA::ActOnNode(TQS_Vertex& node) {
     }
   }
 }
-
-void TQS_DMA::DoActOnNode(const TQS_Vertex& node, TQS_Vertex& recheck) { OfferNode(node, recheck); }
 
 int TQS_DMA::OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
   const double h = mConfig->get_BoardHieght();
@@ -107,7 +100,7 @@ int TQS_DMA::OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
   }
   // A body node belongs to the first part it lies under, whichever side that part is on.
   const int taker = mOffers.BodyTaker(node);
-  if (taker >= 0) CheckComponentNode(*mParts[static_cast<std::size_t>(taker)], node);
+  if (taker >= 0) mParts[static_cast<std::size_t>(taker)]->DMA_Phase2(&node);
   return -1;
 }
 
@@ -132,16 +125,6 @@ void TQS_DMA::CollectFitNode(const TQS_Vertex& node) {
   }
 }
 
-tqs::Offer TQS_DMA::CheckBoardNode(tqs::PartTransition& part, const TQS_Vertex& node,
-                                   TQS_Vertex& recheck) {
-  part.Part().CalculateCOE(static_cast<double>(mConfig->get_COM()));
-  return part.DMA_Phase1(&node, &recheck);
-}
-
-tqs::Offer TQS_DMA::CheckComponentNode(tqs::PartTransition& part, const TQS_Vertex& node) {
-  return part.DMA_Phase2(&node);
-}
-
 // Components are only ever added to the solver's collection, never taken away while the analysis
 // lives, so the records follow them by position.
 void TQS_DMA::TrackParts() {
@@ -153,7 +136,7 @@ void TQS_DMA::TrackParts() {
   }
 }
 
-std::vector<ETQS_PartStatus> TQS_DMA::Statuses() {
+std::vector<ETQS_PartStatus> TQS_DMA::Statuses(const ZNS_Ordered& /*components*/) {
   std::vector<ETQS_PartStatus> statuses;
   for (const auto& record : Parts()) {
     if (record->Part().GetFP() != ETQS_No_Failure) {
@@ -178,8 +161,6 @@ const std::vector<std::unique_ptr<tqs::PartTransition>>& TQS_DMA::Parts() {
   return mParts;
 }
 
-void TQS_DMA::Init() { EndTraversal(); }
-
 void TQS_DMA::EndTraversal() {
   // The checks are over, so the trace is complete.
   mTraversing = false;
@@ -203,7 +184,7 @@ void TQS_DMA::PrintParameters(std::ostream& out) const {
       << "\n";
 }
 
-ETQS_RetVal TQS_DMA::Run(ZNS_List& failedParts) {
+ETQS_RetVal TQS_DMA::Judge(ZNS_List& failedParts) {
   EndTraversal();
   TrackParts();
 
@@ -251,21 +232,20 @@ void TQS_DMA::WriteLogs(ZNS_List& failedParts) {
     std::string partData;
     std::vector<TQS_Diagnostic> findings;
   };
-  tqs::OrderedWork<PartText> texts(
-      mParts.size(), ZNConfig(nullptr).GetReaderThreads(), [&](std::size_t i) {
-        tqs::PartTransition& part = *mParts[i];
-        tqs::DiagnosticCapture capture;
-        // Numbers are written as in the files the texts go into.
-        std::ostringstream transLog;
-        std::ostringstream partData;
-        transLog.imbue(tqs::OutputLocale());
-        partData.imbue(tqs::OutputLocale());
-        part.SumThreat(cbal, mol, mow, transLog);
-        part.SetTransitionFailure(ths, transLog);
-        part.WriteDMAPartData(partData);
-        part.WriteTransitions(transLog);
-        return PartText{std::move(transLog).str(), std::move(partData).str(), capture.Take()};
-      });
+  tqs::OrderedWork<PartText> texts(mParts.size(), mThreads, [&](std::size_t i) {
+    tqs::PartTransition& part = *mParts[i];
+    tqs::DiagnosticCapture capture;
+    // Numbers are written as in the files the texts go into.
+    std::ostringstream transLog;
+    std::ostringstream partData;
+    transLog.imbue(tqs::OutputLocale());
+    partData.imbue(tqs::OutputLocale());
+    part.SumThreat(cbal, mol, mow, transLog);
+    part.SetTransitionFailure(ths, transLog);
+    part.WriteDMAPartData(partData);
+    part.WriteTransitions(transLog);
+    return PartText{std::move(transLog).str(), std::move(partData).str(), capture.Take()};
+  });
 
   // A log that cannot be written loses its text, and ZN_OpenFile/ZN_CloseFile and the batch
   // report it; the verdicts do not depend on the logs. The part logs, one per part, are put in
@@ -300,11 +280,6 @@ tqs::PartTransition* TQS_DMA::FindPart(int nodeId) const {
   return it == mPartOfNode.end() ? nullptr : it->second;
 }
 
-TQS_Component* TQS_DMA::FindComponent(const TQS_Vertex* v) const {
-  const tqs::PartTransition* part = FindPart(v->GetID());
-  return part == nullptr ? nullptr : &part->Part();
-}
-
 void TQS_DMA::TakeDisplacement(int sfid, const TQS_Vertex& displacement) {
   if (tqs::PartTransition* part = FindPart(displacement.GetID())) {
     part->AddDisplacement(sfid, &displacement);
@@ -337,12 +312,9 @@ std::string TQS_DMA::TransLogPath(const TQS_Component* c) const {
   return tqs::JoinPath(mFEADir, name);
 }
 
-void TQS_DMA::GetPartDataLogName(char* out) const {
-  ZN_strcpy(out, tqs::kPathSize, PartDataLogPath().c_str());
-}
-
-void TQS_DMA::GetTransLogName(char* out, TQS_Component* c) const {
-  ZN_strcpy(out, tqs::kPathSize, TransLogPath(c).c_str());
+void TQS_DMA::ReportFindings(const TQS_PreRead& preRead) {
+  tqs::ReportUnjudgedParts(Parts(), preRead);
+  tqs::ReportIllConditionedPlanes(Parts(), preRead);
 }
 
 std::optional<std::vector<int>> TQS_DMA::UsedNodes() const {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/common/analysis.h"
 #include "analysis/transition/offer_index.h"
 #include "analysis/transition/part_transition.h"
 #include "analysis/transition/trace.h"
@@ -22,66 +23,63 @@ class TQS_Component;
 class TQS_Config;
 class TQS_Frequency;
 class TQS_ModeReader;
+class TQS_PreRead;
 class TQS_Vertex;
 
-class TQS_DMA : public tqs::DisplacementRecordSink {
+class TQS_DMA : public tqs::Analysis, public tqs::DisplacementRecordSink {
  public:
-  // The components stay the solver's and must outlive the analysis, which keeps what it learns
+  // The components stay the run's and must outlive the analysis, which keeps what it learns
   // about each of them beside it.
-  TQS_DMA(ZNS_Ordered* components, TQS_Frequency* freq, TQS_Config* config, TQS_ModeReader* reader);
+  explicit TQS_DMA(const tqs::AnalysisContext& context);
   ~TQS_DMA() override;
   TQS_DMA(const TQS_DMA&) = delete;
   TQS_DMA& operator=(const TQS_DMA&) = delete;
 
-  // The object that receives the mesh nodes; one per process.
-  static TQS_DMA* instance;
-
-  static void ActOnNode(TQS_Vertex& node);
-  void DoActOnNode(const TQS_Vertex& node, TQS_Vertex& recheck);
-  tqs::Offer CheckBoardNode(tqs::PartTransition& part, const TQS_Vertex& node, TQS_Vertex& recheck);
-  tqs::Offer CheckComponentNode(tqs::PartTransition& part, const TQS_Vertex& node);
-  // Ends the traversal of the mesh nodes; the run would do it too.
-  void Init();
-  void PrintParameters(std::ostream& out) const;
-  ETQS_RetVal Run(ZNS_List& failedParts);
-  // The component one of whose result vertices is v's node, or null; FindPart gives its record.
-  TQS_Component* FindComponent(const TQS_Vertex* v) const;
+  // Every component gets its record.
+  void Prepare(ZNS_Ordered& components) override;
+  // Offers a mesh node to the components; a board node one of them drops for a better one goes
+  // round again. The first node of a traversal also starts the trace the host asked for.
+  void TakeNode(TQS_Vertex& node) override;
+  // Commits the trace; a later traversal starts from the parts' state as it will be then.
+  void EndTraversal() override;
+  void PrintParameters(std::ostream& out) const override;
+  ETQS_RetVal Judge(ZNS_List& failedParts) override;
+  void ReportFindings(const TQS_PreRead& preRead) override;
+  // The record of the part that holds the node as a result vertex, or null.
   tqs::PartTransition* FindPart(int nodeId) const;
   double GetScaleFactor(int sfid) const;
-  // The log paths into `out`, which holds tqs::kPathSize characters; a longer path is cut.
-  void GetPartDataLogName(char* out) const;
-  // The designator is made safe for a file name: it can never lead outside the analysis directory.
-  void GetTransLogName(char* out, TQS_Component* c) const;
-  // The same two paths whole; the run writes through these, so a long directory is never cut.
+  // The log paths; the designator is made safe for a file name: it can never lead outside the
+  // analysis directory.
   std::string PartDataLogPath() const;
   std::string TransLogPath(const TQS_Component* c) const;
 
   // What the analysis learned about each component, in the order of the components.
   const std::vector<std::unique_ptr<tqs::PartTransition>>& Parts();
-  // How the last Run judged each component, in their order.
-  std::vector<ETQS_PartStatus> Statuses();
+  // How the last Judge judged each component, in their order (the records follow them).
+  std::vector<ETQS_PartStatus> Statuses(const ZNS_Ordered& components) override;
 
   void TakeDisplacement(int sfid, const TQS_Vertex& displacement) override;
   std::optional<std::vector<int>> UsedNodes() const override;
   void EndDisplacementMode(int sfid, const std::string& file) override;
 
  private:
-  // Gives every component that came since the last call its record; the first node of a
-  // traversal also starts the trace the host asked for.
+  // Gives every component that came since the last call its record.
   void TrackParts();
-  void EndTraversal();
   // Judges every part from its transitions, writes the part logs and the part data log, and lists
   // the failed parts.
   void WriteLogs(ZNS_List& failedParts);
   // With fitted planes: hands a node of a footprint to the parts whose planes it spans.
   void CollectFitNode(const TQS_Vertex& node);
-  // DoActOnNode, telling which part took a board node: its position, or -1 when none did.
+  // Offers one node to the components, once: which part took a board node (its position, or -1
+  // when none did), and in `recheck` the node it dropped for it.
   int OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck);
 
   TQS_Config* mConfig;
   TQS_ModeReader* mModeReader;
   // The analysis directory, taken once at construction and held whole.
   std::string mFEADir;
+  // The threads that make the part logs' text.
+  unsigned mThreads = 1;
   TQS_Frequency* mFrequency;
   ZNS_Ordered* mComponents;
   std::vector<std::unique_ptr<tqs::PartTransition>> mParts;

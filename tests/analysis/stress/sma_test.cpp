@@ -12,6 +12,7 @@
 #include "analysis/stress/stress_fixtures.h"
 #include "geometry/point.h"
 #include "input/mode_reader.h"
+#include "platform/process_settings.h"
 #include "support/test_files.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/failed_part.h"
@@ -52,7 +53,20 @@ struct StressSetup {
   TQSSolverConfig settings;
   TQS_Config config{1.6, &settings};
   TQS_Frequency table;
+  TQS_ModeReader reader{&table, &config};
+  ZNConfig paths{nullptr};
+
+  // What a run hands the analysis it makes, over `board`'s parts.
+  tqs::AnalysisContext Context(ZNS_Ordered& components) {
+    return {components, table, config, reader, paths};
+  }
 };
+
+// The part a node is assigned to, or null.
+const TQS_Component* Owner(const TQS_SMA& sma, int nodeId) {
+  const tqs::PartStress* part = sma.FindPart(nodeId);
+  return part == nullptr ? nullptr : &part->Part();
+}
 
 TQS_Vertex Node(int id, double x, double y, double z) { return TQS_Vertex(id, x, y, z); }
 
@@ -65,7 +79,7 @@ TEST(SMA, ExaminesOnlyPartsAtLeastTheHeightLimitTall) {
   TQS_Component* exact = board.Add("EXACT FP VP 1 Top 1 (20,0,0) (30,0,0) (30,10,0) (20,10,0)");
   board.Add("JUST FP VP 1 Top 0.999 (40,0,0) (50,0,0) (50,10,0) (40,10,0)");
   TQS_Component* tall = board.Add("TALL FP VP 1 Bottom 3 (60,0,0) (70,0,0) (70,10,0) (60,10,0)");
-  TQS_SMA sma(&s.table, &s.config, nullptr);
+  TQS_SMA sma(s.Context(board.components));
   sma.Prepare(board.components);
 
   EXPECT_EQ(sma.NumberOfExaminedParts(), 2u);
@@ -73,12 +87,12 @@ TEST(SMA, ExaminesOnlyPartsAtLeastTheHeightLimitTall) {
   TQS_Vertex underLow = Node(1, 5, 5, 1);
   TQS_Vertex underExact = Node(2, 25, 5, 1);
   TQS_Vertex underTall = Node(3, 65, 5, -3);
-  sma.ActOnNode(underLow);
-  sma.ActOnNode(underExact);
-  sma.ActOnNode(underTall);
-  EXPECT_EQ(sma.FindComponent(1), nullptr);
-  EXPECT_EQ(sma.FindComponent(2), exact);
-  EXPECT_EQ(sma.FindComponent(3), tall);
+  sma.TakeNode(underLow);
+  sma.TakeNode(underExact);
+  sma.TakeNode(underTall);
+  EXPECT_EQ(Owner(sma, 1), nullptr);
+  EXPECT_EQ(Owner(sma, 2), exact);
+  EXPECT_EQ(Owner(sma, 3), tall);
 }
 
 TEST(SMA, AssignsEachNodeOffTheBoardToTheFirstPartOfItsSideAbove) {
@@ -89,7 +103,7 @@ TEST(SMA, AssignsEachNodeOffTheBoardToTheFirstPartOfItsSideAbove) {
       board.Add("BOT FP VP 1 Bottom 2 (0,0,-1.6) (10,0,-1.6) (10,10,-1.6) (0,10,-1.6)");
   TQS_Component* top1 = board.Add("TOP1 FP VP 1 Top 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)");
   TQS_Component* top2 = board.Add("TOP2 FP VP 1 Top 2 (14,0,0) (24,0,0) (24,10,0) (14,10,0)");
-  TQS_SMA sma(&s.table, &s.config, nullptr);
+  TQS_SMA sma(s.Context(board.components));
   sma.Prepare(board.components);
 
   struct Case {
@@ -116,11 +130,11 @@ TEST(SMA, AssignsEachNodeOffTheBoardToTheFirstPartOfItsSideAbove) {
   };
   for (const Case& c : cases) {
     TQS_Vertex node = c.node;
-    sma.ActOnNode(node);
+    sma.TakeNode(node);
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    EXPECT_EQ(sma.FindComponent(c.node.GetID()), c.owner);
+    EXPECT_EQ(Owner(sma, c.node.GetID()), c.owner);
   }
 }
 
@@ -129,15 +143,15 @@ TEST(SMA, NodeSeenTwiceKeepsItsFirstPart) {
   Board board;
   TQS_Component* first = board.Add("A FP VP 1 Top 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)");
   board.Add("B FP VP 1 Top 2 (40,0,0) (50,0,0) (50,10,0) (40,10,0)");
-  TQS_SMA sma(&s.table, &s.config, nullptr);
+  TQS_SMA sma(s.Context(board.components));
   sma.Prepare(board.components);
 
   TQS_Vertex node = Node(7, 5, 5, 1);
   TQS_Vertex again = Node(7, 45, 5, 1);
-  sma.ActOnNode(node);
-  sma.ActOnNode(again);
-  EXPECT_EQ(sma.FindComponent(7), first);
-  EXPECT_EQ(sma.FindComponent(8), nullptr);
+  sma.TakeNode(node);
+  sma.TakeNode(again);
+  EXPECT_EQ(Owner(sma, 7), first);
+  EXPECT_EQ(Owner(sma, 8), nullptr);
 }
 
 TEST(SMA, PrintParametersWritesTheSummaryBlock) {
@@ -146,7 +160,7 @@ TEST(SMA, PrintParametersWritesTheSummaryBlock) {
   board.Add("A FP VP 1 Top 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)");
   board.Add("B FP VP 1 Top 0.5 (20,0,0) (30,0,0) (30,10,0) (20,10,0)");
   board.Add("C FP VP 1 Top 1 (40,0,0) (50,0,0) (50,10,0) (40,10,0)");
-  TQS_SMA sma(&s.table, &s.config, nullptr);
+  TQS_SMA sma(s.Context(board.components));
   sma.Prepare(board.components);
 
   std::ostringstream out;
@@ -174,11 +188,9 @@ TEST(SMA, PrintParametersWritesTheSummaryBlock) {
 
 TEST(SMA, PartDataLogLiesInTheAnalysisDirectory) {
   StressSetup s;
-  TQS_SMA sma(&s.table, &s.config, nullptr);
-
-  char path[1024];
-  sma.GetPartDataLogName(path);
-  EXPECT_EQ(std::string(path), s.dir.file("ZN_SMA_PartData.log"));
+  ZNS_Ordered none;
+  TQS_SMA sma(s.Context(none));
+  EXPECT_EQ(sma.PartDataLogPath(), s.dir.file("ZN_SMA_PartData.log"));
 }
 
 TEST(SMA, RunGradesFromTheStressFilesAndReplacesTheFailedParts) {
@@ -195,17 +207,16 @@ TEST(SMA, RunGradesFromTheStressFilesAndReplacesTheFailedParts) {
   board.Add("U2 FP-2 VP-2 1 Top 1.5 (30,0,0) (40,0,0) (40,10,0) (30,10,0)");
   board.Add("L1 FP-3 VP-3 1 Top 0.5 (60,0,0) (70,0,0) (70,10,0) (60,10,0)");
   board.Add("B1 FP-4 VP-4 0 Bottom 1.2 (0,0,-1.6) (10,0,-1.6) (10,10,-1.6) (0,10,-1.6)");
-  TQS_ModeReader reader(&s.table, &s.config);
-  TQS_SMA sma(&s.table, &s.config, &reader);
+  TQS_SMA sma(s.Context(board.components));
   sma.Prepare(board.components);
   for (TQS_Vertex node : {Node(1, 5, 5, 1), Node(2, 35, 5, 1), Node(3, 65, 5, 0.3),
                           Node(4, 5, 5, -2), Node(5, 5, 5, -0.8)}) {
-    sma.ActOnNode(node);
+    sma.TakeNode(node);
   }
 
   ZNS_List failed;
   failed.insert(new TQS_FailedPart("OLD", ETQS_Failure));  // an earlier verdict, destroyed
-  EXPECT_EQ(sma.Run(failed), ETQS_No_Error);
+  EXPECT_EQ(sma.Judge(failed), ETQS_No_Error);
 
   // Mode peaks cover assigned nodes only: node 3 (under the low part) and 5 (in the board) don't.
   EXPECT_EQ(s.table.get_NOF(1), 10.0);
@@ -252,12 +263,11 @@ TEST(SMA, ARunSaysWhichAssignedNodesAModeFileLeavesOut) {
   Board board;
   board.Add("U1 F V 1 Top 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)");
   board.Add("U2 F V 1 Top 2 (100,0,0) (110,0,0) (110,10,0) (100,10,0)");
-  TQS_ModeReader reader(&s.table, &s.config);
-  TQS_SMA sma(&s.table, &s.config, &reader);
+  TQS_SMA sma(s.Context(board.components));
   sma.Prepare(board.components);
   for (TQS_Vertex node :
        {Node(11, 5, 5, 2), Node(12, 6, 6, 2), Node(21, 105, 5, 2), Node(99, 50, 50, 2)}) {
-    sma.ActOnNode(node);
+    sma.TakeNode(node);
   }
   s.table.set_NumSF(2);
   const TempDir& dir = s.dir;
@@ -265,7 +275,7 @@ TEST(SMA, ARunSaysWhichAssignedNodesAModeFileLeavesOut) {
   dir.write("result-2.qstr", "header\n11 50\n99 80\n");
 
   ZNS_List failedParts;
-  ASSERT_EQ(sma.Run(failedParts), ETQS_No_Error);
+  ASSERT_EQ(sma.Judge(failedParts), ETQS_No_Error);
   failedParts.clearAndDestroy();
   TQS_SetDiagnosticHandler(nullptr);
   EXPECT_TRUE(tqs_test::DiagnosticLines(findings, dir.file("result-1.qstr")).empty());
@@ -300,7 +310,7 @@ TEST(SMA, AssignsNodesAsTheWalkOverEveryExaminedPart) {
                 (random() % 4 == 0 ? "0.5" : "2") + " " + corner(x0, y0) + " " + corner(x1, y0) +
                 " " + corner(x1, y1) + " " + corner(x0, y1));
     }
-    TQS_SMA sma(&s.table, &s.config, nullptr);
+    TQS_SMA sma(s.Context(board.components));
     sma.Prepare(board.components);
     std::vector<TQS_Component*> examined;
     for (const auto& part : board.parts) {
@@ -311,7 +321,7 @@ TEST(SMA, AssignsNodesAsTheWalkOverEveryExaminedPart) {
       const double x = random() % 3 == 0 ? -3 + 0.01 * (random() % 1800) : 0.25 * (random() % 60);
       const double y = random() % 3 == 0 ? -3 + 0.01 * (random() % 1800) : 0.25 * (random() % 60);
       TQS_Vertex node(id, x, y, kHeights[random() % std::size(kHeights)]);
-      sma.ActOnNode(node);
+      sma.TakeNode(node);
       // The reference: the first examined part of the node's side whose COE box holds it.
       TQS_Component* expected = nullptr;
       const double z = node.GetZ();
@@ -325,7 +335,7 @@ TEST(SMA, AssignsNodesAsTheWalkOverEveryExaminedPart) {
           }
         }
       }
-      ASSERT_EQ(sma.FindComponent(id), expected) << "node " << id << " at " << x << ", " << y;
+      ASSERT_EQ(Owner(sma, id), expected) << "node " << id << " at " << x << ", " << y;
     }
   }
 }

@@ -141,22 +141,6 @@ TEST(DMANodes, NodesThatDisplaceOneAnotherForEverAreLeftOut) {
   TQS_SetDiagnosticHandler(nullptr);
 }
 
-// One analysis receives the nodes at a time: the newest. Destroying an older one leaves it so.
-TEST(DMANodes, DestroyingAnOlderAnalysisKeepsTheNewerOne) {
-  TempDir dir;
-  TQS_Config config(1.6, nullptr);
-  TQS_Frequency freq;
-  ZNS_Ordered none;
-  auto older = std::make_unique<TQS_DMA>(&none, &freq, &config, nullptr);
-  DmaRig rig(dir);
-  ASSERT_EQ(TQS_DMA::instance, &rig.dma);
-  older.reset();
-  EXPECT_EQ(TQS_DMA::instance, &rig.dma);
-  tqs::PartTransition* part = rig.Add(kCentredTop);
-  rig.Node(7, 2, 1, 0);
-  EXPECT_EQ(BoardIds(*part), (Ids{7, 0, 0}));
-}
-
 TEST(DMALogNames, TransitionLogNameStaysInTheAnalysisDirectory) {
   struct Case {
     const char* refdes;
@@ -171,13 +155,9 @@ TEST(DMALogNames, TransitionLogNameStaysInTheAnalysisDirectory) {
   DmaRig rig(dir);
   for (const Case& c : cases) {
     auto part = tqs_test::ReadPart(std::string(c.refdes) + " F V 0 Top 1");
-    char name[1024];
-    rig.dma.GetTransLogName(name, part.get());
-    EXPECT_EQ(std::string(name), tqs::JoinPath(dir.str(), c.name)) << c.refdes;
+    EXPECT_EQ(rig.dma.TransLogPath(part.get()), tqs::JoinPath(dir.str(), c.name)) << c.refdes;
   }
-  char name[1024];
-  rig.dma.GetPartDataLogName(name);
-  EXPECT_EQ(std::string(name), tqs::JoinPath(dir.str(), "ZN_DMA_PartData.log"));
+  EXPECT_EQ(rig.dma.PartDataLogPath(), tqs::JoinPath(dir.str(), "ZN_DMA_PartData.log"));
 }
 
 TEST(DMAParameters, BlockOfTheSummaryLog) {
@@ -213,7 +193,7 @@ TEST(DMARun, GradesEveryPartAndReplacesTheFailedList) {
   FailedList failed;
   failed.list.insert(new TQS_FailedPart("OLD", ETQS_Failure));
 
-  EXPECT_EQ(rig.dma.Run(failed.list), ETQS_No_Error);
+  EXPECT_EQ(rig.dma.Judge(failed.list), ETQS_No_Error);
 
   // U1 fails in modes 1 and 2 (1.5 + 1.5 = 3 > THS[1] = 2), U2 only in mode 2 (1.5).
   ASSERT_EQ(failed.list.entries(), 1u);
@@ -248,10 +228,10 @@ TEST(DMARun, SecondRunGradesTheSamePartsAfresh) {
   dir.write(".d01", TiltFile({0}));
   rig.AddLevelPart("U1", 0);
   FailedList failed;
-  rig.dma.Run(failed.list);
+  EXPECT_EQ(rig.dma.Judge(failed.list), ETQS_No_Error);
   EXPECT_EQ(failed.list.entries(), 0u);  // one mode: 1.5 is no failure
 
-  rig.dma.Run(failed.list);
+  EXPECT_EQ(rig.dma.Judge(failed.list), ETQS_No_Error);
   EXPECT_EQ(failed.list.entries(), 0u);
   const std::string u1 = ReadFile(dir.file("ZN_Trans_U1.log"));
   EXPECT_EQ(u1.substr(0, u1.find("==== ====")), R"(----------- U1 -----------
@@ -284,7 +264,7 @@ TEST(DMARun, LogsAreTheSameForAnyThreadsAndInAnyGlobalLocale) {
       ids += 100;
     }
     FailedList failed;
-    rig.dma.Run(failed.list);
+    EXPECT_EQ(rig.dma.Judge(failed.list), ETQS_No_Error);
     const std::string u4 = ReadFile(dir.file("ZN_Trans_U4.log"));
     EXPECT_EQ(u4.substr(0, u4.find("==== ====")), R"(----------- U4 -----------
 SFID:   1  CBA:          3  THW: 1.5
@@ -327,7 +307,7 @@ TEST(DMARun, AllDisplacementsZeroFailNoPart) {
   dir.write(".d02", still);
   rig.config.set_CBAL(0.001);
   FailedList failed;
-  rig.dma.Run(failed.list);
+  EXPECT_EQ(rig.dma.Judge(failed.list), ETQS_No_Error);
   EXPECT_EQ(failed.list.entries(), 0u);
   for (const tqs::PartTransition* part : {top, bottom}) {
     for (const auto& t : part->Transitions()) {
@@ -347,7 +327,7 @@ TEST(DMARun, LogThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   // A directory in the log's place is never replaced.
   std::filesystem::create_directory(dir.file("ZN_Trans_U1.log"));
   FailedList failed;
-  EXPECT_EQ(rig.dma.Run(failed.list), ETQS_No_Error);
+  EXPECT_EQ(rig.dma.Judge(failed.list), ETQS_No_Error);
   ASSERT_EQ(Findings().size(), 1u);
   EXPECT_EQ(Findings()[0].file, tqs::JoinPath(dir.str(), "ZN_Trans_U1.log"));
   EXPECT_EQ(Findings()[0].message, "not written: it is a directory; nothing there is replaced");
@@ -382,11 +362,11 @@ TEST(DMARun, DisplacementsReachTheResultVerticesOfTheirPart) {
   int numEquations = 0;
   ASSERT_EQ(preRead.Verify(numEquations), ETQS_No_Error);
   ASSERT_EQ(preRead.ReadBBoxData(rig.parts), ETQS_No_Error);
-  ASSERT_EQ(preRead.ForEachNode(&TQS_DMA::ActOnNode), ETQS_No_Error);
+  ASSERT_EQ(preRead.ForEachNode([&](TQS_Vertex& node) { rig.dma.TakeNode(node); }), ETQS_No_Error);
   rig.freq.set_NumSF(2);
-  rig.dma.Init();
+  rig.dma.EndTraversal();
   FailedList failed;
-  ASSERT_EQ(rig.dma.Run(failed.list), ETQS_No_Error);
+  ASSERT_EQ(rig.dma.Judge(failed.list), ETQS_No_Error);
   TQS_SetDiagnosticHandler(nullptr);
 
   const tqs::PartTransition* u1 = rig.dma.Parts().at(0).get();

@@ -139,7 +139,7 @@ TEST(OfferIndex, DispatchesEveryNodeAsTheWalkOverEveryComponent) {
     const int nodes = 50 + static_cast<int>(random() % 1500);
     for (int id = 1; id <= nodes; ++id) {
       TQS_Vertex node = RandomNode(random, id);
-      TQS_DMA::ActOnNode(node);
+      rig.dma.TakeNode(node);
       ReferenceOffer(referenceParts, node, 110);
     }
     for (int k = 0; k < parts; ++k) {
@@ -167,7 +167,7 @@ TEST(OfferIndex, NodesAtTheMiddleOfAPartGoWhereTheWalkSendsThem) {
   for (double x : {4.0, 4.0, 9.0, 4.0, 0.0, 4.0, 4.0, 2.0, 6.0, 4.0}) {
     for (double y : {4.0, 2.0, 4.0, 6.0}) {
       TQS_Vertex node(++id, x, y, 0.0);
-      TQS_DMA::ActOnNode(node);
+      rig.dma.TakeNode(node);
       ReferenceOffer(referenceParts, node, 110);
     }
   }

@@ -141,7 +141,7 @@ TEST(TransitionTrace, HostRequestTracesTheNextRunOnly) {
     rig.Add(tqs_test::kCentredTop);
     rig.Node(1, 2, -1, 0);
     EXPECT_FALSE(tqs_test::FileExists(path));
-    rig.dma.Init();
+    rig.dma.EndTraversal();
   }
   const std::string first = ReadFile(path);
   EXPECT_NE(first.find("Ver: [1, (2, -1, 0)]"), std::string::npos) << first;
@@ -150,7 +150,7 @@ TEST(TransitionTrace, HostRequestTracesTheNextRunOnly) {
   DmaRig rig(dir);
   rig.Add(tqs_test::kCentredTop);
   rig.Node(2, -1, -3, 0);
-  rig.dma.Init();
+  rig.dma.EndTraversal();
   EXPECT_EQ(ReadFile(path), first);
 }
 
@@ -162,7 +162,7 @@ TEST(TransitionTrace, EmptyDesignatorTurnsTheTraceOff) {
   DmaRig rig(dir);
   rig.Add(tqs_test::kCentredTop);
   rig.Node(1, 2, -1, 0);
-  rig.dma.Init();
+  rig.dma.EndTraversal();
   EXPECT_FALSE(tqs_test::FileExists(path));
 }
 

@@ -14,6 +14,7 @@
 #include "geometry/component.h"
 #include "geometry/point.h"
 #include "input/mode_reader.h"
+#include "platform/process_settings.h"
 #include "support/test_files.h"
 #include "text/text_scanner.h"
 #include "tqsolver/analysis_config.h"
@@ -129,6 +130,7 @@ struct DmaRig : AnalysisDirectory {
   TQS_Config config;
   TQS_Frequency freq;
   TQS_ModeReader reader;
+  ZNConfig paths{nullptr};
   ZNS_Ordered parts;
   TQS_DMA dma;
 
@@ -137,7 +139,7 @@ struct DmaRig : AnalysisDirectory {
       : AnalysisDirectory(dir, tilt),
         config(board, nullptr),
         reader(&freq, &config),
-        dma(&parts, &freq, &config, &reader) {}
+        dma({parts, freq, config, reader, paths}) {}
   ~DmaRig() { parts.clearAndDestroy(); }
   DmaRig(const DmaRig&) = delete;
   DmaRig& operator=(const DmaRig&) = delete;
@@ -155,7 +157,7 @@ struct DmaRig : AnalysisDirectory {
   }
   void Node(int id, double x, double y, double z) {
     TQS_Vertex node(id, x, y, z);
-    TQS_DMA::ActOnNode(node);
+    dma.TakeNode(node);
   }
 };
 

@@ -1,34 +1,16 @@
-// Reports, after an analysis run, the parts that could not be judged and the ill-conditioned
+// Warns, after a transition run, of the parts it could not judge and of the ill-conditioned
 // tilt planes, on the parts' bounding-box lines.
-#include "solver/part_findings.h"
+#include "analysis/transition/transition_findings.h"
 
 #include <string>
 
-#include "analysis/stress/sma.h"
-#include "analysis/transition/dma.h"
+#include "analysis/common/part_report.h"
 #include "geometry/component.h"
 #include "geometry/plane_fit.h"
-#include "input/pre_read.h"
-#include "platform/process_settings.h"
 #include "text/diagnostics.h"
 
 namespace tqs {
 namespace {
-
-void Report(const TQS_PreRead& preRead, const TQS_Component& part, std::string message) {
-  const ZNConfig provider(nullptr);
-  ReportWarning(provider.GetBoundaryBoxFile(false), preRead.PartLine(&part), std::move(message));
-}
-
-void ReportUnjudged(const TQS_PreRead& preRead, const TQS_Component& part, const std::string& why) {
-  const std::string verdict =
-      part.GetFP() == 0 ? "it is reported as not failing"
-                        : "its severity " + std::to_string(part.GetFP()) +
-                              " rests on planes through empty slots at the origin and means "
-                              "nothing";
-  Report(preRead, part,
-         std::string(part.GetRefdes()) + " cannot be judged: " + why + "; " + verdict);
-}
 
 bool HasAllVertices(const PartTransition& part) {
   for (int i = 0; i < 6; ++i) {
@@ -54,21 +36,12 @@ std::string PlaneName(const PartTransition& part, bool board,
 
 }  // namespace
 
-void ReportUnjudgedParts(const TQS_SMA& sma, const TQS_PreRead& preRead) {
-  for (const auto& state : sma.Parts()) {
-    if (state->Stressed()) continue;
-    ReportUnjudged(
-        preRead, state->Part(),
-        "no mesh node off the board within its grown outline carries a stress in any mode");
-  }
-}
-
-void ReportUnjudgedParts(TQS_DMA& dma, const TQS_PreRead& preRead) {
-  for (const auto& part : dma.Parts()) {
+void ReportUnjudgedParts(const TransitionParts& parts, const TQS_PreRead& preRead) {
+  for (const auto& part : parts) {
     const int board = part->BoardVertices();
     const int body = part->BodyVertices();
     if (board == 3 && body == 3) continue;
-    ReportUnjudged(
+    ReportUnjudgedPart(
         preRead, part->Part(),
         "the transition analysis found " + std::to_string(board) + " board and " +
             std::to_string(body) +
@@ -78,18 +51,18 @@ void ReportUnjudgedParts(TQS_DMA& dma, const TQS_PreRead& preRead) {
   }
 }
 
-void ReportIllConditionedPlanes(TQS_DMA& dma, const TQS_PreRead& preRead) {
-  for (const auto& part : dma.Parts()) {
+void ReportIllConditionedPlanes(const TransitionParts& parts, const TQS_PreRead& preRead) {
+  for (const auto& part : parts) {
     if (!HasAllVertices(*part)) continue;
     for (const bool board : {true, false}) {
       const PartTransition::PlaneShape shape = part->ShapeOf(board);
       if (part->FitsPlanes() && !shape.fitted) {
-        Report(preRead, part->Part(),
-               std::string(part->Part().GetRefdes()) + "'s " + (board ? "board" : "body") +
-                   " plane cannot be fitted: the selection considered " +
-                   std::to_string(shape.nodes) +
-                   " nodes for it, and a fit needs three that do not lie on one line; the plane "
-                   "keeps its three nodes");
+        ReportPart(
+            preRead, part->Part(),
+            std::string(part->Part().GetRefdes()) + "'s " + (board ? "board" : "body") +
+                " plane cannot be fitted: the selection considered " + std::to_string(shape.nodes) +
+                " nodes for it, and a fit needs three that do not lie on one line; the plane "
+                "keeps its three nodes");
       }
       if (shape.shape >= kIllConditionedShape) continue;
       std::string message = std::string(part->Part().GetRefdes()) + "'s " +
@@ -111,7 +84,7 @@ void ReportIllConditionedPlanes(TQS_DMA& dma, const TQS_PreRead& preRead) {
                          "plane by the least-squares plane through all the nodes the selection "
                          "considered";
       }
-      Report(preRead, part->Part(), message);
+      ReportPart(preRead, part->Part(), message);
     }
   }
 }
