@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "tqsolver/modal_participation.h"
+
 namespace tqs::files {
 
 // Inputs.
@@ -14,6 +16,8 @@ inline constexpr std::string_view kBBox = "bbox.txt";
 inline constexpr std::string_view kSimplifiedBBox = "bbox_simplified.txt";
 inline constexpr std::string_view kParameters = "parameters.txt";
 inline constexpr std::string_view kStaticPartData = "TQ_PartData.log";
+// Participation factors and effective masses per mode, from the solver's printout.
+inline constexpr std::string_view kModalParticipation = TQS_ModalParticipationFileName;
 
 // Outputs.
 inline constexpr std::string_view kFailedParts = "FailedParts.txt";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "ccx/dat_reader.h"
 #include "ccx/frd_reader.h"
 #include "ccx/staged_directory.h"
 #include "text/analysis_files.h"
@@ -182,6 +183,38 @@ class ImportHandler final : public FrdHandler {
   Block current_ = Block::Skipped;
 };
 
+bool Readable(const std::string& path) {
+  std::FILE* probe = std::fopen(path.c_str(), "rb");
+  if (probe == nullptr) return false;
+  std::fclose(probe);
+  std::error_code ec;
+  return !std::filesystem::is_directory(path, ec);
+}
+
+// The .dat's modes must be the .frd's: as many, at the same frequencies (the .dat prints seven
+// digits). The file then takes the .frd's more precise frequencies.
+std::optional<CcxImportError> MatchModes(const std::string& dat, TQS_ModalParticipation& data,
+                                         const std::vector<ModeFrequency>& modes) {
+  constexpr double kPrinted = 2e-6;
+  if (data.modes.size() != modes.size()) {
+    return CcxImportError{CcxImportError::Kind::Data, dat, 0,
+                          "lists " + std::to_string(data.modes.size()) +
+                              " modes, the result file " + std::to_string(modes.size()) +
+                              ": the two files are not of the same run"};
+  }
+  for (std::size_t i = 0; i < modes.size(); ++i) {
+    TQS_ModeParticipation& m = data.modes[i];
+    if (std::abs(m.frequencyHz - modes[i].hz) > kPrinted * modes[i].hz) {
+      return CcxImportError{CcxImportError::Kind::Data, dat, 0,
+                            "mode " + std::to_string(m.mode) + " at " + Number(m.frequencyHz) +
+                                " Hz, in the result file at " + Number(modes[i].hz) +
+                                " Hz: the two files are not of the same run"};
+    }
+    m.frequencyHz = modes[i].hz;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 double VonMises(std::span<const double, 6> s) {
@@ -193,7 +226,9 @@ double VonMises(std::span<const double, 6> s) {
 
 bool IsReplacedByImport(std::string_view name) {
   // What an import writes.
-  if (name == files::kResults || name == files::kModel) return true;
+  if (name == files::kResults || name == files::kModel || name == files::kModalParticipation) {
+    return true;
+  }
   if (StartsWith(name, ".d") && AllDigits(name.substr(2))) return true;
   if (StartsWith(name, "result-") && (EndsWith(name, ".qdis") || EndsWith(name, ".qstr")) &&
       AllDigits(name.substr(7, name.size() - 12))) {
@@ -215,14 +250,19 @@ bool IsReplacedByImport(std::string_view name) {
 std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options,
                                         CcxImportSummary& summary) {
   using Kind = CcxImportError::Kind;
-  {
-    std::FILE* probe = std::fopen(options.frdPath.c_str(), "rb");
-    std::error_code ec;
-    if (probe == nullptr || std::filesystem::is_directory(options.frdPath, ec)) {
-      if (probe != nullptr) std::fclose(probe);
-      return CcxImportError{Kind::Input, options.frdPath, 0, "cannot be opened for reading"};
+  for (const std::string* path :
+       {&options.frdPath, options.datPath ? &*options.datPath : nullptr}) {
+    if (path != nullptr && !Readable(*path)) {
+      return CcxImportError{Kind::Input, *path, 0, "cannot be opened for reading"};
     }
-    std::fclose(probe);
+  }
+  std::optional<TQS_ModalParticipation> participation;
+  if (options.datPath) {
+    TQS_FileError failure;
+    participation = ReadDatModalData(*options.datPath, failure);
+    if (!participation) {
+      return CcxImportError{Kind::Data, failure.file, failure.line, failure.message};
+    }
   }
   std::string error;
   auto staged = StagedDirectory::Create(options.outDir, error);
@@ -236,12 +276,22 @@ std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options,
     if (handler.OutputFailed()) return CcxImportError{Kind::Output, "", 0, failure->message};
     return CcxImportError{Kind::Data, failure->file, failure->line, failure->message};
   }
+  if (participation) {
+    if (auto mismatch = MatchModes(*options.datPath, *participation, handler.Summary().modes)) {
+      return mismatch;
+    }
+    const std::string path = (staged->Path() / files::kModalParticipation).string();
+    if (!TQS_WriteModalParticipation(path, *participation)) {
+      return CcxImportError{Kind::Output, "", 0, path + ": cannot be written"};
+    }
+  }
   if (!staged->Commit(
           [](const std::filesystem::path& name) { return !IsReplacedByImport(name.string()); },
           error)) {
     return CcxImportError{Kind::Output, "", 0, error};
   }
   summary = handler.Summary();
+  summary.participation = participation.has_value();
   return std::nullopt;
 }
 

@@ -18,12 +18,17 @@ struct CcxImportOptions {
   double boardTopZ = 0.0;
   // The number of equations for the results file; three per node when not given.
   std::optional<long long> equations;
+  // ccx's printout (.dat) of the same frequency step: its participation factors and effective
+  // masses are written to the modal participation file.
+  std::optional<std::string> datPath;
 };
 
 struct CcxImportSummary {
   long nodes = 0;
   long long equations = 0;
   std::vector<ModeFrequency> modes;
+  // Whether the modal participation file was written (a .dat file was given).
+  bool participation = false;
 };
 
 struct CcxImportError {
@@ -39,7 +44,9 @@ struct CcxImportError {
 };
 
 // Reads the .frd once and writes the analysis directory: results.qslv, model.qmod and, per mode,
-// the displacement files ".d" n and "result-" n ".qdis" and the stress file "result-" n ".qstr".
+// the displacement files ".d" n and "result-" n ".qdis" and the stress file "result-" n ".qstr";
+// the displacements are ccx's mass-normalised mode shapes, unscaled. With a .dat file it also
+// writes modal_participation.txt, once the .dat's modes are found to be the .frd's.
 // The directory is built beside `outDir` and put in its place only when complete; of an existing
 // `outDir`, every entry except earlier importer files and the solver's outputs of earlier runs
 // (which describe the old results) is carried over, so bounding-box files and parameters survive.

@@ -134,6 +134,8 @@ SolveOutcome SolveBoard(const SolveOptions& options) {
   import.outDir = dir.string();
   import.boardTopZ = 0.0;  // the model is built in the solver's frame
   if (const long long n = EquationsFromLog(ccxLog); n > 0) import.equations = n;
+  // ccx prints the participation factors and effective masses of the step there.
+  import.datPath = (scratch.Path() / (std::string(kDeckJob) + ".dat")).string();
   cli::CcxImportSummary summary;
   if (auto failure = cli::ImportCcx(import, summary)) {
     std::string where = failure->file.empty() ? "" : failure->file + ":";

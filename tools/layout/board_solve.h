@@ -35,10 +35,11 @@ inline constexpr std::string_view kCcxPackage = "calculix-ccx";
 inline constexpr std::string_view kGmshLog = "gmsh.log";
 inline constexpr std::string_view kCcxLog = "ccx.log";
 
-// Needs DIR/board.geo and DIR/board.inp (tqs model). The mesh, the deck's working files and the
-// result file stay in a scratch directory that is removed afterwards; only the logs and, when
-// everything succeeded, the imported analysis go into DIR, whose earlier analysis survives any
-// failure.
+// Needs DIR/board.geo and DIR/board.inp (tqs model). The analysis gets ccx's participation
+// factors and effective masses (modal_participation.txt) beside the modes. The mesh, the deck's
+// working files and the result file stay in a scratch directory that is removed afterwards; only
+// the logs and, when everything succeeded, the imported analysis go into DIR, whose earlier
+// analysis survives any failure.
 SolveOutcome SolveBoard(const SolveOptions& options);
 
 }  // namespace tqs::layout

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "ccx/ccx_import.h"
+#include "text/analysis_files.h"
 #include "text/text_scanner.h"
 #include "tqs/commands.h"
 #include "tqs/exit_codes.h"
@@ -17,6 +18,7 @@ struct ImportArguments {
   std::string out;
   std::string boardTopZ;
   std::string equations;
+  std::string dat;
 };
 
 int Usage(Context& ctx, const std::string& message) {
@@ -41,6 +43,7 @@ int Run(const ImportArguments& args, Context& ctx) {
     }
     options.equations = *equations;
   }
+  if (!args.dat.empty()) options.datPath = args.dat;
 
   CcxImportSummary summary;
   if (auto failure = ImportCcx(options, summary)) {
@@ -65,6 +68,10 @@ int Run(const ImportArguments& args, Context& ctx) {
   for (const ModeFrequency& m : summary.modes) {
     ctx.out << "  mode " << m.mode << ": " << m.hz << " Hz\n";
   }
+  if (summary.participation) {
+    ctx.out << "Wrote the participation factors and effective masses of " << summary.modes.size()
+            << " modes into " << files::kModalParticipation << '\n';
+  }
   return 0;
 }
 
@@ -83,12 +90,15 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx) {
       "is\n"
       "already in the board frame. The bounding-box files are not derived from the mesh; place\n"
       "bbox.txt and bbox_simplified.txt in DIR yourself.\n"
+      "With --dat, the participation factors and effective modal masses that ccx printed for the\n"
+      "same step are written to modal_participation.txt (the model's units; the mode shapes stay\n"
+      "mass-normalised, as ccx writes them).\n"
       "DIR is built beside itself and replaced only after a complete import. Files of an existing\n"
       "DIR are kept (bounding-box files, parameters, notes), except earlier import results and "
       "the\n"
       "solver's outputs of earlier runs (FailedParts.txt, summary.log, solver.log, ZN_*.log).\n"
-      "Exit status: 0 success, 64 usage error, 65 malformed result file (FILE:LINE: on stderr),\n"
-      "66 result file unreadable, 73 DIR cannot be written.");
+      "Exit status: 0 success, 64 usage error, 65 malformed result or .dat file (FILE:LINE: on\n"
+      "stderr), 66 result or .dat file unreadable, 73 DIR cannot be written.");
   cmd->add_option("FILE", args->frd, "CalculiX ASCII result file (.frd) of a frequency step")
       ->required()
       ->type_name("");
@@ -102,6 +112,9 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx) {
   cmd->add_option("--equations", args->equations,
                   "Number of equations for results.qslv (as ccx prints it); default 3 per node")
       ->type_name("N");
+  cmd->add_option("--dat", args->dat,
+                  "ccx's printout (.dat) of the same step: writes modal_participation.txt")
+      ->type_name("FILE");
   cmd->callback([args, &ctx] { ctx.status = Run(*args, ctx); });
 }
 

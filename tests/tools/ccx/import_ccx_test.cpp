@@ -29,6 +29,8 @@ using tqs::cli::CcxImportSummary;
 // The 30-node, three-mode cantilever of tests/data/ccx (see its README); the plate's top face
 // is z = 1.
 const std::string kPlate = std::string(TQS_TEST_DATA_DIR) + "/ccx/plate.frd";
+// ccx's printout of the same run: eigenvalues, participation factors, effective masses.
+const std::string kPlateDat = std::string(TQS_TEST_DATA_DIR) + "/ccx/plate.dat";
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -288,6 +290,51 @@ TEST_F(ImportCcx, KeepsTheUsersFilesOfAReplacedDirectoryAndDropsStaleResults) {
   EXPECT_EQ(Siblings(), (std::set<std::string>{"board"}));
 }
 
+// The .dat's rows, with the .frd's more precise frequencies.
+TEST_F(ImportCcx, WritesTheModalParticipationOfTheDatBesideTheUnscaledModes) {
+  CcxImportOptions options = Options();
+  options.datPath = kPlateDat;
+  CcxImportSummary summary;
+  auto error = tqs::cli::ImportCcx(options, summary);
+  ASSERT_FALSE(error) << error->file << ":" << error->line << ": " << error->message;
+  EXPECT_TRUE(summary.participation);
+  EXPECT_EQ(Read("modal_participation.txt"),
+            "mode frequency_hz gamma_x gamma_y gamma_z mass_x mass_y mass_z\n"
+            "1 6861.082146 1.302737e-18 -4.343791e-17 -0.0009834416 1.697123e-36 1.886852e-33 "
+            "9.671574e-07\n"
+            "2 12117.2507 -8.142104e-19 7.564004e-18 7.189074e-16 6.629386e-37 5.721416e-35 "
+            "5.168278e-31\n"
+            "3 19600.15833 -9.334303e-19 0.0009785811 -4.162613e-17 8.712921e-37 9.57621e-07 "
+            "1.732735e-33\n"
+            "total_mass 1.308333e-06\n");
+}
+
+TEST_F(ImportCcx, RefusesADatOfAnotherRunAndDropsAStaleParticipationFile) {
+  fs::create_directories(out);
+  tqs_test::WriteFile(fs::path(out) / "modal_participation.txt", "stale\n");
+  const std::string other = dir.write("other.dat", [] {
+    std::string text = tqs_test::ReadFile(kPlateDat);
+    text.replace(text.find("0.1211725E+05"), 13, "0.1211745E+05");
+    return text;
+  }());
+  CcxImportOptions options = Options();
+  options.datPath = other;
+  CcxImportSummary summary;
+  auto error = tqs::cli::ImportCcx(options, summary);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind, CcxImportError::Kind::Data);
+  EXPECT_EQ(error->file, other);
+  EXPECT_EQ(error->message,
+            "mode 2 at 12117.45 Hz, in the result file at 12117.2507 Hz: the two files are not of "
+            "the same run");
+  EXPECT_EQ(Read("modal_participation.txt"), "stale\n");
+
+  // An import without the .dat: the old file described the old modes.
+  ASSERT_FALSE(tqs::cli::ImportCcx(Options(), summary));
+  EXPECT_FALSE(summary.participation);
+  EXPECT_FALSE(fs::exists(fs::path(out) / "modal_participation.txt"));
+}
+
 TEST_F(ImportCcx, RefusesAnOutputPathThatIsAFile) {
   tqs_test::WriteFile(out, "not a directory\n");
   CcxImportSummary summary;
@@ -346,6 +393,12 @@ TEST_F(ImportCcxCommand, ExitsWithTheStatusOfEachFailure) {
       {{dir.file("missing.frd"), "--out", out, "--board-top-z", "1"},
        66,
        "tqs: error: " + dir.file("missing.frd") + ": cannot be opened for reading\n"},
+      {{kPlate, "--out", out, "--board-top-z", "1", "--dat", dir.file("missing.dat")},
+       66,
+       "tqs: error: " + dir.file("missing.dat") + ": cannot be opened for reading\n"},
+      {{kPlate, "--out", out, "--board-top-z", "1", "--dat", kPlate},
+       65,
+       "tqs: error: " + kPlate + ": no E I G E N V A L U E   O U T P U T block"},
       {{kPlate, "--out", dir.file("edited.frd"), "--board-top-z", "1"},
        73,
        "tqs: error: " + dir.file("edited.frd") + ": exists and is not a directory\n"},
