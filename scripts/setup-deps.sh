@@ -13,6 +13,8 @@ packages=(
   chromium
   # tqs model reads its board file with toml++; tqs solve runs gmsh and ccx, and so do its tests.
   libtomlplusplus-dev gmsh calculix-ccx
+  # tqs placement reads the heights of KiCad 3D models from their STEP files with gmsh's library.
+  libgmsh-dev
 )
 foreign_architectures=()
 case "${1:-}" in

@@ -115,6 +115,53 @@ class Table {
   std::set<std::string> known_;
 };
 
+// A polygon of the board file: corners [X, Y], and {through = [X, Y]} between two of them for a
+// side that is an arc through that point. Empty, with the error reported, when malformed.
+std::optional<Contour> ReadContour(Table& board, const toml::node& node, std::string_view key,
+                                   const std::string& name) {
+  const toml::array* points = node.as_array();
+  if (!points) {
+    board.Error(key, name + " is not an array of points [X, Y]");
+    return std::nullopt;
+  }
+  Contour c;
+  for (std::size_t i = 0; i < points->size(); ++i) {
+    const toml::node& p = *points->get(i);
+    if (const toml::table* arc = p.as_table()) {
+      const toml::node* through = arc->get("through");
+      const auto xy = through ? board.Numbers(*through, key) : std::nullopt;
+      if (!through || arc->size() != 1 || !xy || xy->size() != 2) {
+        if (!through || arc->size() != 1 || xy) {
+          board.Error(key, name + ": element " + std::to_string(i + 1) +
+                               " is not a point [X, Y] or an arc {through = [X, Y]}");
+        }
+        return std::nullopt;
+      }
+      if (c.corners.empty() || c.through.back()) {
+        board.Error(key, name + ": the arc of element " + std::to_string(i + 1) +
+                             " does not follow a point [X, Y]");
+        return std::nullopt;
+      }
+      c.through.back() = Point2{(*xy)[0], (*xy)[1]};
+      continue;
+    }
+    const auto xy = board.Numbers(p, key);
+    if (!xy) return std::nullopt;
+    if (xy->size() != 2) {
+      board.Error(key, name + ": point " + std::to_string(i + 1) + " is not [X, Y]");
+      return std::nullopt;
+    }
+    c.corners.push_back({(*xy)[0], (*xy)[1]});
+    c.through.push_back(std::nullopt);
+  }
+  const Polygon polygon = Polygonise(c);
+  if (polygon.size() < 3 || std::abs(SignedArea2(polygon)) < 1e-12) {
+    board.Error(key, name + " needs at least three points [X, Y], or arcs, enclosing an area");
+    return std::nullopt;
+  }
+  return CounterClockwise(c);
+}
+
 void ReadOutline(Table& board, BoardDescription& d) {
   const toml::node* rect = board.Get("rectangle");
   const toml::node* poly = board.Get("polygon");
@@ -132,26 +179,53 @@ void ReadOutline(Table& board, BoardDescription& d) {
       board.Error("rectangle", "is not [X0, Y0, X1, Y1] with X1 > X0 and Y1 > Y0");
       return;
     }
-    d.outline = Rectangle((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+    d.shape = Contour::Straight(Rectangle((*v)[0], (*v)[1], (*v)[2], (*v)[3]));
+  } else {
+    auto shape = ReadContour(board, *poly, "polygon", "the polygon");
+    if (!shape) return;
+    d.shape = std::move(*shape);
+  }
+  d.outline = Polygonise(d.shape);
+}
+
+// The cut-outs: an array of polygons like the outline's, each inside the outline and clear of
+// the outline and of each other.
+void ReadCutouts(Table& board, BoardDescription& d) {
+  const toml::node* node = board.Get("cutouts");
+  if (!node) return;
+  const toml::array* cutouts = node->as_array();
+  if (!cutouts) {
+    board.Error("cutouts", "is not an array of polygons");
     return;
   }
-  const toml::array* points = poly->as_array();
-  Polygon outline;
-  for (std::size_t i = 0; points && i < points->size(); ++i) {
-    const auto xy = board.Numbers(*points->get(i), "polygon");
-    if (!xy) return;
-    if (xy->size() != 2) {
-      board.Error("polygon", "point " + std::to_string(i + 1) + " is not [X, Y]");
-      return;
+  for (std::size_t i = 0; i < cutouts->size(); ++i) {
+    const std::string name = "cut-out " + std::to_string(i + 1);
+    auto c = ReadContour(board, *cutouts->get(i), "cutouts", name);
+    if (!c) continue;
+    Polygon polygon = Polygonise(*c);
+    if (!LiesWithin(d.outline, polygon, kClearance)) {
+      board.Error("cutouts", name + " does not lie inside the board outline, " + Text(kClearance) +
+                                 " mm clear of it");
+      continue;
     }
-    outline.push_back({(*xy)[0], (*xy)[1]});
+    for (std::size_t j = 0; j < d.cutoutOutlines.size(); ++j) {
+      if (Gap(d.cutoutOutlines[j], polygon) < kClearance) {
+        board.Error("cutouts", name + " meets cut-out " + std::to_string(j + 1) +
+                                   " or lies within " + Text(kClearance) + " mm of it");
+      }
+    }
+    d.cutouts.push_back(std::move(*c));
+    d.cutoutOutlines.push_back(std::move(polygon));
   }
-  if (!points || outline.size() < 3 || std::abs(SignedArea2(outline)) < 1e-12) {
-    board.Error("polygon", "needs at least three points [X, Y] enclosing an area");
-    return;
+}
+
+// Whether the area lies on the board: inside the outline and clear of every cut-out.
+bool OnBoard(const BoardDescription& d, const Polygon& area, double clearance) {
+  if (!LiesWithin(d.outline, area, clearance)) return false;
+  for (const Polygon& c : d.cutoutOutlines) {
+    if (Gap(c, area) < std::max(clearance, 1e-9)) return false;
   }
-  if (SignedArea2(outline) < 0) std::reverse(outline.begin() + 1, outline.end());
-  d.outline = std::move(outline);
+  return true;
 }
 
 void ReadMaterials(const toml::node* node, Table& top, BoardDescription& d, const std::string& path,
@@ -205,10 +279,10 @@ void ReadHoles(const toml::node* node, Table& top, BoardDescription& d, const st
     h.CheckUnknownKeys("a hole holds x, y and diameter");
     if (!x || !y || !dia) return;
     Hole hole{{*x, *y}, *dia};
-    if (!d.outline.empty() &&
-        !LiesWithin(d.outline, CircleHull(hole.centre, *dia / 2), kClearance)) {
+    if (!d.outline.empty() && !OnBoard(d, CircleHull(hole.centre, *dia / 2), kClearance)) {
       h.Error("x", "the hole at (" + Text(*x) + ", " + Text(*y) + ") of diameter " + Text(*dia) +
-                       " does not lie inside the board outline");
+                       " does not lie inside the board outline" +
+                       (d.cutouts.empty() ? "" : ", clear of its cut-outs"));
     }
     d.holes.push_back(hole);
   });
@@ -228,7 +302,7 @@ void ReadSupports(const toml::node* node, Table& top, BoardDescription& d, const
     const auto kind = s.String("type", std::nullopt);
     if (!kind) return;
     const auto inside = [&](const Polygon& area, std::string_view key) {
-      if (!LiesWithin(d.outline, area, 0.0)) s.Error(key, "the support does not lie on the board");
+      if (!OnBoard(d, area, 0.0)) s.Error(key, "the support does not lie on the board");
     };
     if (*kind == "pad") {
       support.kind = Support::Kind::Pad;
@@ -271,14 +345,15 @@ void ReadSupports(const toml::node* node, Table& top, BoardDescription& d, const
         if (*dia <= h.diameter) {
           s.Error("diameter",
                   Text(*dia) + " is not greater than the hole's diameter " + Text(h.diameter));
-        } else if (!LiesWithin(d.outline, CircleHull(h.centre, *dia / 2), kClearance)) {
-          s.Error("diameter",
-                  "the ring of diameter " + Text(*dia) + " does not lie inside the board outline");
+        } else if (!OnBoard(d, CircleHull(h.centre, *dia / 2), kClearance)) {
+          s.Error("diameter", "the ring of diameter " + Text(*dia) +
+                                  " does not lie inside the board outline" +
+                                  (d.cutouts.empty() ? "" : ", clear of its cut-outs"));
         }
       }
     } else if (*kind == "edge") {
       support.kind = Support::Kind::Edge;
-      const auto n = static_cast<double>(d.outline.size());
+      const auto n = static_cast<double>(d.shape.Sides());
       const auto edge = s.Number(
           "edge", std::nullopt, [&](double v) { return v >= 1 && v <= n && v == std::floor(v); },
           "the number of a side of the outline (1: from its first point to its second)");
@@ -318,9 +393,10 @@ std::optional<BoardDescription> ReadBoardDescription(const std::string& path, Fi
   Table board(*boardNode->as_table(), "board", path, findings);
   ReadOutline(board, d);
   if (d.outline.empty()) return std::nullopt;
+  ReadCutouts(board, d);
   if (const auto t = board.Positive("thickness")) d.thickness = *t;
   if (const auto m = board.String("material", std::nullopt)) d.material = *m;
-  board.CheckUnknownKeys("the board holds rectangle or polygon, thickness and material");
+  board.CheckUnknownKeys("the board holds rectangle or polygon, cutouts, thickness and material");
 
   ReadMaterials(top.Get("materials"), top, d, path, findings);
   if (!d.material.empty() && !d.materials.count(d.material)) {

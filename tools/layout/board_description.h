@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/contour.h"
 #include "layout/finding.h"
 #include "layout/plane_shapes.h"
 
@@ -35,13 +36,16 @@ struct Support {
   Polygon area;           // Pad and Point: the clamped rectangle of the bottom face
   int hole = -1;          // Ring: index into the holes
   double diameter = 0.0;  // Ring: outer diameter
-  int edge = -1;          // Edge: index of the outline side from point `edge` to the next
+  int edge = -1;          // Edge: index of the outline's side from corner `edge` to the next
   long line = 0;
 };
 
 struct BoardDescription {
   std::string path;
-  Polygon outline;  // counter-clockwise
+  Contour shape;                        // the outline as written, counter-clockwise, its arcs exact
+  Polygon outline;                      // the outline with its arcs polygonised, for the checks
+  std::vector<Contour> cutouts;         // counter-clockwise, inside the outline
+  std::vector<Polygon> cutoutOutlines;  // polygonised
   double thickness = 0.0;
   std::string material;
   std::map<std::string, Material> materials;

@@ -74,6 +74,9 @@ ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
                                           s.diameter / 2)});
     }
   }
+  for (std::size_t i = 0; i < board->cutoutOutlines.size(); ++i) {
+    regions.push_back({"cut-out " + std::to_string(i + 1), board->cutoutOutlines[i]});
+  }
   for (std::size_t i = 0; i < board->holes.size(); ++i) {
     bool ringed = false;
     for (const Support& s : board->supports) {

@@ -99,11 +99,12 @@ Contour Reversed(const Contour& contour) {
   Contour r;
   const std::size_t n = contour.corners.size();
   if (n == 0) return r;
-  // Corner i becomes corner n - 1 - i; side i (corner i to i + 1) becomes side n - 2 - i.
-  for (std::size_t i = 0; i < n; ++i) r.corners.push_back(contour.corners[n - 1 - i]);
+  // Corner 0 stays; corner i becomes corner n - i, and side i (corner i to i + 1) side n - 1 - i.
+  r.corners.push_back(contour.corners[0]);
+  for (std::size_t i = n - 1; i > 0; --i) r.corners.push_back(contour.corners[i]);
   r.through.assign(n, std::nullopt);
   for (std::size_t i = 0; i < n && i < contour.through.size(); ++i) {
-    r.through[(2 * n - 2 - i) % n] = contour.through[i];
+    r.through[n - 1 - i] = contour.through[i];
   }
   return r;
 }

@@ -42,7 +42,7 @@ std::vector<Point2> ArcPoints(Point2 a, Point2 m, Point2 b, double chordError = 
 // The contour's corners with its arcs polygonised.
 Polygon Polygonise(const Contour& contour, double chordError = kChordError);
 
-// The same contour run the other way.
+// The same contour run the other way, from the same first corner.
 Contour Reversed(const Contour& contour);
 
 // The contour running counter-clockwise.

@@ -45,6 +45,32 @@ class GeoBuilder {
       sides.push_back(Line(pts[i], pts[(i + 1) % pts.size()]));
     return Loop(sides);
   }
+  // A closed contour: each straight side one line, each arc two circle arcs (start to its
+  // through point, on to its end), so that no arc spans half a turn. `sideCurves` gets the curves
+  // of every side.
+  int ContourLoop(const Contour& contour, double lc, std::vector<std::vector<int>>& sideCurves) {
+    std::vector<int> pts;
+    for (const Point2& q : contour.corners) pts.push_back(Point(q.x, q.y, lc));
+    sideCurves.clear();
+    std::vector<int> curves;
+    const std::size_t n = pts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const int a = pts[i], b = pts[(i + 1) % n];
+      const auto& through = contour.through[i];
+      const auto circle =
+          through ? CircleThrough(contour.corners[i], *through, contour.corners[(i + 1) % n])
+                  : std::nullopt;
+      if (circle) {
+        const int centre = Point(circle->centre.x, circle->centre.y, lc);
+        const int m = Point(through->x, through->y, lc);
+        sideCurves.push_back({Arc(a, centre, m), Arc(m, centre, b)});
+      } else {
+        sideCurves.push_back({Line(a, b)});
+      }
+      curves.insert(curves.end(), sideCurves.back().begin(), sideCurves.back().end());
+    }
+    return Loop(curves);
+  }
   int CircleLoop(Point2 c, double r, double lc) {
     const int centre = Point(c.x, c.y, lc);
     std::vector<int> around;
@@ -139,8 +165,14 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
       << "t = " << board.thickness << ";\n";
 
   out << "// The board outline.\n";
-  std::vector<int> outlineSides;
-  const int outline = geo.PolygonLoop(board.outline, board.meshSize, outlineSides);
+  std::vector<std::vector<int>> outlineSides;
+  const int outline = geo.ContourLoop(board.shape, board.meshSize, outlineSides);
+  int outlineCurveCount = 0;
+  std::vector<int> firstCurveOfSide;  // where each side's curves begin among the outline's
+  for (const auto& side : outlineSides) {
+    firstCurveOfSide.push_back(outlineCurveCount);
+    outlineCurveCount += static_cast<int>(side.size());
+  }
 
   // Rectangles of the face: the parts' footprints, then the pads and point supports.
   struct Rect {
@@ -215,12 +247,18 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     innerLoops.push_back(holeLoops[i]);
     innerCurves += 4;
   }
+  for (std::size_t i = 0; i < board.cutouts.size(); ++i) {
+    out << "// cut-out " << i + 1 << "\n";
+    std::vector<std::vector<int>> sides;
+    innerLoops.push_back(geo.ContourLoop(board.cutouts[i], board.partMeshSize, sides));
+    for (const auto& side : sides) innerCurves += static_cast<int>(side.size());
+  }
   out << "// The rest of the top face.\n";
   out << "Plane Surface(" << outline << ") = {" << outline
       << (innerLoops.empty() ? "" : ", " + GeoBuilder::Join(innerLoops, "-")) << "};\n";
   out << "Recombine Surface {" << outline << "};\n";
 
-  const int outlineCurves = static_cast<int>(outlineSides.size()) + innerCurves;
+  const int outlineCurves = outlineCurveCount + innerCurves;
   std::vector<int> faces = {outline};
   for (const FaceRegion& r : regions) faces.push_back(r.surface);
   // Where each face's opposite lies in the extrusion's list.
@@ -234,10 +272,14 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
   out << "ex() = Extrude {0, 0, -t} { Surface{" << GeoBuilder::Join(faces)
       << "}; Layers{1}; Recombine; };\n";
   out << "e = 1e-4;\n";
+  // The box of the polygonised outline, widened by the chord error to hold its arcs.
   const Polygon& box = board.outline;
   double x0 = box[0].x, y0 = box[0].y, x1 = box[0].x, y1 = box[0].y;
   for (const Point2& q : box) {
     x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+  }
+  if (board.shape.HasArcs()) {
+    x0 -= kChordError, y0 -= kChordError, x1 += kChordError, y1 += kChordError;
   }
   out << "board() = Volume In BoundingBox {" << x0 << " - e, " << y0 << " - e, -t - e, " << x1
       << " + e, " << y1 << " + e, e};\n";
@@ -278,7 +320,11 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
         if (support == i) surface = "ex(" + std::to_string(bottomOf[region]) + ")";
       }
     } else {
-      surface = "ex(" + std::to_string(2 + s.edge) + ")";
+      const auto side = static_cast<std::size_t>(s.edge);
+      for (std::size_t k = 0; k < outlineSides[side].size(); ++k) {
+        surface += (k == 0 ? "" : ", ") + std::string("ex(") +
+                   std::to_string(2 + firstCurveOfSide[side] + static_cast<int>(k)) + ")";
+      }
     }
     out << "Physical Surface(\"" << SupportGroup(i) << "\") = {" << surface << "};\n";
   }

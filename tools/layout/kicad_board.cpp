@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "layout/sexpr.h"
+#include "layout/text_fields.h"
 
 namespace tqs::layout {
 
@@ -243,6 +244,15 @@ class BoardReader {
     const auto outline = ChainOutline(shapes_.pieces, shapes_.closed, toModel, path_, findings_);
     if (!outline) return std::nullopt;
     board_.outline = *outline;
+    // Footprints and holes in designator order, whatever order KiCad saved them in.
+    std::stable_sort(board_.footprints.begin(), board_.footprints.end(),
+                     [](const KicadFootprint& a, const KicadFootprint& b) {
+                       return NaturalLess(a.refdes, b.refdes);
+                     });
+    std::stable_sort(board_.holes.begin(), board_.holes.end(),
+                     [](const KicadHole& a, const KicadHole& b) {
+                       return NaturalLess(a.footprint, b.footprint);
+                     });
     CheckHoles();
     if (findings_.HasErrors()) return std::nullopt;
     return std::move(board_);

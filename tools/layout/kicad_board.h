@@ -67,8 +67,8 @@ struct KicadBoard {
   double thickness = 0.0;
   std::vector<std::string> dielectrics;  // the stackup's dielectric materials, each once
   BoardOutline outline;
-  std::vector<KicadHole> holes;
-  std::vector<KicadFootprint> footprints;
+  std::vector<KicadHole> holes;            // by their footprints' designators
+  std::vector<KicadFootprint> footprints;  // by designator ("R2" before "R10")
 };
 
 // Whether the file is an s-expression file, as a board file is: its first character that is

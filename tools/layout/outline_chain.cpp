@@ -81,6 +81,22 @@ std::string EndName(const OutlinePiece& p, bool isEnd) {
          std::to_string(p.line);
 }
 
+// The contour starting at its lowest corner (the leftmost of the lowest), so that its sides are
+// numbered alike however the board file ordered its pieces.
+Contour FromLowerLeft(const Contour& c) {
+  std::size_t first = 0;
+  for (std::size_t i = 1; i < c.corners.size(); ++i) {
+    const Point2 q = c.corners[i], f = c.corners[first];
+    if (q.y < f.y || (q.y == f.y && q.x < f.x)) first = i;
+  }
+  Contour r;
+  for (std::size_t i = 0; i < c.corners.size(); ++i) {
+    r.corners.push_back(c.corners[(first + i) % c.corners.size()]);
+    r.through.push_back(c.through[(first + i) % c.corners.size()]);
+  }
+  return r;
+}
+
 }  // namespace
 
 std::optional<BoardOutline> ChainOutline(const std::vector<OutlinePiece>& pieces,
@@ -180,7 +196,7 @@ std::optional<BoardOutline> ChainOutline(const std::vector<OutlinePiece>& pieces
   if (outer == loops.size()) return std::nullopt;
 
   BoardOutline outline;
-  outline.outer = loops[outer].contour;
+  outline.outer = FromLowerLeft(loops[outer].contour);
   outline.line = loops[outer].line;
   const std::string outerName = "the outline drawn by the " + loops[outer].what + " on line " +
                                 std::to_string(loops[outer].line);
@@ -204,7 +220,7 @@ std::optional<BoardOutline> ChainOutline(const std::vector<OutlinePiece>& pieces
       }
     }
     cutouts.push_back(i);
-    outline.cutouts.push_back(l.contour);
+    outline.cutouts.push_back(FromLowerLeft(l.contour));
   }
   for (std::size_t i = errorsBefore; i < findings.Items().size(); ++i) {
     if (findings.Items()[i].kind == Finding::Kind::Error) return std::nullopt;

@@ -15,7 +15,8 @@ namespace {
 constexpr std::string_view kRefPrefix = "ref:";
 constexpr std::string_view kValuePrefix = "val:";
 
-std::optional<PartBody> ReadRow(const CsvTable& table, const CsvRow& row, Findings& findings) {
+std::optional<PartBody> ReadRow(const CsvTable& table, const CsvRow& row, bool sizesOptional,
+                                Findings& findings) {
   const auto fail = [&](const std::string& message) {
     findings.Error(table.path, row.line, message);
     return std::nullopt;
@@ -29,6 +30,7 @@ std::optional<PartBody> ReadRow(const CsvTable& table, const CsvRow& row, Findin
   body.line = row.line;
   if (body.key.empty()) return fail("the package is empty");
   const auto positive = [&](std::string_view name, double& into) {
+    if (sizesOptional && name != "lead_modulus" && Trim(field(name)).empty()) return true;
     const auto v = ParseNumber(field(name));
     if (!v || *v <= 0.0) {
       findings.Error(table.path, row.line,
@@ -58,7 +60,7 @@ std::optional<PartBody> ReadRow(const CsvTable& table, const CsvRow& row, Findin
   }
   if (const std::string leads = field("lead_height"); !leads.empty()) {
     const auto h = ParseNumber(leads);
-    if (!h || *h < 0.0 || *h >= body.height) {
+    if (!h || *h < 0.0 || (body.height > 0.0 && *h >= body.height)) {
       return fail("lead_height of " + body.key + " is '" + leads +
                   "'; a number from 0 up to below the height is expected");
     }
@@ -81,7 +83,8 @@ const std::vector<std::string>& PartsTable::ModelColumns() {
   return columns;
 }
 
-std::optional<PartsTable> PartsTable::Read(const std::string& path, Findings& findings) {
+std::optional<PartsTable> PartsTable::Read(const std::string& path, Findings& findings,
+                                           bool sizesOptional) {
   const auto table = ReadCsv(path, findings);
   if (!table || table->headerLine == 0) return std::nullopt;
 
@@ -111,7 +114,7 @@ std::optional<PartsTable> PartsTable::Read(const std::string& path, Findings& fi
   parts.path_ = path;
   std::set<std::string> keys;
   for (const CsvRow& row : table->rows) {
-    auto body = ReadRow(*table, row, findings);
+    auto body = ReadRow(*table, row, sizesOptional, findings);
     if (!body) continue;
     if (!keys.insert(body->key).second) {
       findings.Error(path, row.line, "'" + body->key + "' has a row of its own already");
@@ -127,6 +130,19 @@ std::optional<PartsTable> PartsTable::Read(const std::string& path, Findings& fi
     }
   }
   return parts;
+}
+
+std::vector<std::string> PartsTable::Materials() const {
+  std::vector<std::string> names;
+  for (const auto* rows : {&byRefdes_, &byValue_, &byPackage_}) {
+    for (const PartBody& b : *rows) {
+      if (!b.material.empty() && std::find(names.begin(), names.end(), b.material) == names.end()) {
+        names.push_back(b.material);
+      }
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 const PartBody* PartsTable::Find(const Placement& part) const {

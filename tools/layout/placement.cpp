@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "layout/board_skeleton.h"
+#include "layout/kicad_parts.h"
 #include "layout/parts_table.h"
 #include "layout/replace_files.h"
 #include "text/analysis_files.h"
@@ -26,11 +28,65 @@ bool Inside(const BoardRect& board, const Point2& q) {
 
 std::string Name(const std::string& path) { return fs::path(path).filename().string(); }
 
+// The parts of a KiCad board file, its board line and thickness, and the skeleton's text.
+PlacementOutcome RunBoardPlacement(const PlacementOptions& options) {
+  PlacementOutcome outcome;
+  Findings& findings = outcome.findings;
+  if (options.outline) {
+    findings.Error("", 0, "--outline: the board file gives the outline; leave the option out");
+  }
+  const auto board = ReadKicadBoard(options.positionsPath, findings);
+  const auto table = PartsTable::Read(options.partsPath, findings, true);
+  if (board && options.thicknessGiven && options.thickness != board->thickness) {
+    std::ostringstream m;
+    m << "--board-thickness " << options.thickness << " differs from the board file's thickness "
+      << board->thickness << "; leave the option out";
+    findings.Error("", 0, m.str());
+  }
+  if (findings.HasErrors() || !board || !table) return outcome;
+  KicadParts placed = PlaceKicadParts(*board, *table, options.skipUnknown, findings);
+  if (findings.HasErrors()) return outcome;
+  if (placed.parts.empty()) {
+    findings.Error(options.positionsPath, 0, "no part to write");
+    return outcome;
+  }
+  outcome.skipped = placed.skipped;
+  outcome.excluded = placed.excluded;
+  const Polygon outline = Polygonise(board->outline.outer);
+  BoardRect box{outline[0].x, outline[0].y, outline[0].x, outline[0].y};
+  for (const Point2& q : outline) {
+    box = {std::min(box.x0, q.x), std::min(box.y0, q.y), std::max(box.x1, q.x),
+           std::max(box.y1, q.y)};
+  }
+  const std::string origin = "Written by tqs placement from " + Name(options.positionsPath) +
+                             " and " + Name(options.partsPath) + ".";
+  const fs::path dir(options.outDir);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  std::vector<FileText> files = {
+      {dir / files::kBBox, BBoxText(placed.parts, board->thickness, origin)},
+      {dir / files::kSimplifiedBBox,
+       SimplifiedText(placed.parts, box, board->thickness,
+                      fs::path(options.positionsPath).stem().string(), origin)},
+      {dir / kPartBodiesFile, PartBodiesText(placed.parts)}};
+  if (!options.boardOut.empty()) {
+    files.push_back({options.boardOut, BoardSkeletonText(*board, placed.parts, table->Materials(),
+                                                         Name(options.partsPath), origin)});
+  }
+  outcome.Write(files, static_cast<int>(placed.parts.size()));
+  return outcome;
+}
+
 }  // namespace
 
 PlacementOutcome RunPlacement(const PlacementOptions& options) {
+  if (IsSExpressionFile(options.positionsPath)) return RunBoardPlacement(options);
   PlacementOutcome outcome;
   Findings& findings = outcome.findings;
+  if (!options.boardOut.empty()) {
+    findings.Error("", 0, "--board-out: only a KiCad board file gives the board to write");
+    return outcome;
+  }
   if (!(options.thickness > 0.0)) {
     findings.Error("", 0, "the board thickness must be greater than 0");
     return outcome;

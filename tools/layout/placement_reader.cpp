@@ -21,14 +21,7 @@ struct RawPlacement {
 void Complete(const std::string& path, long line, const RawPlacement& raw, double unit,
               std::vector<Placement>& parts, Findings& findings) {
   const auto fail = [&](const std::string& message) { findings.Error(path, line, message); };
-  if (raw.ref.empty()) return fail("the part has no designator");
-  if (HasBlank(raw.ref)) return fail("designator '" + raw.ref + "' holds a blank");
-  // The bounding-box readers would take such a line for a comment and leave the part out.
-  if (raw.ref.front() == '#') return fail("designator '" + raw.ref + "' begins with '#'");
-  if (raw.ref.size() > 49) {
-    return fail("designator '" + raw.ref +
-                "' is longer than the 49 characters a bounding-box line keeps");
-  }
+  if (const auto problem = DesignatorProblem(raw.ref)) return fail(*problem);
   if (raw.package.empty()) return fail("part " + raw.ref + " has no package");
   Placement p;
   p.refdes = raw.ref;
@@ -132,6 +125,17 @@ bool IsAsciiPos(const std::string& path) {
 }
 
 }  // namespace
+
+std::optional<std::string> DesignatorProblem(const std::string& ref) {
+  if (ref.empty()) return "the part has no designator";
+  if (HasBlank(ref)) return "designator '" + ref + "' holds a blank";
+  // The bounding-box readers would take such a line for a comment and leave the part out.
+  if (ref.front() == '#') return "designator '" + ref + "' begins with '#'";
+  if (ref.size() > 49) {
+    return "designator '" + ref + "' is longer than the 49 characters a bounding-box line keeps";
+  }
+  return std::nullopt;
+}
 
 std::optional<bool> ParseSide(std::string_view word) {
   const std::string w = Lower(Trim(word));

@@ -40,6 +40,9 @@ struct PositionColumns {
 std::vector<Placement> ReadPlacements(const std::string& path, const PositionColumns& columns,
                                       Findings& findings);
 
+// What keeps a designator from a bounding-box line, if anything.
+std::optional<std::string> DesignatorProblem(const std::string& ref);
+
 // "top"/"front" or "bottom"/"back" (any case, or their first letters) as bottom = false/true.
 std::optional<bool> ParseSide(std::string_view word);
 

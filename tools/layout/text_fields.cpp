@@ -46,6 +46,28 @@ std::string OneWord(std::string_view text) {
   return word;
 }
 
+bool NaturalLess(std::string_view a, std::string_view b) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (digit(a[i]) && digit(b[j])) {
+      std::size_t ie = i, je = j;
+      while (ie < a.size() && a[ie] == '0') ++ie;
+      while (je < b.size() && b[je] == '0') ++je;
+      std::size_t in = ie, jn = je;
+      while (in < a.size() && digit(a[in])) ++in;
+      while (jn < b.size() && digit(b[jn])) ++jn;
+      if (in - ie != jn - je) return in - ie < jn - je;
+      if (const int c = a.substr(ie, in - ie).compare(b.substr(je, jn - je)); c != 0) return c < 0;
+      i = in, j = jn;
+    } else {
+      if (a[i] != b[j]) return a[i] < b[j];
+      ++i, ++j;
+    }
+  }
+  return a.size() - i < b.size() - j;
+}
+
 bool GlobMatch(std::string_view pattern, std::string_view text) {
   // Iterative matching with one back-tracking point: the last '*' seen.
   std::size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;

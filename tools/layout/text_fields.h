@@ -21,6 +21,9 @@ bool HasBlank(std::string_view text);
 // The text with every blank replaced by '_', so that it stays one word of a bounding-box line.
 std::string OneWord(std::string_view text);
 
+// Designator order: "R2" before "R10", comparing runs of digits by their value.
+bool NaturalLess(std::string_view a, std::string_view b);
+
 // Whether `text` matches the pattern, in which '*' stands for any run of characters and '?' for
 // one character.
 bool GlobMatch(std::string_view pattern, std::string_view text);

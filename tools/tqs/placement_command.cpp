@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "layout/kicad_board.h"
 #include "layout/placement.h"
 #include "layout/text_fields.h"
 #include "text/analysis_files.h"
@@ -37,6 +38,14 @@ std::optional<layout::BoardRect> ParseOutline(const std::string& text) {
 }
 
 int Run(PlacementArguments& args, Context& ctx) {
+  if (!args.outline.empty() && layout::IsSExpressionFile(args.options.positionsPath)) {
+    PrintError(ctx.err, "--outline: the board file gives the outline; leave the option out");
+    return kUsageError;
+  }
+  if (!args.options.boardOut.empty() && !layout::IsSExpressionFile(args.options.positionsPath)) {
+    PrintError(ctx.err, "--board-out: only a KiCad board file gives the board to write");
+    return kUsageError;
+  }
   if (!args.outline.empty()) {
     args.options.outline = ParseOutline(args.outline);
     if (!args.options.outline) {
@@ -51,6 +60,14 @@ int Run(PlacementArguments& args, Context& ctx) {
   if (outcome.skipped > 0) ctx.out << " (" << outcome.skipped << " left out)";
   ctx.out << " into " << args.options.outDir << ": " << files::kBBox << ", "
           << files::kSimplifiedBBox << ", " << layout::kPartBodiesFile << '\n';
+  if (outcome.excluded > 0) {
+    ctx.out << "Left out " << outcome.excluded
+            << (outcome.excluded == 1 ? " footprint" : " footprints")
+            << " marked board-only or excluded from position files\n";
+  }
+  if (!args.options.boardOut.empty()) {
+    ctx.out << "Wrote the board file " << args.options.boardOut << " for tqs model\n";
+  }
   return 0;
 }
 
@@ -69,12 +86,16 @@ void AddPlacementCommand(CLI::App& app, Context& ctx) {
       "and optionally material,lead_height,lead_modulus for tqs model. The package column may\n"
       "also hold val:VALUE or ref:PATTERN (* and ?); a designator pattern wins over a value, a\n"
       "value over a package.\n"
+      "POS may be a KiCad board file (.kicad_pcb, KiCad 6 or later) instead: the parts are its\n"
+      "footprints, sized by the table or else their courtyards, with the table's heights or else\n"
+      "their 3D models' (STEP); the outline and thickness are the board's, and --board-out writes\n"
+      "a board file for tqs model with its holes and mounting-hole supports.\n"
       "Writes DIR/bbox.txt, DIR/bbox_simplified.txt (with the board line) and "
       "DIR/part_bodies.csv,\n"
       "each replaced only by a complete new file, and nothing at all when an input is wrong.\n"
       "Exit status: 0 success, 64 usage error, 65 bad input (FILE:LINE: on stderr), 73 DIR cannot\n"
       "be written.");
-  cmd->add_option("POS", o.positionsPath, "Part positions file")
+  cmd->add_option("POS", o.positionsPath, "Part positions file, or KiCad board file (.kicad_pcb)")
       ->required()
       ->check(Quiet(CLI::ExistingFile))
       ->type_name("FILE");
@@ -83,13 +104,19 @@ void AddPlacementCommand(CLI::App& app, Context& ctx) {
       ->type_name("FILE")
       ->check(Quiet(CLI::ExistingFile));
   cmd->add_option("--out", o.outDir, "Analysis directory")->required()->type_name("DIR");
-  cmd->add_option("--board-thickness", o.thickness, "Board thickness, in mm")
+  cmd->add_option("--board-thickness", o.thickness,
+                  "Board thickness, in mm (not with a board file)")
       ->type_name("N")
       ->default_val(1.6)
-      ->check(PositiveNumber());
+      ->check(PositiveNumber())
+      ->each([&o](const std::string&) { o.thicknessGiven = true; });
   cmd->add_option("--outline", args->outline,
-                  "Board outline; without it the board line is the parts' extent")
+                  "Board outline; without it the board line is the parts' extent (not with a "
+                  "board file)")
       ->type_name("X0,Y0,X1,Y1");
+  cmd->add_option("--board-out", o.boardOut,
+                  "With a KiCad board file: also write the board file for tqs model here")
+      ->type_name("BOARD.toml");
   cmd->add_flag("--skip-unknown", o.skipUnknown,
                 "Leave out parts whose package the table lacks, and list them");
   const auto column = [&](const char* name, std::string& into, const char* what) {

@@ -92,6 +92,7 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
   const std::vector<Case> cases = {
       {Replace(board, "thickness", "thikness"),
        "board.toml:3: unknown key 'board.thikness'; the board holds rectangle or polygon, "
+       "cutouts, "
        "thickness and material"},
       {Replace(board, "thickness = 1.6\n", ""),
        "board.toml:1: board.thickness: missing; a number greater than 0 is needed"},

@@ -149,7 +149,8 @@ TEST(KicadBoard, ReadsThicknessStackupHolesAndFootprints) {
   EXPECT_EQ(board->dielectrics, std::vector<std::string>{"FR4"});
   ASSERT_EQ(board->footprints.size(), 3u);
 
-  const auto& r1 = board->footprints[0];
+  // In designator order, whatever the file's order.
+  const auto& r1 = board->footprints[2];
   EXPECT_EQ(r1.refdes, "R1");
   EXPECT_EQ(r1.value, "10k");
   EXPECT_EQ(r1.package, "R_0603");
@@ -169,8 +170,8 @@ TEST(KicadBoard, ReadsThicknessStackupHolesAndFootprints) {
   EXPECT_FALSE(j1.hasCourtyard);
   EXPECT_EQ(j1.centre.x, 40);
   EXPECT_EQ(j1.centre.y, 60);
-  EXPECT_TRUE(board->footprints[2].mountingHole);
-  EXPECT_TRUE(board->footprints[2].excludedFromPos);
+  EXPECT_TRUE(board->footprints[0].mountingHole);
+  EXPECT_TRUE(board->footprints[0].excludedFromPos);
 
   ASSERT_EQ(board->holes.size(), 4u);
   struct Expected {
@@ -180,10 +181,10 @@ TEST(KicadBoard, ReadsThicknessStackupHolesAndFootprints) {
   // The mounting hole's pad at (3, 1) of a footprint turned 90 degrees at (100, 40): (101, 37)
   // on the page, (91, 73) in the model; its ring from the copper pad.
   const Expected expected[] = {
-      {40, 60, 1, 1.7, true, false},    // plated, on a net
-      {45, 60, 2.5, 0, false, true},    // non-plated, unconnected and 2 mm or more
       {91, 73, 3.2, 6.4, true, true},   // the mounting-hole footprint's largest hole
       {91, 75, 0.7, 1.2, true, false},  // one of its small vias
+      {40, 60, 1, 1.7, true, false},    // plated, on a net
+      {45, 60, 2.5, 0, false, true},    // non-plated, unconnected and 2 mm or more
   };
   for (std::size_t i = 0; i < 4; ++i) {
     const auto& h = board->holes[i];
