@@ -138,7 +138,7 @@ bool AtomicOutputFile::Open(const std::string& path, Mode mode) {
       inPlace_ = false;
       native::Created created = native::Created::Exists;
       for (int i = 0; i < kMaxAttempts && created == native::Created::Exists; ++i) {
-        temp_ = TemporaryNameOf(final_, RandomUnique());
+        temp_ = NewTemporaryNameOf(final_);
         created = native::CreateNew(temp_, file, error);
       }
       if (created != native::Created::Ok) {
@@ -215,6 +215,10 @@ std::string TemporaryNameOf(std::string_view target, std::string_view unique) {
   name += unique;
   name += kTempSuffix;
   return name;
+}
+
+std::string NewTemporaryNameOf(std::string_view target) {
+  return TemporaryNameOf(target, RandomUnique());
 }
 
 bool IsTemporaryName(std::string_view name) {

@@ -72,6 +72,8 @@ class AtomicOutputFile : public std::ostream {
 // The temporary file name AtomicOutputFile uses for `target` with the random part `unique`
 // (12 letters and digits): "<target>.tqs-<unique>.partial".
 std::string TemporaryNameOf(std::string_view target, std::string_view unique);
+// Such a name with a fresh random part.
+std::string NewTemporaryNameOf(std::string_view target);
 // Whether a file name has the form of such a temporary.
 bool IsTemporaryName(std::string_view name);
 // Removes the temporaries in `dir` left by writers that died before finishing, and only those:

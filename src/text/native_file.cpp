@@ -152,6 +152,12 @@ bool Replace(const std::string& from, const std::string& to, std::string& error)
   return false;
 }
 
+bool Link(const std::string& existing, const std::string& alias, std::string& error) {
+  if (::CreateHardLinkW(Wide(alias).c_str(), Wide(existing).c_str(), nullptr)) return true;
+  error = LastError();
+  return false;
+}
+
 void SyncDirectory(const std::string& /*dir*/) {}
 
 bool OpenFileSystemSync(const std::string& /*dir*/, File& /*handle*/, std::string& error) {
@@ -297,6 +303,12 @@ bool OpenForWriting(const std::string& path, bool append, File& file, std::strin
 
 bool Replace(const std::string& from, const std::string& to, std::string& error) {
   if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  error = LastError();
+  return false;
+}
+
+bool Link(const std::string& existing, const std::string& alias, std::string& error) {
+  if (::link(existing.c_str(), alias.c_str()) == 0) return true;
   error = LastError();
   return false;
 }

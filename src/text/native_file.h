@@ -47,6 +47,8 @@ bool OpenForWriting(const std::string& path, bool append, File& file, std::strin
 
 // Renames `from` over `to` in one step.
 bool Replace(const std::string& from, const std::string& to, std::string& error);
+// Gives the file `existing` the second name `alias` (a hard link), failing when `alias` exists.
+bool Link(const std::string& existing, const std::string& alias, std::string& error);
 // Makes a rename in `dir` durable where the system allows it; a no-op elsewhere.
 void SyncDirectory(const std::string& dir);
 // One sync for many files. OpenFileSystemSync opens the directory `dir` before its files are

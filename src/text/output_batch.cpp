@@ -21,6 +21,7 @@ OutputBatch::~OutputBatch() {
     std::error_code ec;
     std::filesystem::remove(w.temp, ec);
   }
+  if (remover_.joinable()) remover_.join();
 }
 
 void OutputBatch::Close(AtomicOutputFile& file) {
@@ -43,23 +44,52 @@ void OutputBatch::Commit() {
   std::string syncError;
   const bool synced = native::SyncFileSystem(dir_, syncError);
   std::set<std::string> dirs;
+  std::vector<std::string> replaced;
   for (const Waiting& w : waiting_) {
     std::string error;
     std::string failure;
+    // The old file keeps a name of its own until the worker removes it (see the class comment);
+    // where no second name can be made, the rename frees it as before.
+    std::string aside;
+    if (synced && native::KindOf(w.final) == native::Kind::Regular) {
+      aside = NewTemporaryNameOf(w.final);
+      if (!native::Link(w.final, aside, error)) aside.clear();
+    }
     if (!synced) {
       failure = "writing failed: " + syncError;
     } else if (!native::Replace(w.temp, w.final, error)) {
       failure = "cannot rename the temporary file over it: " + error;
     } else {
       dirs.insert(DirectoryOf(w.final));
+      if (!aside.empty()) replaced.push_back(std::move(aside));
       continue;
     }
     std::error_code ec;
     std::filesystem::remove(w.temp, ec);
+    if (!aside.empty()) std::filesystem::remove(aside, ec);
     ReportCloseFailure(w.target, false, failure);
   }
   waiting_.clear();
+  RemoveInTheBackground(std::move(replaced));
   for (const std::string& dir : dirs) native::SyncDirectory(dir);
+}
+
+void OutputBatch::RemoveInTheBackground(std::vector<std::string> files) {
+  if (remover_.joinable()) remover_.join();
+  replaced_ = std::move(files);
+  if (replaced_.empty()) return;
+  const auto removeAll = [this] {
+    for (const std::string& file : replaced_) {
+      std::error_code ec;
+      std::filesystem::remove(file, ec);
+    }
+  };
+  try {
+    remover_ = std::thread(removeAll);
+  } catch (const std::system_error&) {
+    // No thread to be had (the process is at its limit): the caller removes them itself.
+    removeAll();
+  }
 }
 
 }  // namespace tqs

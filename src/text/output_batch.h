@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "text/atomic_output_file.h"
@@ -20,6 +21,12 @@ namespace tqs {
 // written in place, files on another file system than the directory, and every file on a system
 // that cannot sync a whole file system are closed at once, exactly as AtomicOutputFile::Close.
 //
+// A target replaced by a rename frees the old file's blocks inside the rename, which on a disk that
+// discards freed blocks costs more than writing the new file. So each old file is first given a
+// second name of the temporary form, the rename then frees nothing, and a worker removes the old
+// files while the caller goes on; the destructor waits for it. A kill may leave such names, which
+// the next run's removal of abandoned temporaries takes away.
+//
 // The temporaries wait closed until Commit; only the holder of the directory's run lock may
 // remove abandoned temporaries, so the batch must be committed while that lock is held.
 class OutputBatch {
@@ -27,7 +34,8 @@ class OutputBatch {
   // The directory is opened now, before the files are written, so that the sync also reports a
   // failed write-back of any of them.
   explicit OutputBatch(const std::string& dir);
-  // Discards every file not yet committed, leaving its target as it was.
+  // Discards every file not yet committed, leaving its target as it was, and waits until the
+  // files replaced are removed.
   ~OutputBatch();
   OutputBatch(const OutputBatch&) = delete;
   OutputBatch& operator=(const OutputBatch&) = delete;
@@ -46,8 +54,13 @@ class OutputBatch {
     std::string final;  // the file replaced: the target with its links resolved
   };
 
+  // Removes the old files set aside by a Commit on the worker, after the previous ones are gone.
+  void RemoveInTheBackground(std::vector<std::string> files);
+
   native::File dir_;
   std::vector<Waiting> waiting_;
+  std::vector<std::string> replaced_;  // read by the worker alone while it runs
+  std::thread remover_;
 };
 
 }  // namespace tqs

@@ -65,6 +65,30 @@ TEST(OutputBatch, EveryTargetChangesAtTheCommitAndNothingElseStays) {
   EXPECT_TRUE(capture.Take().empty());
 }
 
+// The old files are set aside under a name of their own before the renames and removed by a
+// worker; a name the user gave an old file is left with its text, and the batch leaves no other.
+TEST(OutputBatch, ReplacedFilesAreRemovedAfterTheCommitAndOtherNamesOfThemKeepTheirText) {
+  tqs_test::TempDir dir;
+  if (!FilesWait(dir)) GTEST_SKIP() << "this system closes every file at once";
+  std::vector<std::string> targets;
+  for (int i = 0; i < 20; ++i) {
+    targets.push_back(dir.write("p" + std::to_string(i) + ".log", "old\n"));
+  }
+  const std::string kept = dir.file("kept.log");
+  fs::create_hard_link(targets[3], kept);
+  tqs::DiagnosticCapture capture;
+  {
+    OutputBatch batch(dir.str());
+    for (const std::string& target : targets) Write(batch, target, "new\n");
+    batch.Commit();
+    for (const std::string& target : targets) EXPECT_EQ(ReadFile(target), "new\n");
+  }
+  EXPECT_EQ(ReadFile(kept), "old\n");
+  EXPECT_EQ(fs::hard_link_count(targets[3]), 1u);
+  EXPECT_EQ(tqs_test::NamesIn(dir.path()).size(), targets.size() + 1);
+  EXPECT_TRUE(capture.Take().empty());
+}
+
 TEST(OutputBatch, FilesNotCommittedAreDiscardedAndTheirTargetsKept) {
   tqs_test::TempDir dir;
   const std::string a = dir.write("a.log", "old a\n");
@@ -98,19 +122,22 @@ TEST(OutputBatch, EachFailureIsReportedForItsOwnFileAndTheOthersLand) {
   const std::string a = dir.file("a.log");
   const std::string b = dir.write("b.log", "old b\n");
   tqs::DiagnosticCapture capture;
-  OutputBatch batch(dir.str());
-  Write(batch, a, "new a\n");
-  Write(batch, "/dev/full", "verdicts\n");
-  Write(batch, b, "new b\n");
-  EXPECT_EQ(Messages(capture.Take()),
-            std::vector<std::string>{"/dev/full: written only in part: writing failed: No space "
-                                     "left on device"});
-  fs::create_directories(fs::path(a) / "inside");
-  batch.Commit();
-  EXPECT_EQ(Messages(capture.Take()),
-            std::vector<std::string>{a + ": not written: cannot rename the temporary file over "
-                                         "it: Is a directory; nothing there is replaced"});
-  EXPECT_EQ(ReadFile(b), "new b\n");
+  {
+    OutputBatch batch(dir.str());
+    Write(batch, a, "new a\n");
+    Write(batch, "/dev/full", "verdicts\n");
+    Write(batch, b, "new b\n");
+    EXPECT_EQ(Messages(capture.Take()),
+              std::vector<std::string>{"/dev/full: written only in part: writing failed: No space "
+                                       "left on device"});
+    fs::create_directories(fs::path(a) / "inside");
+    batch.Commit();
+    EXPECT_EQ(Messages(capture.Take()),
+              std::vector<std::string>{a + ": not written: cannot rename the temporary file over "
+                                           "it: Is a directory; nothing there is replaced"});
+    EXPECT_EQ(ReadFile(b), "new b\n");
+  }
+  // The old b is removed by the batch's worker, which its end waits for.
   EXPECT_EQ(tqs_test::NamesIn(dir.path()), (std::vector<std::string>{"a.log", "b.log"}));
   EXPECT_TRUE(fs::is_directory(a));
 }
