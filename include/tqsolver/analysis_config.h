@@ -21,6 +21,9 @@ class TQS_API TQS_Config {
 
   void Read();
   void Write();
+  // A parameters file is named and there, but could not be read whole (too many open files, an
+  // I/O error): its parameters are not known, and a run must not go on with the defaults.
+  bool ParametersUnread() const;
 
   // The z of the board's lower face: the board value with its sign changed.
   double get_BoardHieght() const;

@@ -4,9 +4,12 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/directory_lock.h"
@@ -66,11 +69,18 @@ std::optional<std::size_t> ParameterOf(std::string_view key) {
 
 // Reads the parameters file at `path` line by line and calls take(parameter, value, line) for
 // every line that sets one (the index into kParameterKeys); a value that is not a number is
-// reported and skipped. The file is only read.
+// reported and skipped. The file is only read. False, with the system's reason reported, when a
+// file that is there cannot be opened or read to its end.
 template <typename Take>
-void ForEachSetting(const std::string& path, Take take) {
+bool ForEachSetting(const std::string& path, Take take) {
   tqs::LineReader reader;
-  if (!reader.Open(path)) return;
+  if (!reader.Open(path)) {
+    if (reader.Missing()) return true;
+    tqs::ReportError(path, 0,
+                     "cannot open the parameters file: " + reader.Failure() +
+                         "; a run stops, as its parameters are not known");
+    return false;
+  }
   std::string_view line;
   while (reader.Next(line) == tqs::LineReader::Status::Line) {
     if (line.empty() || tqs::IsComment(line)) continue;
@@ -94,6 +104,13 @@ void ForEachSetting(const std::string& path, Take take) {
     }
     take(*parameter, *number, reader.LineNumber());
   }
+  if (reader.Failed()) {
+    tqs::ReportError(path, reader.LineNumber(),
+                     "cannot read the parameters file to its end: " + reader.Failure() +
+                         "; a run stops, as its parameters are not known");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -111,12 +128,9 @@ TQS_Config::TQS_Config(double boardHeight, TQSSolverConfig* settings)
       tqs::ReportError(path, 0, "parameters file path longer than 511 characters; not used");
     }
   }
-  std::FILE* probe = nullptr;
-  if (mFilePath[0] != '\0' && ZN_OpenFile(mFilePath, EZN_Read, probe) == EZN_File_OK) {
-    mHasFile = true;
-    ZN_CloseFile(probe);
-    Read();
-  }
+  // Read sets mHasFile only when the file is there and read whole: one read in part is never
+  // written back.
+  Read();
   Write();
 }
 
@@ -155,13 +169,29 @@ void TQS_Config::Read() {
                            nullptr, &STHT[0], &STHT[1], &STHT[2]};
   int* const wholes[] = {nullptr, nullptr, nullptr, &STHL[0], &STHL[1], &STHL[2]};
   if (mFilePath[0] == '\0') return;
-  ForEachSetting(mFilePath, [&](std::size_t parameter, double value, long) {
+  std::error_code ec;
+  if (!std::filesystem::exists(mFilePath, ec)) return;
+  // The values take effect only when the whole file was read.
+  std::vector<std::pair<std::size_t, double>> settings;
+  if (!ForEachSetting(mFilePath, [&](std::size_t parameter, double value, long) {
+        settings.emplace_back(parameter, value);
+      })) {
+    mHasFile = false;
+    return;
+  }
+  mHasFile = true;
+  for (const auto& [parameter, value] : settings) {
     if (reals[parameter] != nullptr) {
       *reals[parameter] = value;
     } else {
       *wholes[parameter] = static_cast<int>(value);
     }
-  });
+  }
+}
+
+bool TQS_Config::ParametersUnread() const {
+  std::error_code ec;
+  return mFilePath[0] != '\0' && !mHasFile && std::filesystem::exists(mFilePath, ec);
 }
 
 std::vector<TQS_ParameterLine> TQS_ParameterLines(const std::string& path) {

@@ -44,6 +44,14 @@ void ReportOverlongWords(const tqs::LineReader& reader, std::string_view line) {
   }
 }
 
+// A file read only in part would leave parts out, or their flags unset, in silence.
+ETQS_RetVal ReadFailure(const tqs::LineReader& reader, std::string_view what) {
+  tqs::ReportError(reader.Path(), reader.LineNumber(),
+                   "cannot read the " + std::string(what) + " to its end: " + reader.Failure() +
+                       "; the run stops");
+  return ETQS_BBox_Error;
+}
+
 }  // namespace
 
 ETQS_RetVal TQS_PreRead::ReadBBoxData(ZNS_Ordered& components) {
@@ -51,7 +59,7 @@ ETQS_RetVal TQS_PreRead::ReadBBoxData(ZNS_Ordered& components) {
   tqs::LineReader reader;
   if (!reader.Open(mPathProvider->GetBoundaryBoxFile(false))) {
     tqs::ReportError(mPathProvider->GetBoundaryBoxFile(false), 0,
-                     "cannot open the bounding-box file");
+                     "cannot open the bounding-box file: " + reader.Failure());
     return ETQS_BBox_Error;
   }
 
@@ -72,6 +80,7 @@ ETQS_RetVal TQS_PreRead::ReadBBoxData(ZNS_Ordered& components) {
     components.insert(component.release());
     ++parts;
   }
+  if (reader.Failed()) return ReadFailure(reader, "bounding-box file");
   tqs::ReportProgress(tqs::stage::kReadingParts, parts, parts);
   return ETQS_No_Error;
 }
@@ -80,7 +89,7 @@ ETQS_RetVal TQS_PreRead::ReadSimplifiedBBoxData(ZNS_Ordered& components) {
   tqs::LineReader reader;
   if (!reader.Open(mPathProvider->GetBoundaryBoxFile(true))) {
     tqs::ReportError(mPathProvider->GetBoundaryBoxFile(true), 0,
-                     "cannot open the simplified bounding-box file");
+                     "cannot open the simplified bounding-box file: " + reader.Failure());
     return ETQS_BBox_Error;
   }
 
@@ -108,5 +117,6 @@ ETQS_RetVal TQS_PreRead::ReadSimplifiedBBoxData(ZNS_Ordered& components) {
     if (named == partsByRefdes.end()) continue;
     for (TQS_Component* part : named->second) part->SetITHS(flag);
   }
+  if (reader.Failed()) return ReadFailure(reader, "simplified bounding-box file");
   return ETQS_No_Error;
 }

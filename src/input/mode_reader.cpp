@@ -2,9 +2,11 @@
 // transition analysis.
 #include "input/mode_reader.h"
 
+#include <cerrno>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,8 +74,12 @@ struct StressLine {
   int node;
   double stress;
 };
+// A file that could not be opened or read to its end says why (`failure`), and whether it is simply
+// not there (`missing`).
 struct StressFile {
   bool opened = false;
+  bool missing = false;
+  std::string failure;
   std::string path;
   std::vector<StressLine> lines;
   std::vector<TQS_Diagnostic> findings;
@@ -85,6 +91,8 @@ struct DisplacementLine {
 };
 struct DisplacementFile {
   bool opened = false;
+  bool missing = false;
+  std::string failure;
   std::string path;
   // The factor of the last header that reads, and the largest displacement component of all.
   std::optional<double> factor;
@@ -100,15 +108,41 @@ std::unique_ptr<tqs::NodeIdSet> UsedNodesOf(const Sink& sink) {
   return ids ? std::make_unique<tqs::NodeIdSet>(std::move(*ids)) : nullptr;
 }
 
+// Opens the file for a parse, or records why it cannot be opened.
+template <typename File>
+bool OpenModeFile(tqs::LineReader& reader, const std::string& path, File& file) {
+  file.path = path;
+  if (!reader.Open(path)) {
+    file.failure = reader.Failure();
+    file.missing = reader.Missing();
+    return false;
+  }
+  file.opened = true;
+  return true;
+}
+
+// Runs a parse that may run out of memory on a reader thread: the file then fails, with the
+// system's reason, as a failed read does, instead of taking the run down from another thread.
+template <typename File, typename Parse>
+File ParseGuarded(Parse parse) {
+  try {
+    return parse();
+  } catch (const std::bad_alloc&) {
+    File failed;
+    failed.opened = true;
+    failed.failure = std::generic_category().message(ENOMEM);
+    return failed;
+  }
+}
+
 StressFile ParseStressFile(const std::string& path, const tqs::NodeIdSet* used) {
   StressFile file;
   tqs::DiagnosticCapture capture;
   tqs::LineReader reader;
-  if (!reader.Open(path)) return file;
-  file.opened = true;
-  file.path = reader.Path();
+  if (!OpenModeFile(reader, path, file)) return file;
   std::string_view line;
-  reader.Next(line);  // the header
+  // The header; a file that fails already there fails below.
+  if (reader.Next(line) == tqs::LineReader::Status::Failed) file.failure = reader.Failure();
   while (reader.Next(line) == tqs::LineReader::Status::Line) {
     if (line.empty()) continue;
     tqs::TextScanner in(line);
@@ -124,6 +158,7 @@ StressFile ParseStressFile(const std::string& path, const tqs::NodeIdSet* used) 
     if (used != nullptr && !used->Contains(nodeId)) continue;
     file.lines.push_back({reader.LineNumber(), nodeId, stress});
   }
+  if (reader.Failed()) file.failure = reader.Failure();
   file.findings = capture.Take();
   return file;
 }
@@ -132,9 +167,7 @@ DisplacementFile ParseDisplacementFile(const std::string& path, const tqs::NodeI
   DisplacementFile file;
   tqs::DiagnosticCapture capture;
   tqs::LineReader reader;
-  if (!reader.Open(path)) return file;
-  file.opened = true;
-  file.path = reader.Path();
+  if (!OpenModeFile(reader, path, file)) return file;
   std::string_view line;
   while (reader.Next(line) == tqs::LineReader::Status::Line) {
     if (line.empty()) continue;
@@ -164,6 +197,7 @@ DisplacementFile ParseDisplacementFile(const std::string& path, const tqs::NodeI
     }
     if (used == nullptr || used->Contains(d.node)) file.lines.push_back(d);
   }
+  if (reader.Failed()) file.failure = reader.Failure();
   file.findings = capture.Take();
   return file;
 }
@@ -221,26 +255,40 @@ void ApplyDisplacementFile(int sfid, const DisplacementFile& file,
 
 // Every mode's file of one kind ("stress", "displacement"): parsed ahead on the reader threads
 // and handed to `apply` in mode order on this thread, each after its progress report and
-// `taking`. A file that cannot be opened is named with what its mode lacks, and skipped.
+// `taking`. A file that is not there leaves its mode without data, named with what it lacks; a
+// file that cannot be opened or read to its end for any other reason (too many open files, no
+// memory, an I/O error), on whichever thread, ends the reading with a mode file error and the
+// system's reason: its mode's data exist, unread, and verdicts without them would be wrong.
 template <typename File, typename PathOf, typename Parse, typename Taking, typename Apply>
-void ReadModeFiles(int modes, unsigned threads, std::string_view kind, PathOf pathOf, Parse parse,
-                   Taking taking, Apply apply) {
+ETQS_RetVal ReadModeFiles(int modes, unsigned threads, std::string_view kind, PathOf pathOf,
+                          Parse parse, Taking taking, Apply apply) {
   tqs::OrderedWork<File> files(
-      static_cast<std::size_t>(std::max(modes, 0)), threads,
-      [&](std::size_t i) { return parse(pathOf(static_cast<int>(i) + 1)); });
+      static_cast<std::size_t>(std::max(modes, 0)), threads, [&](std::size_t i) {
+        return ParseGuarded<File>([&] { return parse(pathOf(static_cast<int>(i) + 1)); });
+      });
   for (int sfid = 1; sfid <= modes; ++sfid) {
     tqs::ReportProgress(tqs::stage::kReadingMode, sfid, modes);
     const std::string path = pathOf(sfid);
     taking(path);
     const File file = files.Take(static_cast<std::size_t>(sfid - 1));
-    if (!file.opened) {
+    if (!file.opened && file.missing) {
       tqs::ReportWarning(path, 0,
                          "the " + std::string(kind) + " file cannot be opened; mode " +
                              std::to_string(sfid) + " has no " + std::string(kind) + " data");
       continue;
     }
+    if (!file.failure.empty()) {
+      tqs::Replay(file.findings);
+      tqs::ReportError(path, 0,
+                       std::string(file.opened ? "cannot read the " : "cannot open the ") +
+                           std::string(kind) + " file of mode " + std::to_string(sfid) +
+                           (file.opened ? " to its end: " : ": ") + file.failure +
+                           "; the run stops");
+      return ETQS_Mode_File_Error;
+    }
     apply(sfid, file);
   }
+  return ETQS_No_Error;
 }
 
 }  // namespace
@@ -254,12 +302,12 @@ TQS_ModeReader::TQS_ModeReader(TQS_Frequency* freq, TQS_Config* config)
 
 TQS_ModeReader::~TQS_ModeReader() = default;
 
-void TQS_ModeReader::ReadStresses(tqs::StressRecordSink* sink) {
+ETQS_RetVal TQS_ModeReader::ReadStresses(tqs::StressRecordSink* sink) {
   // Taken afresh: a settings record constructed since this reader was may have destroyed the
   // logger taken at construction.
   mLogger = ZNLogger::Init(nullptr);
   const auto used = UsedNodesOf(*sink);
-  ReadModeFiles<StressFile>(
+  return ReadModeFiles<StressFile>(
       mFrequency->get_NumSF(), mThreads, "stress",
       [this](int sfid) { return tqs::JoinPath(mFEADir, tqs::files::StressFileName(sfid)); },
       [&](const std::string& path) { return ParseStressFile(path, used.get()); },
@@ -274,14 +322,14 @@ ETQS_RetVal TQS_ModeReader::ReadStressFile(int sfid, const char* path,
                                            tqs::StressRecordSink* sink) {
   if (path == nullptr) return ETQS_Mode_File_Error;
   const StressFile file = ParseStressFile(path, UsedNodesOf(*sink).get());
-  if (!file.opened) return ETQS_Mode_File_Error;
+  if (!file.failure.empty()) return ETQS_Mode_File_Error;
   ApplyStressFile(sfid, file, sink, *mFrequency);
   return ETQS_No_Error;
 }
 
-void TQS_ModeReader::ReadDisplacements(tqs::DisplacementRecordSink* sink) {
+ETQS_RetVal TQS_ModeReader::ReadDisplacements(tqs::DisplacementRecordSink* sink) {
   const auto used = UsedNodesOf(*sink);
-  ReadModeFiles<DisplacementFile>(
+  return ReadModeFiles<DisplacementFile>(
       mFrequency->get_NumSF(), mThreads, "displacement",
       [this](int sfid) { return tqs::JoinPath(mFEADir, tqs::files::DisplacementFileName(sfid)); },
       [&](const std::string& path) { return ParseDisplacementFile(path, used.get()); },
@@ -295,7 +343,7 @@ ETQS_RetVal TQS_ModeReader::ReadDisplacementFile(int sfid, const char* path,
                                                  tqs::DisplacementRecordSink* sink) {
   if (path == nullptr) return ETQS_Mode_File_Error;
   const DisplacementFile file = ParseDisplacementFile(path, UsedNodesOf(*sink).get());
-  if (!file.opened) return ETQS_Mode_File_Error;
+  if (!file.failure.empty()) return ETQS_Mode_File_Error;
   ApplyDisplacementFile(sfid, file, sink, *mFrequency);
   return ETQS_No_Error;
 }

@@ -19,9 +19,11 @@ class TQS_ModeReader {
   TQS_ModeReader(const TQS_ModeReader&) = delete;
   TQS_ModeReader& operator=(const TQS_ModeReader&) = delete;
 
-  void ReadStresses(tqs::StressRecordSink* sink);
+  // Every mode's file, in mode order. 0, or 4 when a file cannot be opened or read to its end
+  // for any reason but that it is not there (which leaves its mode without data).
+  ETQS_RetVal ReadStresses(tqs::StressRecordSink* sink);
   ETQS_RetVal ReadStressFile(int sfid, const char* path, tqs::StressRecordSink* sink);
-  void ReadDisplacements(tqs::DisplacementRecordSink* sink);
+  ETQS_RetVal ReadDisplacements(tqs::DisplacementRecordSink* sink);
   ETQS_RetVal ReadDisplacementFile(int sfid, const char* path, tqs::DisplacementRecordSink* sink);
 
  private:

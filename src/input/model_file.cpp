@@ -1,7 +1,9 @@
 // ModelFile: the node count, the header and the node lines of the model file.
 #include "input/model_file.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -47,12 +49,19 @@ std::string UnreadableNodeLine(std::string_view line) {
 ModelFile::~ModelFile() = default;
 
 bool ModelFile::Open(const std::string& path) {
-  if (!mReader.Open(path)) return false;
+  mFailure.clear();
+  mFailureLine = 0;
+  if (!mReader.Open(path)) {
+    mFailure = mReader.Failure();
+    return false;
+  }
   mCount = ReadCount();
   mRound = 0;
   // Line 2 is a header of no use here; when it is too long, nothing after it can be read.
   std::string_view line;
-  mReadable = mCount == 0 || mReader.Next(line) != LineReader::Status::TooLong;
+  const auto header = mCount == 0 ? LineReader::Status::Line : mReader.Next(line);
+  if (header == LineReader::Status::Failed) Fail(mReader.Failure(), mReader.LineNumber());
+  mReadable = !Failed() && header != LineReader::Status::TooLong;
   if (mReadable && mCount > 0 && mThreads > 1) {
     std::error_code ec;
     const std::uint64_t size = std::filesystem::file_size(path, ec);
@@ -71,20 +80,43 @@ bool ModelFile::Open(const std::string& path) {
   return true;
 }
 
+void ModelFile::Fail(std::string failure, long line) {
+  if (Failed()) return;
+  mFailure = std::move(failure);
+  mFailureLine = line;
+  mReadable = false;
+}
+
 ModelFile::Piece ModelFile::ReadPiece(const std::string& path, std::uint64_t from,
                                       std::uint64_t until, bool report) {
   Piece piece;
   DiagnosticCapture capture;
   LineReader reader;
+  // A piece that cannot be read is a failure of the whole file, never a file that ends early:
+  // the nodes after it exist, unread.
   if (!reader.OpenRange(path, from, until)) {
-    // The file was open a moment ago; gone now, it ends here, as a read error would end it.
+    piece.failure = reader.Failure();
     piece.findings = capture.Take();
     return piece;
   }
+  try {
+    ReadPieceLines(reader, report, piece);
+  } catch (const std::bad_alloc&) {
+    piece.failure = std::generic_category().message(ENOMEM);
+  }
+  piece.findings = capture.Take();
+  return piece;
+}
+
+void ModelFile::ReadPieceLines(LineReader& reader, bool report, Piece& piece) {
   std::string_view line;
   for (;;) {
     const auto status = reader.Next(line);
     if (status == LineReader::Status::End) break;
+    if (status == LineReader::Status::Failed) {
+      piece.failure = reader.Failure();
+      break;
+    }
     if (status == LineReader::Status::TooLong) {
       piece.lines.push_back({Piece::Kind::TooLong, TQS_Vertex()});
       break;
@@ -104,8 +136,6 @@ ModelFile::Piece ModelFile::ReadPiece(const std::string& path, std::uint64_t fro
       ReportWarning(reader.Path(), reader.LineNumber(), UnreadableNodeLine(line));
     }
   }
-  piece.findings = capture.Take();
-  return piece;
 }
 
 // The same walk as Next's over the lines of the pieces, in order: a finding is handed on when its
@@ -123,6 +153,10 @@ bool ModelFile::NextAhead(TQS_Vertex& node) {
     if (mNextLine == mPiece.lines.size()) {
       replayUpTo(static_cast<long>(mNextLine));
       mLinesBefore += static_cast<long>(mPiece.lines.size());
+      if (!mPiece.failure.empty()) {
+        Fail(mPiece.failure, mLinesBefore + 1);
+        break;
+      }
       if (mNextPiece == mPieceCount) {
         if (mReport) {
           ReportWarning(mReader.Path(), mLinesBefore,
@@ -156,6 +190,10 @@ long long ModelFile::ReadCount() {
   std::string_view line;
   const auto status = mReader.Next(line);
   if (status == LineReader::Status::TooLong) return 0;
+  if (status == LineReader::Status::Failed) {
+    Fail(mReader.Failure(), mReader.LineNumber());
+    return 0;
+  }
   if (status == LineReader::Status::End) {
     if (mReport) ReportWarning(mReader.Path(), 0, "the model file is empty; no node is read");
     return 0;
@@ -184,6 +222,10 @@ bool ModelFile::Next(TQS_Vertex& node) {
   std::string_view line;
   while (mReadable && mRound < mCount) {
     const auto status = mReader.Next(line);
+    if (status == LineReader::Status::Failed) {
+      Fail(mReader.Failure(), mReader.LineNumber());
+      break;
+    }
     if (status != LineReader::Status::Line) {
       if (status == LineReader::Status::End && mReport) {
         ReportWarning(mReader.Path(), mReader.LineNumber(),

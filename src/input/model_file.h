@@ -31,8 +31,15 @@ class ModelFile {
   ModelFile(const ModelFile&) = delete;
   ModelFile& operator=(const ModelFile&) = delete;
 
-  // Opens the file and reads its node count; false when it cannot be opened.
+  // Opens the file and reads its node count; false when it cannot be opened (Failure() says why).
   bool Open(const std::string& path);
+  // The file could not be opened, or read on to its last node line (on whichever thread read
+  // it): the system's reason, and the line at which the reading stopped. The nodes handed out
+  // before are sound; the ones after it exist, unread.
+  bool Failed() const { return !mFailure.empty(); }
+  const std::string& Failure() const { return mFailure; }
+  long FailureLine() const { return mFailureLine; }
+  const std::string& Path() const { return mReader.Path(); }
   // The node count of line 1; 0 when the line does not begin with a number that is not negative.
   long long Count() const { return mCount; }
   // The node lines read so far, empty ones included.
@@ -48,6 +55,8 @@ class ModelFile {
     };
     std::vector<Line> lines;
     std::vector<TQS_Diagnostic> findings;
+    // Why the piece could not be read on after its lines; empty when it was read whole.
+    std::string failure;
   };
   // The next node, read into a fresh vertex; false once the node lines are over. A line that
   // holds no node is passed over.
@@ -56,8 +65,10 @@ class ModelFile {
  private:
   long long ReadCount();
   bool NextAhead(TQS_Vertex& node);
+  void Fail(std::string failure, long line);
   static Piece ReadPiece(const std::string& path, std::uint64_t from, std::uint64_t until,
                          bool report);
+  static void ReadPieceLines(LineReader& reader, bool report, Piece& piece);
 
   bool mReport;
   unsigned mThreads;
@@ -73,6 +84,8 @@ class ModelFile {
   long long mCount = 0;
   long long mRound = 0;
   bool mReadable = false;
+  std::string mFailure;
+  long mFailureLine = 0;
 };
 
 }  // namespace tqs

@@ -22,7 +22,7 @@ constexpr long long kProgressStep = 65536;
 ETQS_RetVal TQS_PreRead::ForEachNode(const std::function<void(TQS_Vertex& node)>& action) {
   tqs::ModelFile file(tqs::ModelFile::Findings::Report, mPathProvider->GetReaderThreads());
   if (!file.Open(mModelFile)) {
-    tqs::ReportError(mModelFile, 0, "cannot open the model file");
+    tqs::ReportError(mModelFile, 0, "cannot open the model file: " + file.Failure());
     return ETQS_BBox_Error;
   }
 
@@ -39,6 +39,13 @@ ETQS_RetVal TQS_PreRead::ForEachNode(const std::function<void(TQS_Vertex& node)>
       tqs::ReportProgress(tqs::stage::kTraversingNodes, nextProgress, count);
       nextProgress += kProgressStep;
     }
+  }
+  if (file.Failed()) {
+    // The nodes not read would be missing from every part, and the verdicts with them.
+    tqs::ReportError(
+        mModelFile, file.FailureLine(),
+        "cannot read the model file to its end: " + file.Failure() + "; the run stops");
+    return ETQS_BBox_Error;
   }
   if (progress) tqs::ReportProgress(tqs::stage::kTraversingNodes, count, count);
   return ETQS_No_Error;

@@ -3,7 +3,6 @@
 #include "input/pre_read.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -25,11 +24,10 @@ constexpr std::string_view kSeparator = "----------------------";
 // The size ZNSearchFile is given for the path buffers it fills.
 constexpr int kFoundSize = static_cast<int>(tqs::kPathSize);
 
-bool CanOpenForReading(const char* path) {
-  std::fstream stream;
-  const bool ok = ZN_OpenFile(path, EZN_Read, stream) == EZN_File_OK;
-  ZN_CloseFile(stream);
-  return ok;
+// Empty when the file can be opened for reading, else the system's reason.
+std::string OpenFailure(const char* path) {
+  tqs::LineReader reader;
+  return reader.Open(path) ? std::string() : reader.Failure();
 }
 
 // True when the line's first three words are "Number of equations".
@@ -79,10 +77,11 @@ ETQS_RetVal TQS_PreRead::Verify(int& numEquations) {
 ETQS_RetVal TQS_PreRead::CheckBBoxFiles() {
   for (const bool simplified : {false, true}) {
     const char* path = mPathProvider->GetBoundaryBoxFile(simplified);
-    if (!CanOpenForReading(path)) {
+    if (const std::string failure = OpenFailure(path); !failure.empty()) {
       tqs::ReportError(path, 0,
-                       simplified ? "cannot open the simplified bounding-box file"
-                                  : "cannot open the bounding-box file");
+                       std::string(simplified ? "cannot open the simplified bounding-box file: "
+                                              : "cannot open the bounding-box file: ") +
+                           failure);
       return ETQS_BBox_Error;
     }
   }
@@ -109,7 +108,7 @@ ETQS_RetVal TQS_PreRead::ReadResults(const char* path, int& numEquations) {
   tqs::LineReader reader;
   if (path == nullptr || !reader.Open(path)) {
     tqs::ReportError(path == nullptr ? std::string(tqs::files::kResults) : std::string(path), 0,
-                     "cannot open the results file");
+                     "cannot open the results file: " + reader.Failure());
     return ETQS_Results_Error;
   }
 
@@ -164,6 +163,13 @@ ETQS_RetVal TQS_PreRead::ReadResults(const char* path, int& numEquations) {
         break;
       }
     }
+  }
+  if (reader.Failed()) {
+    // The modes after the failure exist, unread: a shorter mode table would change verdicts.
+    tqs::ReportError(
+        reader.Path(), reader.LineNumber(),
+        "cannot read the results file to its end: " + reader.Failure() + "; the run stops");
+    return ETQS_Results_Error;
   }
   mFrequency->set_NumSF(lastMode);
   double frequencies[TQS_MaxModes];

@@ -57,6 +57,9 @@ ETQS_RetVal Run::Calculate(const NodeAction& route) {
   mLogger->Log("TQS_Solver2::Calculate -- Start", EZN_Log_Level1);
   mConfig.Write();
   ClearPartStatuses();
+  // A parameters file that was there but could not be read leaves the parameters unknown; with
+  // the defaults instead the verdicts would be another analysis's. The error names its reason.
+  if (mConfig.ParametersUnread()) return ETQS_Results_Error;
 
   mLogger->Log("TQSolver2 :: befor Verify", EZN_Log_Level1);
   ReportProgress(stage::kPreflight);
@@ -92,7 +95,9 @@ ETQS_RetVal Run::Calculate(const NodeAction& route) {
   }
   mAnalysis->Prepare(mComponents);
   const NodeAction toAnalysis = [this](TQS_Vertex& node) { TakeNode(node); };
-  mPreRead->ForEachNode(route ? route : toAnalysis);
+  // A model file that cannot be read to its end would judge the parts on some of their nodes.
+  rc = mPreRead->ForEachNode(route ? route : toAnalysis);
+  if (rc != ETQS_No_Error) return rc;
   mPreRead->CheckMesh(mComponents);
   mAnalysis->EndTraversal();
   rc = mAnalysis->Judge(mFailedParts);

@@ -2,9 +2,11 @@
 #include "text/line_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <new>
 #include <system_error>
 
 #include "text/diagnostics.h"
@@ -29,9 +31,23 @@ LineReader::~LineReader() { Close(); }
 bool LineReader::Open(const std::string& path) {
   Close();
   path_ = path;
+  failure_.clear();
+  missing_ = false;
+  errno = 0;
   file_ = std::fopen(path.c_str(), "rb");
-  if (file_ == nullptr) return false;
-  buffer_.resize(FirstChunk(path));
+  if (file_ == nullptr) {
+    const int error = errno != 0 ? errno : EIO;
+    missing_ = error == ENOENT || error == ENOTDIR;
+    failure_ = std::generic_category().message(error);
+    return false;
+  }
+  try {
+    buffer_.resize(FirstChunk(path));
+  } catch (const std::bad_alloc&) {
+    Close();
+    failure_ = std::generic_category().message(ENOMEM);
+    return false;
+  }
   begin_ = end_ = 0;
   base_ = 0;
   until_ = std::numeric_limits<std::uint64_t>::max();
@@ -45,22 +61,28 @@ bool LineReader::OpenRange(const std::string& path, std::uint64_t from, std::uin
   std::uint64_t start = from > 0 ? from - 1 : 0;
   // Room for the range and its last line in one read, where the range is short.
   const std::uint64_t span = until > start ? until - start : 0;
-  buffer_.resize(span < kChunk ? static_cast<std::size_t>(span) + 2 * kMaxLine + 2 : kChunk);
+  try {
+    buffer_.resize(span < kChunk ? static_cast<std::size_t>(span) + 2 * kMaxLine + 2 : kChunk);
+  } catch (const std::bad_alloc&) {
+    Close();
+    failure_ = std::generic_category().message(ENOMEM);
+    return false;
+  }
   // fseek takes a long, which may be 32 bits: the offset is reached in steps.
   base_ = start;
   while (start > 0) {
     const auto step = static_cast<long>(std::min<std::uint64_t>(
         start, static_cast<std::uint64_t>(std::numeric_limits<long>::max())));
     if (std::fseek(file_, step, SEEK_CUR) != 0) {
-      finished_ = true;
+      Fail(errno);
       break;
     }
     start -= static_cast<std::uint64_t>(step);
   }
   // The byte before `from` ends a line exactly when a line begins at `from`.
-  if (from > 0) SkipPastLineEnd();
+  if (from > 0 && !Failed()) SkipPastLineEnd();
   until_ = until;
-  return true;
+  return !Failed();
 }
 
 void LineReader::SkipPastLineEnd() {
@@ -80,6 +102,11 @@ void LineReader::Close() {
   file_ = nullptr;
 }
 
+void LineReader::Fail(int error) {
+  if (failure_.empty()) failure_ = std::generic_category().message(error != 0 ? error : EIO);
+  finished_ = eof_ = true;
+}
+
 bool LineReader::Fill() {
   if (eof_ || file_ == nullptr) return false;
   if (begin_ > 0) {
@@ -88,15 +115,37 @@ bool LineReader::Fill() {
     base_ += begin_;
     begin_ = 0;
   }
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  if (end_ == buffer_.size()) {
+    try {
+      buffer_.resize(buffer_.size() * 2);
+    } catch (const std::bad_alloc&) {
+      Fail(ENOMEM);
+      return false;
+    }
+  }
+  errno = 0;
   std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
   end_ += got;
-  if (got == 0) eof_ = true;
+  if (got == 0) {
+    // A read error is not the end of the file: the lines after it exist, unread.
+    if (std::ferror(file_) != 0) {
+      Fail(errno);
+      return false;
+    }
+    eof_ = true;
+  }
   return got > 0;
 }
 
 LineReader::Status LineReader::Next(std::string_view& line) {
   if (finished_ || file_ == nullptr) return Status::End;
+  const Status status = ReadNext(line);
+  // A failed read ends the reading even inside the last line: the line may be cut short.
+  if (Failed()) return Status::Failed;
+  return status;
+}
+
+LineReader::Status LineReader::ReadNext(std::string_view& line) {
   if (Offset() >= until_) {
     finished_ = true;
     return Status::End;

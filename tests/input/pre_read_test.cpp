@@ -121,8 +121,10 @@ TEST_F(PreRead, EveryFailingStageNamesItsFileAsAnError) {
     const char* message;
   };
   const Case cases[] = {
-      {"bbox.txt", ETQS_BBox_Error, "0: cannot open the bounding-box file"},
-      {"bbox_simplified.txt", ETQS_BBox_Error, "0: cannot open the simplified bounding-box file"},
+      {"bbox.txt", ETQS_BBox_Error,
+       "0: cannot open the bounding-box file: No such file or directory"},
+      {"bbox_simplified.txt", ETQS_BBox_Error,
+       "0: cannot open the simplified bounding-box file: No such file or directory"},
       {"results.qslv", ETQS_Results_Error, "0: the results file is missing"},
       {"model.qmod", ETQS_Model_Error, "0: the model file is missing"},
       {"result-2.qstr", ETQS_Mode_Results_Error, "0: the stress result of mode 2 is missing"},

@@ -125,6 +125,8 @@ class Parser {
         return true;
       case LineReader::Status::TooLong:
         return Fail("line longer than 511 characters: not a .frd file");
+      case LineReader::Status::Failed:
+        return Fail("cannot be read on: " + reader_.Failure());
       case LineReader::Status::End:
         break;
     }

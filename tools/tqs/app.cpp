@@ -2,9 +2,12 @@
 #include "tqs/app.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <exception>
+#include <new>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
@@ -53,6 +56,10 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     PrintError(err, e.what());
     err << "Run 'tqs --help' or 'tqs <command> --help' for the usage.\n";
     return kUsageError;
+  } catch (const std::bad_alloc&) {
+    // The system's reason, as a file that could not be read for want of memory gives it.
+    PrintError(err, "the command failed: " + std::generic_category().message(ENOMEM));
+    return kInternalError;
   } catch (const std::exception& e) {
     PrintError(err, e.what());
     return kInternalError;

@@ -1,11 +1,14 @@
 // tqs run: one calculation on an analysis directory, and its verdicts.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -141,6 +144,11 @@ int Run(const RunOptions& o, Context& ctx) {
     }
     try {
       verdicts = RunSolver(request);
+    } catch (const std::bad_alloc&) {
+      display.Finish();
+      PrintError(ctx.err, "the calculation failed: " + std::generic_category().message(ENOMEM) +
+                              "; the run stops");
+      return kInternalError;
     } catch (const std::exception& e) {
       display.Finish();
       PrintError(ctx.err, std::string("the calculation failed: ") + e.what());
@@ -246,9 +254,11 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
       ->needs(trace)
       ->type_name("FILE");
   cmd->footer(
-      "Exit status: 0 success; 1 the summary log cannot be opened; 2 a bounding-box file cannot be "
-      "opened; 3 model.qmod is missing; 5 results.qslv is missing or unreadable; 6 a per-mode file "
-      "is missing; 64 usage error; 70 the library failed unexpectedly; 73 an output was not "
+      "Exit status: 0 success; 1 the summary log cannot be opened; 2 a bounding-box file or "
+      "model.qmod cannot be read; 3 model.qmod is missing; 4 a per-mode file cannot be read (too "
+      "many open files, no memory, an I/O error); 5 results.qslv is missing or unreadable, or the "
+      "parameters file unreadable; 6 a per-mode file is missing; 64 usage error; 70 the library "
+      "failed unexpectedly; 73 an output was not "
       "written (the verdicts printed are complete); 75 --no-wait and another run is using DIR.");
   cmd->callback([o, cmd, &ctx] {
     for (const char* option : {"--analysis", "--board-thickness", "--epsilon", "--sensitivity"}) {

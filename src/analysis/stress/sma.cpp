@@ -97,7 +97,8 @@ ETQS_RetVal TQS_SMA::Judge(ZNS_List& failedParts) {
   assigned.reserve(mPartOfNode.size());
   for (const auto& [id, part] : mPartOfNode) assigned.push_back(id);
   mCoverage.Use(std::move(assigned));
-  mModeReader->ReadStresses(this);
+  // A mode read in part would grade the parts on what was read: nothing is judged or written.
+  if (const ETQS_RetVal rc = mModeReader->ReadStresses(this); rc != ETQS_No_Error) return rc;
 
   const double mol = mConfig->get_MOL();
   const double t1 = mConfig->get_STHT(0);

@@ -211,7 +211,8 @@ ETQS_RetVal TQS_DMA::Judge(ZNS_List& failedParts) {
     }
   }
   mCoverage.Use(std::move(registered));
-  mModeReader->ReadDisplacements(this);
+  // A mode read in part would grade the parts on what was read: nothing is judged or written.
+  if (const ETQS_RetVal rc = mModeReader->ReadDisplacements(this); rc != ETQS_No_Error) return rc;
   for (const auto& part : mParts) part->EvaluateTransitions(this);
 
   WriteLogs(failedParts);

@@ -88,8 +88,10 @@ TEST(TqsCommand, OptionPlaceholdersAreDirFileOrN) {
 TEST(TqsCommand, RunHelpGivesTheExitStatusesAndWhatTheSensitivityDoes) {
   const std::string run = RunTqs({"run", "--help"}).out;
   EXPECT_NE(run.find("Exit status: 0 success; 1 the summary log cannot be opened; 2 a "
-                     "bounding-box file cannot be opened; 3 model.qmod is missing; 5 results.qslv "
-                     "is missing or unreadable; 6 a per-mode file is missing; 64 usage error; 70 "
+                     "bounding-box file or model.qmod cannot be read; 3 model.qmod is missing; 4 a "
+                     "per-mode file cannot be read (too many open files, no memory, an I/O "
+                     "error); 5 results.qslv is missing or unreadable, or the parameters file "
+                     "unreadable; 6 a per-mode file is missing; 64 usage error; 70 "
                      "the library failed unexpectedly; 73 an output was not written (the verdicts "
                      "printed are complete); 75 --no-wait and another run is using DIR."),
             std::string::npos)
