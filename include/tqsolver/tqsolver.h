@@ -8,6 +8,7 @@
 #include "tqsolver/failed_part.h"
 #include "tqsolver/frequency.h"
 #include "tqsolver/host.h"
+#include "tqsolver/life.h"
 #include "tqsolver/modal_participation.h"
 #include "tqsolver/rttb.h"
 #include "tqsolver/run_lock.h"
