@@ -47,22 +47,22 @@ struct LifeMode {
 struct LifeAxisResult {
   char axis = 'z';
   double seconds = 0.0;
-  double sigmaMm = 0.0;          // RMS relative displacement of the board under the part's centre
-  double upCrossingHz = 0.0;     // ν₀⁺ = √(m₂/m₀)
-  double strainRms = 0.0;        // κ·h/2 along the part's length, RMS (0 when not measurable)
-  double damage = 0.0;           // three-band Miner damage of the exposure
+  double sigmaMm = 0.0;       // RMS relative displacement of the board under the part's centre
+  double upCrossingHz = 0.0;  // ν₀⁺ = √(m₂/m₀)
+  double strainRms = 0.0;     // κ·h/2 along the part's length, RMS (0 when not measurable)
+  double damage = 0.0;        // three-band Miner damage of the exposure
 };
 
 struct LifePart {
   std::string refdes;
   std::string packageClass;  // empty when the parts table gives none (c = 1 is assumed)
   double steinbergC = 1.0;
-  double boardEdgeMm = 0.0;  // B: the board's span through the part along its length
-  double lengthMm = 0.0;     // L
-  int nodes = 0;             // board-face nodes the measure used
-  bool nearestNodes = false; // fewer than three nodes in the footprint: the nearest were used
-  double z3SigmaMm = 0.0;    // 3σ of the exposure with the largest response
-  double zAllowMm = 0.0;     // Steinberg's allowable 3σ displacement
+  double boardEdgeMm = 0.0;      // B: the board's span through the part along its length
+  double lengthMm = 0.0;         // L
+  int nodes = 0;                 // board-face nodes the measure used
+  bool nearestNodes = false;     // fewer than three nodes in the footprint: the nearest were used
+  double z3SigmaMm = 0.0;        // 3σ of the exposure with the largest response
+  double zAllowMm = 0.0;         // Steinberg's allowable 3σ displacement
   double cyclesToFailure = 0.0;  // N(Z₃σ) = 2·10⁷·(Z_allow/Z₃σ)^6.4
   double damage = 0.0;           // summed over the exposures (Miner)
   double lifeHours = 0.0;        // the exposures' total time over the damage
@@ -82,7 +82,7 @@ struct LifeResults {
   std::string profile;  // the name, or the file as given
   double profileGrms = 0.0;
   std::vector<std::pair<double, double>> profilePoints;  // (Hz, g²/Hz)
-  std::string units;     // "mm-t-s" or "m-kg-s"
+  std::string units;                                     // "mm-t-s" or "m-kg-s"
   double thicknessMm = 0.0;
   std::vector<LifeExposure> exposures;
   std::vector<LifeMode> modes;
@@ -119,6 +119,11 @@ struct LifeProfileInfo {
   std::vector<std::pair<double, double>> points;
 };
 TQS_API std::optional<LifeProfileInfo> LifeProfile(const std::string& name);
+
+// Steinberg's c of a package class word (bga 1.75; leadless, lccc, qfn, dfn 2.25; leaded, dip,
+// qfp, soic 1.0; axial, fine-pitch 0.75; any case), nothing for another word; and those words.
+TQS_API std::optional<double> LifePackageConstant(const std::string& packageClass);
+TQS_API std::string LifePackageClassWords();
 
 // "30min", "2h", "1h30min", "90s", "2d": the seconds; nothing when it cannot be read.
 TQS_API std::optional<double> ParseLifeDuration(const std::string& text);

@@ -85,10 +85,10 @@ std::string SimplifiedText(const std::vector<PlacedPart>& parts, const BoardRect
 
 std::string PartBodiesText(const std::vector<PlacedPart>& parts) {
   std::ostringstream out;
-  out << "refdes,material,lead_height,lead_modulus\n";
+  out << "refdes,material,lead_height,lead_modulus,package_class,steinberg_c\n";
   for (const PlacedPart& p : parts) {
     out << p.placement.refdes << ',' << p.body.material << ',' << p.body.leadHeight << ','
-        << p.body.leadModulus << '\n';
+        << p.body.leadModulus << ',' << p.body.packageClass << ',' << p.body.steinbergC << '\n';
   }
   return out.str();
 }

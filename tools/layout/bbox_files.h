@@ -45,7 +45,8 @@ std::string SimplifiedText(const std::vector<PlacedPart>& parts, const BoardRect
                            double thickness, const std::string& boardName,
                            const std::string& origin);
 
-// part_bodies.csv: "refdes,material,lead_height,lead_modulus" per part, read by tqs model.
+// part_bodies.csv: "refdes,material,lead_height,lead_modulus,package_class,steinberg_c" per part,
+// read by tqs model (the first four) and tqs life (the last two).
 std::string PartBodiesText(const std::vector<PlacedPart>& parts);
 
 // The FPartNum and VPartNum a part is written with: the table's, else its package and value

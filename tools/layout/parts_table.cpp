@@ -7,6 +7,7 @@
 
 #include "layout/csv_reader.h"
 #include "layout/text_fields.h"
+#include "tqsolver/life.h"
 
 namespace tqs::layout {
 
@@ -67,6 +68,16 @@ std::optional<PartBody> ReadRow(const CsvTable& table, const CsvRow& row, bool s
     body.leadHeight = *h;
   }
   if (body.leadHeight > 0.0 && !positive("lead_modulus", body.leadModulus)) return std::nullopt;
+  body.packageClass = field("package_class");
+  if (!body.packageClass.empty() && !LifePackageConstant(body.packageClass)) {
+    return fail("package_class of " + body.key + " is '" + body.packageClass + "'; one of " +
+                LifePackageClassWords() + " is expected");
+  }
+  body.steinbergC = field("steinberg_c");
+  if (!body.steinbergC.empty()) {
+    double c = 0.0;
+    if (!positive("steinberg_c", c)) return std::nullopt;
+  }
   return body;
 }
 
@@ -79,7 +90,8 @@ const std::vector<std::string>& PartsTable::RequiredColumns() {
 }
 
 const std::vector<std::string>& PartsTable::ModelColumns() {
-  static const std::vector<std::string> columns = {"material", "lead_height", "lead_modulus"};
+  static const std::vector<std::string> columns = {"material", "lead_height", "lead_modulus",
+                                                   "package_class", "steinberg_c"};
   return columns;
 }
 
@@ -104,8 +116,8 @@ std::optional<PartsTable> PartsTable::Read(const std::string& path, Findings& fi
     if (std::find(model.begin(), model.end(), Lower(table->header[i])) == model.end()) {
       findings.Error(path, table->headerLine,
                      "unknown column '" + table->header[i] +
-                         "'; after the first seven only material, lead_height and lead_modulus "
-                         "are read");
+                         "'; after the first seven only material, lead_height, lead_modulus, "
+                         "package_class and steinberg_c are read");
       return std::nullopt;
     }
   }

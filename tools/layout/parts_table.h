@@ -22,6 +22,8 @@ struct PartBody {
   std::string material;      // for the board model; may be empty
   double leadHeight = 0.0;   // compliant layer under the body; 0: bonded to the board
   double leadModulus = 0.0;  // its Young's modulus, in MPa
+  std::string packageClass;  // for the life analysis (Steinberg's c); may be empty
+  std::string steinbergC;    // an explicit c overriding the class's; may be empty
   long line = 0;
 };
 

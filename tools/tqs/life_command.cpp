@@ -94,8 +94,8 @@ int MakeRequest(const LifeOptions& o, LifeRequest& request, Context& ctx) {
       request.dampingFile = o.damping;
     }
   }
-  request.units = o.units == "m-kg-s" ? ModelUnits::MetreKilogramSecond
-                                      : ModelUnits::MillimetreTonneSecond;
+  request.units =
+      o.units == "m-kg-s" ? ModelUnits::MetreKilogramSecond : ModelUnits::MillimetreTonneSecond;
   request.boardThickness = *ParseWholeDouble(o.thickness);
   return 0;
 }

@@ -37,8 +37,8 @@ std::string ExposureText(const LifeResults& r) {
 void PrintTable(std::ostream& out, const LifeResults& r, bool everyPart) {
   std::size_t failing = 0;
   for (const LifePart& p : r.parts) failing += p.damage >= 1.0 ? 1 : 0;
-  out << "Life under " << r.profile << " (" << Text(r.profileGrms) << " grms), "
-      << ExposureText(r) << ": " << failing << " of " << r.parts.size()
+  out << "Life under " << r.profile << " (" << Text(r.profileGrms) << " grms), " << ExposureText(r)
+      << ": " << failing << " of " << r.parts.size()
       << (r.parts.size() == 1 ? " part fails" : " parts fail") << " (damage of 1 or more)\n\n";
   std::vector<std::vector<std::string>> rows = {
       {"Refdes", "Class", "Z3sigma (mm)", "Z_allow (mm)", "Damage", "Life (h)", "Margin"}};
@@ -89,11 +89,10 @@ void PrintJson(std::ostream& out, const LifeResults& r, bool everyPart) {
                      {"margin", Number(p.margin)},
                      {"axes", std::move(axes)}});
   }
-  const Json json = {{"profile", r.profile},   {"grms", r.profileGrms},
-                     {"units", r.units},       {"thickness_mm", r.thicknessMm},
-                     {"exposures", exposures}, {"modes", modes},
-                     {"warnings", r.warnings}, {"parts_total", r.parts.size()},
-                     {"parts", parts}};
+  const Json json = {
+      {"profile", r.profile},          {"grms", r.profileGrms},         {"units", r.units},
+      {"thickness_mm", r.thicknessMm}, {"exposures", exposures},        {"modes", modes},
+      {"warnings", r.warnings},        {"parts_total", r.parts.size()}, {"parts", parts}};
   out << json.dump(2) << '\n';
 }
 

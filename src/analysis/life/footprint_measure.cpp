@@ -135,8 +135,8 @@ void FootprintNodes::Offer(int id, double x, double y, double z) {
     Collected& c = collected_[k];
     const Node node{id, x, y};
     if (InClosedOutline(part, x, y, tolerance_)) c.inside.push_back(node);
-    const double d2 = (x - part.centreX) * (x - part.centreX) +
-                      (y - part.centreY) * (y - part.centreY);
+    const double d2 =
+        (x - part.centreX) * (x - part.centreX) + (y - part.centreY) * (y - part.centreY);
     if (c.nearest.size() < kNearest) {
       c.nearest.push_back({d2, node});
     } else {

@@ -195,9 +195,9 @@ std::optional<LifeResults> ComputeLife(const LifeRequest& request) {
   for (const LifeExposure& e : request.exposures) {
     if (!life::ParseAxis(std::string(1, e.axis)) || !(e.seconds > 0.0) ||
         !std::isfinite(e.seconds)) {
-      ReportError("", 0,
-                  "an exposure needs an axis x, y or z and a duration above zero" +
-                      std::string(kNoLife));
+      ReportError(
+          "", 0,
+          "an exposure needs an axis x, y or z and a duration above zero" + std::string(kNoLife));
       return std::nullopt;
     }
   }
@@ -233,8 +233,8 @@ std::optional<LifeResults> ComputeLife(const LifeRequest& request) {
     auto frame = life::FrameOf(outline);
     if (!frame) {
       ReportError(bboxPath, outline.line,
-                  "the line of " + outline.refdes +
-                      " has no outline of four distinct corners" + std::string(kNoLife));
+                  "the line of " + outline.refdes + " has no outline of four distinct corners" +
+                      std::string(kNoLife));
       return std::nullopt;
     }
     parts.push_back(std::move(*frame));
@@ -274,8 +274,9 @@ std::optional<LifeResults> ComputeLife(const LifeRequest& request) {
     auto w = footprints.WeightsOf(i);
     if (!w) {
       ReportError(bboxPath, parts[i].line,
-                  parts[i].refdes + " lies outside the mesh: fewer than three nodes of its board "
-                                    "face (z = " +
+                  parts[i].refdes +
+                      " lies outside the mesh: fewer than three nodes of its board "
+                      "face (z = " +
                       NumberText(parts[i].faceZ) + ") lie at or around its footprint in " +
                       modelPath + std::string(kNoLife));
       return std::nullopt;
@@ -396,12 +397,16 @@ std::optional<LifeResults> ComputeLife(const LifeRequest& request) {
   const double highestMode = participation->modes.back().frequencyHz;
   if (psd->HighestHz() > 1.4 * highestMode)
     Warn(results, request.profile,
-         "the profile reaches " + NumberText(psd->HighestHz()) + " Hz, above 1.4 times the highest "
-         "mode (" + NumberText(highestMode) + " Hz): the response above it is missing; solve for "
-         "more modes");
+         "the profile reaches " + NumberText(psd->HighestHz()) +
+             " Hz, above 1.4 times the highest "
+             "mode (" +
+             NumberText(highestMode) +
+             " Hz): the response above it is missing; solve for "
+             "more modes");
   if (!unclassified.empty())
     Warn(results, JoinPath(dir, "part_bodies.csv"),
-         std::to_string(unclassified.size()) + (unclassified.size() == 1 ? " part has" : " parts have") +
+         std::to_string(unclassified.size()) +
+             (unclassified.size() == 1 ? " part has" : " parts have") +
              " no package class, so c = 1 (leaded) is assumed: " + Names(unclassified) +
              "; give package_class or steinberg_c in the parts table");
   std::vector<std::string> outsideQ;

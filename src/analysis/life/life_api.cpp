@@ -1,6 +1,7 @@
 // The exported profile and duration helpers, over the layer's own.
 #include "analysis/life/exposure.h"
 #include "analysis/life/profiles.h"
+#include "analysis/life/steinberg.h"
 #include "tqsolver/life.h"
 
 namespace tqs {
@@ -14,11 +15,22 @@ std::vector<std::string> LifeProfileNames() {
 std::optional<LifeProfileInfo> LifeProfile(const std::string& name) {
   const auto* profile = life::FindBuiltInProfile(name);
   if (profile == nullptr) return std::nullopt;
-  LifeProfileInfo info{std::string(profile->name), std::string(profile->title),
-                       std::string(profile->source), profile->quotedGrms, {}};
+  LifeProfileInfo info{std::string(profile->name),
+                       std::string(profile->title),
+                       std::string(profile->source),
+                       profile->quotedGrms,
+                       {}};
   for (const auto& p : profile->points) info.points.push_back({p.frequencyHz, p.g2PerHz});
   return info;
 }
+
+std::optional<double> LifePackageConstant(const std::string& packageClass) {
+  const auto parsed = life::ParsePackageClass(packageClass);
+  if (!parsed) return std::nullopt;
+  return life::SteinbergC(*parsed);
+}
+
+std::string LifePackageClassWords() { return std::string(life::PackageClassWords()); }
 
 std::optional<double> ParseLifeDuration(const std::string& text) {
   return life::ParseDuration(text);

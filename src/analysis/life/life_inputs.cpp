@@ -18,10 +18,10 @@ std::vector<std::string> SplitCommas(std::string_view line) {
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = line.find(',', start);
-    std::string_view field = line.substr(start, comma == std::string_view::npos
-                                                    ? std::string_view::npos
-                                                    : comma - start);
-    while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
+    std::string_view field = line.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
+      field.remove_prefix(1);
     while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
     fields.emplace_back(field);
     if (comma == std::string_view::npos) break;
@@ -93,7 +93,8 @@ std::optional<std::map<std::string, PackageEntry>> ReadPackageClasses(const std:
 }
 
 std::optional<std::map<int, double>> ReadDampingFile(const std::string& path) {
-  const auto fail = [&](long line, const std::string& what) -> std::optional<std::map<int, double>> {
+  const auto fail = [&](long line,
+                        const std::string& what) -> std::optional<std::map<int, double>> {
     ReportError(path, line, what + "; no life is computed");
     return std::nullopt;
   };

@@ -57,7 +57,8 @@ bool WriteLifeResults(const std::string& dir, const LifeResults& r) {
   out << kFirstLine << '\n';
   out << "profile " << r.profile << '\n';
   out << "profile_grms " << Num(r.profileGrms) << '\n';
-  for (const auto& [f, w] : r.profilePoints) out << "profile_point " << Num(f) << ' ' << Num(w) << '\n';
+  for (const auto& [f, w] : r.profilePoints)
+    out << "profile_point " << Num(f) << ' ' << Num(w) << '\n';
   out << "units " << r.units << '\n';
   out << "thickness_mm " << Num(r.thicknessMm) << '\n';
   for (const auto& e : r.exposures) out << "exposure " << e.axis << ' ' << Num(e.seconds) << '\n';

@@ -14,8 +14,8 @@ namespace {
 constexpr std::string_view kHeader =
     "mode frequency_hz gamma_x gamma_y gamma_z mass_x mass_y mass_z";
 constexpr std::string_view kWrittenBy =
-    "; tqs solve, or tqs import-ccx with --dat, writes it from ccx's .dat file of the frequency "
-    "step";
+    "; no life is computed without it: tqs solve, or tqs import-ccx with --dat, writes it from "
+    "ccx's .dat file of the frequency step";
 
 std::string Normalised(std::string_view line) {
   std::string out;

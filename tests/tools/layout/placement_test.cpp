@@ -15,9 +15,10 @@ using tqs_test::RunTqs;
 using tqs_test::TempDir;
 
 constexpr const char* kParts =
-    "package,length,width,height,grading,fpartnum,vpartnum,material,lead_height,lead_modulus\n"
-    "R0603,1.6,0.8,0.5,0,,,ceramic,,\n"
-    "SOIC-8,5,4,1.75,1,SOIC8-PN,,mold,0.2,500\n";
+    "package,length,width,height,grading,fpartnum,vpartnum,material,lead_height,lead_modulus,"
+    "package_class,steinberg_c\n"
+    "R0603,1.6,0.8,0.5,0,,,ceramic,,,,\n"
+    "SOIC-8,5,4,1.75,1,SOIC8-PN,,mold,0.2,500,leaded,1.1\n";
 
 constexpr const char* kKicadCsv =
     "Ref,Val,Package,PosX,PosY,Rot,Side\n"
@@ -68,9 +69,9 @@ TEST_F(Placement, KicadCsvRotatesAboutTheCentreAndPutsBottomPartsUnderTheBoard) 
   EXPECT_EQ(ReadFile(out.path() / "bbox.txt"), kExpectedBBox);
   EXPECT_EQ(ReadFile(out.path() / "bbox_simplified.txt"), kExpectedSimplified);
   EXPECT_EQ(ReadFile(out.path() / "part_bodies.csv"),
-            "refdes,material,lead_height,lead_modulus\n"
-            "R1,ceramic,0,0\n"
-            "U1,mold,0.2,500\n");
+            "refdes,material,lead_height,lead_modulus,package_class,steinberg_c\n"
+            "R1,ceramic,0,0,,\n"
+            "U1,mold,0.2,500,leaded,1.1\n");
   EXPECT_EQ(r.out, "Placed 2 parts into " + out.str() +
                        ": bbox.txt, bbox_simplified.txt, part_bodies.csv\n");
 }
@@ -130,6 +131,11 @@ TEST_F(Placement, BadInputIsNamedByFileAndLineAndNothingIsWritten) {
       {"a part outside the outline",
        "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,49.5,5,0,top\n", nullptr,
        "board.csv:2: part R1 reaches outside the board outline, to (50.3, 4.6)"},
+      {"an unknown package class", "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\n",
+       "package,length,width,height,grading,fpartnum,vpartnum,package_class\n"
+       "R0603,1.6,0.8,0.5,0,,,chip\n",
+       "parts.csv:2: package_class of R0603 is 'chip'; one of bga, leadless (lccc, qfn, dfn), "
+       "leaded (dip, qfp, soic), axial (fine-pitch) is expected"},
       {"a negative height", "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\n",
        "package,length,width,height,grading,fpartnum,vpartnum\nR0603,1.6,0.8,-0.5,0,,\n",
        "parts.csv:2: height of R0603 is not a number greater than 0: '-0.5'"},
@@ -144,8 +150,8 @@ TEST_F(Placement, BadInputIsNamedByFileAndLineAndNothingIsWritten) {
        "expected"},
       {"an unknown column", "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\n",
        "package,length,width,height,grading,fpartnum,vpartnum,colour\nR0603,1.6,0.8,0.5,0,,,red\n",
-       "parts.csv:1: unknown column 'colour'; after the first seven only material, lead_height "
-       "and lead_modulus are read"},
+       "parts.csv:1: unknown column 'colour'; after the first seven only material, lead_height, "
+       "lead_modulus, package_class and steinberg_c are read"},
       {"a package described twice", "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\n",
        "package,length,width,height,grading,fpartnum,vpartnum\nR0603,1.6,0.8,0.5,0,,\n"
        "R0603,1.6,0.8,0.6,0,,\n",
