@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/footprint.h"
+#include "geometry/point.h"
+
 namespace tqs::life {
 
 namespace {
@@ -62,15 +65,19 @@ std::optional<PartFrame> FrameOf(const TQS_PartOutline& outline) {
 }
 
 std::optional<std::vector<double>> FitWeights(const std::vector<std::vector<double>>& basisRows,
+                                              const std::vector<double>& rowWeights,
                                               const std::vector<double>& at) {
   const std::size_t p = at.size();
   if (basisRows.size() < p) return std::nullopt;
-  // Normal matrix A = Σ b bᵀ; y = A⁻¹·at by Gaussian elimination with partial pivoting; then
-  // the weight of row k is yᵀ·b_k.
+  const auto rowWeight = [&](std::size_t k) { return rowWeights.empty() ? 1.0 : rowWeights[k]; };
+  // Normal matrix A = Σ ωₖ bₖ bₖᵀ; y = A⁻¹·at by Gaussian elimination with partial pivoting;
+  // then the weight of row k is ωₖ·yᵀ·bₖ.
   std::vector<double> a(p * p, 0.0);
-  for (const auto& b : basisRows)
+  for (std::size_t k = 0; k < basisRows.size(); ++k) {
+    const auto& b = basisRows[k];
     for (std::size_t i = 0; i < p; ++i)
-      for (std::size_t j = 0; j < p; ++j) a[i * p + j] += b[i] * b[j];
+      for (std::size_t j = 0; j < p; ++j) a[i * p + j] += rowWeight(k) * b[i] * b[j];
+  }
   double scale = 0.0;
   for (std::size_t i = 0; i < p; ++i) scale = std::max(scale, std::abs(a[i * p + i]));
   std::vector<double> y = at;
@@ -95,10 +102,10 @@ std::optional<std::vector<double>> FitWeights(const std::vector<std::vector<doub
   for (std::size_t i = 0; i < p; ++i) y[i] /= a[i * p + i];
   std::vector<double> weights;
   weights.reserve(basisRows.size());
-  for (const auto& b : basisRows) {
+  for (std::size_t k = 0; k < basisRows.size(); ++k) {
     double w = 0.0;
-    for (std::size_t i = 0; i < p; ++i) w += y[i] * b[i];
-    weights.push_back(w);
+    for (std::size_t i = 0; i < p; ++i) w += y[i] * basisRows[k][i];
+    weights.push_back(rowWeight(k) * w);
   }
   return weights;
 }
@@ -158,16 +165,29 @@ std::optional<FootprintWeights> FootprintNodes::WeightsOf(std::size_t i) const {
     return std::pair{(dx * part.axisX + dy * part.axisY) / s,
                      (-dx * part.axisY + dy * part.axisX) / s};
   };
-  const auto plane = [&](const std::vector<Node>& nodes) {
+  const auto plane = [&](const std::vector<Node>& nodes, const std::vector<double>& area) {
     std::vector<std::vector<double>> rows;
     for (const Node& n : nodes) {
       const auto [u, v] = local(n);
       rows.push_back({1.0, u, v});
     }
-    return FitWeights(rows, {1.0, 0.0, 0.0});
+    return FitWeights(rows, area, {1.0, 0.0, 0.0});
   };
+  // Each footprint node weighs by the area it stands for, so that a mesh crowding nodes along
+  // the outline does not pull the fits towards it.
+  std::vector<TQS_Point> points;
+  for (const Node& n : c.inside) points.emplace_back(n.x, n.y, 0.0);
+  TQS_BBox box{part.centreX, part.centreX, part.centreY, part.centreY};
+  for (const auto& corner : part.corners) {
+    box.minX = std::min(box.minX, corner[0]);
+    box.maxX = std::max(box.maxX, corner[0]);
+    box.minY = std::min(box.minY, corner[1]);
+    box.maxY = std::max(box.maxY, corner[1]);
+  }
+  const std::vector<double> area =
+      points.empty() ? std::vector<double>() : AreaWeights(points, box);
   FootprintWeights weights;
-  auto centre = plane(c.inside);
+  auto centre = plane(c.inside, area);
   if (centre) {
     for (const Node& n : c.inside) weights.ids.push_back(n.id);
     std::vector<std::vector<double>> rows;
@@ -176,12 +196,12 @@ std::optional<FootprintWeights> FootprintNodes::WeightsOf(std::size_t i) const {
       rows.push_back({1.0, u, v, u * u, u * v, v * v});
     }
     // w = … + d·u² + …, u in units of s: ∂²w/∂x_along² = 2d/s².
-    if (auto curvature = FitWeights(rows, {0.0, 0.0, 0.0, 2.0 / (s * s), 0.0, 0.0}))
+    if (auto curvature = FitWeights(rows, area, {0.0, 0.0, 0.0, 2.0 / (s * s), 0.0, 0.0}))
       weights.curvature = std::move(*curvature);
   } else {
     std::vector<Node> nearest;
     for (const auto& [d2, n] : c.nearest) nearest.push_back(n);
-    centre = plane(nearest);
+    centre = plane(nearest, {});
     if (!centre) return std::nullopt;
     for (const Node& n : nearest) weights.ids.push_back(n.id);
     weights.nearest = true;

@@ -74,10 +74,12 @@ class FootprintNodes {
   std::vector<TQS_BBox> reach_;
 };
 
-// Σ αₖ bₖ(node) weights of the least-squares fit of `basis` through the points, evaluated as
-// the functional `at` of the fitted coefficients; nothing when the points do not determine the
-// fit. Exposed for the tests.
+// The weight of every point in the functional `at` of the least-squares fit of the basis through
+// them (row k: the basis functions at point k, weighed by rowWeights[k], all 1 when empty):
+// `at`·coefficients = Σₖ weightₖ·valueₖ for any values. Nothing when the points do not determine
+// the fit (too few, or on a line).
 std::optional<std::vector<double>> FitWeights(const std::vector<std::vector<double>>& basisRows,
+                                              const std::vector<double>& rowWeights,
                                               const std::vector<double>& at);
 
 }  // namespace tqs::life

@@ -12,7 +12,6 @@
 #include "analysis/life/footprint_measure.h"
 #include "analysis/life/life_inputs.h"
 #include "analysis/life/modal_response.h"
-#include "analysis/life/participation.h"
 #include "analysis/life/profiles.h"
 #include "analysis/life/psd_file.h"
 #include "analysis/life/steinberg.h"
@@ -24,6 +23,7 @@
 #include "text/line_reader.h"
 #include "text/text_scanner.h"
 #include "tqsolver/life.h"
+#include "tqsolver/modal_participation.h"
 
 namespace tqs {
 
@@ -204,9 +204,14 @@ std::optional<LifeResults> ComputeLife(const LifeRequest& request) {
   results.exposures = request.exposures;
 
   // The modes.
-  const std::string participationPath = JoinPath(dir, life::kParticipationFile);
-  const auto participation = life::ReadParticipation(participationPath);
-  if (!participation) return std::nullopt;
+  const std::string participationPath = JoinPath(dir, TQS_ModalParticipationFileName);
+  TQS_FileError participationError;
+  const auto participation = TQS_ReadModalParticipation(participationPath, participationError);
+  if (!participation) {
+    ReportError(participationError.file, participationError.line,
+                participationError.message + std::string(kNoLife));
+    return std::nullopt;
+  }
   std::map<int, double> zetas;
   if (!request.dampingFile.empty()) {
     auto read = life::ReadDampingFile(request.dampingFile);

@@ -69,8 +69,10 @@ TEST(LifeAnalysis, PlateCentreMatchesMilesAndSteinbergByHand) {
 
   // σ = φΓ·√(W·Q/(4ωₙ³)) with W = 0.04·9806.65² (mm/s²)²/Hz, Q = √634: 16/π² × 0.019573 mm =
   // 0.0317292 mm at the centre. The plane through U1's nine footprint nodes (x 48, 50, 52;
-  // y 38, 40, 42) is their mean: the dome's mean there is 0.998687 × 0.997946 = 0.996637.
-  const double sigma = 0.0317292 * 0.996637;
+  // y 38, 40, 42), each weighed by its area (2 mm wide in x; 1, 2, 1 mm in y, the footprint
+  // ending on the outer rows), is their weighted mean: the dome's is 0.998687 × 0.998460.
+  const double fit = 0.998687 * 0.998460;
+  const double sigma = 0.0317292 * fit;
   ASSERT_EQ(u1.axes.size(), 1u);
   EXPECT_NEAR(u1.axes[0].sigmaMm, sigma, 1e-3 * sigma);
   EXPECT_NEAR(u1.z3SigmaMm, 3 * sigma, 3e-3 * sigma);
@@ -86,16 +88,17 @@ TEST(LifeAnalysis, PlateCentreMatchesMilesAndSteinbergByHand) {
   EXPECT_NEAR(u1.zAllowMm, 0.319371, 1e-6);
 
   // One hour at 634 cycles/s: D = 634·3600·Σ pₖ/N(kσ), N(Z) = 2e7·(0.319371/Z)^6.4, with the
-  // σ above: 3.1614e-6 × 0.996637^6.4 = 3.0939e-6; the life is 1 h / D.
-  const double damage = 3.16136e-6 * std::pow(0.996637, 6.4);
+  // σ above: 3.16136e-6 × fit^6.4; the life is 1 h / D.
+  const double damage = 3.16136e-6 * std::pow(fit, 6.4);
   EXPECT_NEAR(u1.damage, damage, 2e-3 * damage);
   EXPECT_NEAR(u1.lifeHours, 1.0 / damage, 2e-3 / damage);
   EXPECT_NEAR(u1.margin, 1.0 / damage, 2e-3 / damage);
-  EXPECT_NEAR(u1.cyclesToFailure, 4.63022e10 * std::pow(1 / 0.996637, 6.4), 1e8);
+  EXPECT_NEAR(u1.cyclesToFailure, 4.63022e10 * std::pow(1 / fit, 6.4), 1e8);
 
   // The curvature along U1: w_xx = −(π/a)²·w at the centre, so the surface strain is
-  // (π/100)²·σ·h/2 = 2.5052e-5 (the quadratic through the nine nodes of the dome, 0.24 % less).
-  EXPECT_NEAR(u1.axes[0].strainRms, 2.5052e-5 * 0.99762, 1e-3 * 2.5052e-5);
+  // (π/100)²·σ·h/2 = 2.5052e-5; the quadratic through the nine nodes takes the second difference
+  // along x (0.99967 of the second derivative) over the area-weighted mean across (0.99846).
+  EXPECT_NEAR(u1.axes[0].strainRms, 2.5052e-5 * 0.99967 * 0.99846, 1e-3 * 2.5052e-5);
 
   // The worst part first, and its spectrum sampled for the report.
   EXPECT_EQ(outcome.results->parts.front().refdes, "U1");
@@ -143,15 +146,15 @@ TEST(LifeAnalysis, FaultsGiveNoLifeAndNameTheFileAndLine) {
   } cases[] = {
       {"participation missing",
        [](LifePlate& p, tqs::LifeRequest&, const TempDir&) { p.participation.clear(); },
-       "modal_participation.txt:0: the file holds no header; no life is computed without it: tqs "
-       "solve, or tqs import-ccx with --dat, writes it"},
+       "modal_participation.txt:0: the file is empty; tqs solve, or tqs import-ccx with --dat, "
+       "writes it"},
       {"participation malformed",
        [](LifePlate& p, tqs::LifeRequest&, const TempDir&) {
          p.participation =
              "mode frequency_hz gamma_x gamma_y gamma_z mass_x mass_y mass_z\n"
              "1 634 0 0 0.01\ntotal_mass 1\n";
        },
-       "modal_participation.txt:2: a mode line must be eight numbers"},
+       "modal_participation.txt:2: mode 1 has 5 fields"},
       {"part outside the mesh",
        [](LifePlate& p, tqs::LifeRequest&, const TempDir&) {
          p.bbox += "U9 X - 1 Top 1 (200,200,0) (206,200,0) (206,204,0) (200,204,0)\n";

@@ -84,7 +84,7 @@ TEST(LifeCommand, BadInputIsNamedAndLeavesTheEarlierResults) {
       {{"--profile", "flat", "--axis", "z", "--duration", "1h"},
        "mode frequency\n",
        65,
-       "modal_participation.txt:1: the header must be"},
+       "modal_participation.txt:1: not a modal participation file"},
   };
   for (const Case& c : cases) {
     TempDir dir;
