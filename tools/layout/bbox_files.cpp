@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
 
 #include "layout/text_fields.h"
 
@@ -15,6 +16,13 @@ namespace {
 double Clean(double v) { return std::abs(v) < 1e-9 ? 0.0 : v; }
 
 const char* SideWord(const PlacedPart& p) { return p.placement.bottom ? "Bottom" : "Top"; }
+
+// A comment too long for the readers would end their reading before the first part.
+std::string CommentLine(const std::string& text) {
+  std::string line = "# " + text;
+  if (line.size() > kMaxReadableLine) line.resize(kMaxReadableLine);
+  return line;
+}
 
 }  // namespace
 
@@ -51,18 +59,51 @@ std::string VPartNumOf(const PlacedPart& part) {
   return n.empty() ? "-" : OneWord(n);
 }
 
+std::string BBoxLine(const PlacedPart& p, double thickness) {
+  std::ostringstream out;
+  const double z = p.placement.bottom ? -thickness : 0.0;
+  out << p.placement.refdes << ' ' << FPartNumOf(p) << ' ' << VPartNumOf(p) << ' ' << p.body.grading
+      << ' ' << SideWord(p) << ' ' << p.body.height;
+  for (const Point2& q : p.corners) out << " (" << q.x << ',' << q.y << ',' << z << ')';
+  return out.str();
+}
+
+std::string SimplifiedLine(const PlacedPart& p) {
+  std::ostringstream out;
+  const BoardRect box = CornerBox(p.corners);
+  out << p.placement.refdes << ' ' << FPartNumOf(p) << ' ' << VPartNumOf(p) << ' ' << SideWord(p)
+      << ' ' << box.x0 << ' ' << box.y0 << ' ' << box.x1 << ' ' << box.y1 << ' ' << p.body.height
+      << ' ' << p.body.grading;
+  return out.str();
+}
+
+std::optional<std::string> PartLinesProblem(const PlacedPart& p, double thickness) {
+  const std::string fields[] = {FPartNumOf(p), VPartNumOf(p)};
+  const char* names[] = {"FPartNum", "VPartNum"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (const auto control = ControlCharacterIn(fields[i])) {
+      return "part " + p.placement.refdes + ": its " + names[i] + " '" + Printable(fields[i]) +
+             "' holds the control character " + *control +
+             ", which the bounding-box readers would take for a blank or the end of the word";
+    }
+  }
+  const std::size_t longest = std::max(BBoxLine(p, thickness).size(), SimplifiedLine(p).size());
+  if (longest <= kMaxReadableLine) return std::nullopt;
+  const std::size_t field = fields[0].size() >= fields[1].size() ? 0 : 1;
+  return "part " + p.placement.refdes + ": its bounding-box line would be " +
+         std::to_string(longest) + " characters, more than the " +
+         std::to_string(kMaxReadableLine) +
+         " the readers take (a longer line ends the reading there, and the parts after it are "
+         "lost); its " +
+         names[field] + " is " + std::to_string(fields[field].size()) + " characters long";
+}
+
 std::string BBoxText(const std::vector<PlacedPart>& parts, double thickness,
                      const std::string& origin) {
   std::ostringstream out;
   out << "# Refdes FPartNum VPartNum ITHS Side Height Corner1 Corner2 Corner3 Corner4\n";
-  out << "# " << origin << '\n';
-  for (const PlacedPart& p : parts) {
-    const double z = p.placement.bottom ? -thickness : 0.0;
-    out << p.placement.refdes << ' ' << FPartNumOf(p) << ' ' << VPartNumOf(p) << ' '
-        << p.body.grading << ' ' << SideWord(p) << ' ' << p.body.height;
-    for (const Point2& q : p.corners) out << " (" << q.x << ',' << q.y << ',' << z << ')';
-    out << '\n';
-  }
+  out << CommentLine(origin) << '\n';
+  for (const PlacedPart& p : parts) out << BBoxLine(p, thickness) << '\n';
   return out.str();
 }
 
@@ -71,15 +112,10 @@ std::string SimplifiedText(const std::vector<PlacedPart>& parts, const BoardRect
                            const std::string& origin) {
   std::ostringstream out;
   out << "# Refdes FPartNum VPartNum Side MinX MinY MaxX MaxY Height ITHS\n";
-  out << "# " << origin << '\n';
+  out << CommentLine(origin) << '\n';
   out << "board_outline " << OneWord(boardName) << " - - " << board.x0 << ' ' << board.y0 << ' '
       << board.x1 << ' ' << board.y1 << ' ' << thickness << " -\n";
-  for (const PlacedPart& p : parts) {
-    const BoardRect box = CornerBox(p.corners);
-    out << p.placement.refdes << ' ' << FPartNumOf(p) << ' ' << VPartNumOf(p) << ' ' << SideWord(p)
-        << ' ' << box.x0 << ' ' << box.y0 << ' ' << box.x1 << ' ' << box.y1 << ' ' << p.body.height
-        << ' ' << p.body.grading << '\n';
-  }
+  for (const PlacedPart& p : parts) out << SimplifiedLine(p) << '\n';
   return out.str();
 }
 

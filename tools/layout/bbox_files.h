@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,17 @@ std::array<Point2, 4> PartCorners(const Placement& p, double length, double widt
 
 // The box of the corners.
 BoardRect CornerBox(const std::array<Point2, 4>& corners);
+
+// The longest line the bounding-box readers take.
+inline constexpr std::size_t kMaxReadableLine = 511;
+
+// A part's line of bbox.txt and of bbox_simplified.txt, without the line end.
+std::string BBoxLine(const PlacedPart& p, double thickness);
+std::string SimplifiedLine(const PlacedPart& p);
+// Why the readers would not read a part's lines as written: a part number holding a control
+// character, or a line longer than they take (naming the longer part number); empty when they
+// would.
+std::optional<std::string> PartLinesProblem(const PlacedPart& p, double thickness);
 
 // The parts' materials and lead layers, beside the bounding-box files, for tqs model.
 inline constexpr std::string_view kPartBodiesFile = "part_bodies.csv";

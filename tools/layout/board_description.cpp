@@ -399,7 +399,7 @@ std::optional<BoardDescription> ReadBoardDescription(const std::string& path, Fi
   board.CheckUnknownKeys("the board holds rectangle or polygon, cutouts, thickness and material");
 
   ReadMaterials(top.Get("materials"), top, d, path, findings);
-  if (!d.material.empty() && !d.materials.count(d.material)) {
+  if (board.Get("material") != nullptr && !d.materials.count(d.material)) {
     board.Error("material", "'" + d.material + "' is not one of the [materials]");
   }
   ReadHoles(top.Get("holes"), top, d, path, findings);

@@ -58,7 +58,7 @@ std::optional<CsvTable> ReadCsv(const std::string& path, Findings& findings) {
   long number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
-    const std::string_view text = Trim(line);
+    const std::string_view text = Trim(WithoutByteOrderMark(line, number));
     if (text.empty() || text.front() == '#') continue;
     auto fields = SplitCsvLine(text);
     if (!fields) {
@@ -78,6 +78,8 @@ std::optional<CsvTable> ReadCsv(const std::string& path, Findings& findings) {
     }
     table.rows.push_back({number, std::move(*fields)});
   }
+  // A read error is not the end of the table: the rows after it exist, unread.
+  if (in.bad()) findings.Error(path, number + 1, "cannot be read to its end");
   if (table.headerLine == 0) findings.Error(path, 0, "holds no header line");
   return table;
 }

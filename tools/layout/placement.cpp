@@ -28,6 +28,16 @@ bool Inside(const BoardRect& board, const Point2& q) {
 
 std::string Name(const std::string& path) { return fs::path(path).filename().string(); }
 
+// Every part whose lines the readers would not read as written, named with its field.
+void CheckPartLines(const std::vector<PlacedPart>& parts, double thickness,
+                    const std::string& positionsPath, Findings& findings) {
+  for (const PlacedPart& p : parts) {
+    if (const auto problem = PartLinesProblem(p, thickness)) {
+      findings.Error(positionsPath, p.placement.line, *problem);
+    }
+  }
+}
+
 // The parts of a KiCad board file, its board line and thickness, and the skeleton's text.
 PlacementOutcome RunBoardPlacement(const PlacementOptions& options) {
   PlacementOutcome outcome;
@@ -45,6 +55,7 @@ PlacementOutcome RunBoardPlacement(const PlacementOptions& options) {
   }
   if (findings.HasErrors() || !board || !table) return outcome;
   KicadParts placed = PlaceKicadParts(*board, *table, options.skipUnknown, findings);
+  CheckPartLines(placed.parts, board->thickness, options.positionsPath, findings);
   if (findings.HasErrors()) return outcome;
   if (placed.parts.empty()) {
     findings.Error(options.positionsPath, 0, "no part to write");
@@ -126,6 +137,7 @@ PlacementOutcome RunPlacement(const PlacementOptions& options) {
     }
     parts.push_back(std::move(placed));
   }
+  CheckPartLines(parts, options.thickness, options.positionsPath, findings);
   if (unknownCount > 0) {
     const std::string message =
         std::to_string(unknownCount) + (unknownCount == 1 ? " part has" : " parts have") +

@@ -58,7 +58,7 @@ std::vector<Placement> ReadAsciiPos(const std::string& path, Findings& findings)
   long number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
-    const std::string_view text = Trim(line);
+    const std::string_view text = Trim(WithoutByteOrderMark(line, number));
     if (text.empty()) continue;
     if (text.front() == '#') {
       if (Lower(text).find("unit = in") != std::string::npos) unit = kMillimetresPerInch;
@@ -77,6 +77,7 @@ std::vector<Placement> ReadAsciiPos(const std::string& path, Findings& findings)
              {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]}, unit,
              parts, findings);
   }
+  if (in.bad()) findings.Error(path, number + 1, "cannot be read to its end");
   return parts;
 }
 
@@ -117,7 +118,7 @@ std::vector<Placement> ReadCsvPos(const std::string& path, const PositionColumns
 bool IsAsciiPos(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   for (std::string line; std::getline(in, line);) {
-    const std::string_view text = Trim(line);
+    const std::string_view text = Trim(WithoutByteOrderMark(line, 1));
     if (text.empty() || text.front() == '#') continue;
     return text.find(',') == std::string_view::npos;
   }
@@ -131,6 +132,16 @@ std::optional<std::string> DesignatorProblem(const std::string& ref) {
   if (HasBlank(ref)) return "designator '" + ref + "' holds a blank";
   // The bounding-box readers would take such a line for a comment and leave the part out.
   if (ref.front() == '#') return "designator '" + ref + "' begins with '#'";
+  // The simplified file's readers skip every line that begins with "board": the part would lose
+  // its grading flag.
+  if (ref.starts_with("board")) {
+    return "designator '" + ref +
+           "' begins with 'board', which the simplified bounding-box file keeps for its board line";
+  }
+  if (const auto control = ControlCharacterIn(ref)) {
+    return "designator '" + Printable(ref) + "' holds the control character " + *control +
+           ", which the bounding-box readers would take for a blank or the end of the name";
+  }
   if (ref.size() > 49) {
     return "designator '" + ref + "' is longer than the 49 characters a bounding-box line keeps";
   }

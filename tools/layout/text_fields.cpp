@@ -8,6 +8,12 @@
 namespace tqs::layout {
 
 namespace {
+
+std::string HexEscape(unsigned char u) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  return std::string("\\x") + kDigits[u >> 4] + kDigits[u & 0xf];
+}
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v'; }
 }  // namespace
 
@@ -15,6 +21,12 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view line, long number) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (number == 1 && line.starts_with(kMark)) line.remove_prefix(kMark.size());
+  return line;
 }
 
 std::optional<double> ParseNumber(std::string_view field) {
@@ -39,6 +51,23 @@ std::string Lower(std::string_view text) {
 }
 
 bool HasBlank(std::string_view text) { return std::any_of(text.begin(), text.end(), IsBlank); }
+
+std::optional<std::string> ControlCharacterIn(std::string_view text) {
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) return HexEscape(u);
+  }
+  return std::nullopt;
+}
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    out += u < 0x20 || u == 0x7f ? HexEscape(u) : std::string(1, c);
+  }
+  return out;
+}
 
 std::string OneWord(std::string_view text) {
   std::string word(text);

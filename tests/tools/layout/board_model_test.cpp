@@ -108,6 +108,8 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
        "board.toml:18: supports[1].type: 'clamp' is not pad, ring, edge or point"},
       {Replace(board, "material = \"fr4\"", "material = \"fr5\""),
        "board.toml:4: board.material: 'fr5' is not one of the [materials]"},
+      {Replace(board, "material = \"fr4\"", "material = \"\""),
+       "board.toml:4: board.material: '' is not one of the [materials]"},
       {Replace(board, "poisson = 0.15", "poisson = 0.5"),
        "board.toml:7: materials.fr4.poisson: 0.5 is not a Poisson's ratio from 0 up to below 0.5"},
       {Replace(board, "[analysis]\nmodes = 3", "[analysis]\nmodes = 0"),

@@ -108,7 +108,7 @@ TEST_F(Placement, GenericCsvColumnsAreNamedByOptions) {
 TEST_F(Placement, BadInputIsNamedByFileAndLineAndNothingIsWritten) {
   struct Case {
     const char* what;
-    const char* pos;
+    std::string pos;
     const char* parts;  // null: the good table
     std::string message;
   };
@@ -121,6 +121,26 @@ TEST_F(Placement, BadInputIsNamedByFileAndLineAndNothingIsWritten) {
       {"a designator read as a comment",
        "Ref,Val,Package,PosX,PosY,Rot,Side\n\"#PWR1\",1k,R0603,10,5,0,top\n", nullptr,
        "board.csv:2: designator '#PWR1' begins with '#'"},
+      {"a designator whose line the simplified readers skip",
+       "Ref,Val,Package,PosX,PosY,Rot,Side\nboard7,1k,R0603,10,5,0,top\n", nullptr,
+       "board.csv:2: designator 'board7' begins with 'board', which the simplified bounding-box "
+       "file keeps for its board line"},
+      {"a designator with a form feed",
+       "Ref,Val,Package,PosX,PosY,Rot,Side\n\"R\f1\",1k,R0603,10,5,0,top\n", nullptr,
+       "board.csv:2: designator 'R\\x0c1' holds the control character \\x0c, which the "
+       "bounding-box readers would take for a blank or the end of the name"},
+      {"a value with a NUL",
+       std::string("Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1") + std::string(1, '\0') +
+           "k,R0603,10,5,0,top\n",
+       nullptr,
+       "board.csv:2: part R1: its VPartNum '1\\x00k' holds the control character \\x00, which "
+       "the bounding-box readers would take for a blank or the end of the word"},
+      {"a value that makes a line too long to read",
+       "Ref,Val,Package,PosX,PosY,Rot,Side\nR1," + std::string(600, 'v') + ",R0603,10,5,0,top\n",
+       nullptr,
+       "board.csv:2: part R1: its bounding-box line would be 669 characters, more than the 511 "
+       "the readers take (a longer line ends the reading there, and the parts after it are lost); "
+       "its VPartNum is 600 characters long"},
       {"an unknown side", "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,middle\n",
        nullptr, "board.csv:2: the side of part R1 is 'middle'; top or bottom expected"},
       {"a missing column", "Ref,Val,Footprint,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\n",
@@ -173,6 +193,14 @@ TEST_F(Placement, BadInputIsNamedByFileAndLineAndNothingIsWritten) {
     ExpectEarlierKept();
     parts = in.write("parts.csv", kParts);
   }
+}
+
+// Spreadsheet programs write a byte-order mark before the header of a CSV file they save.
+TEST_F(Placement, AByteOrderMarkBeforeTheHeaderIsSkipped) {
+  parts = in.write("parts.csv", std::string("\xEF\xBB\xBF") + kParts);
+  const auto r = Place(in.write("board.csv", std::string("\xEF\xBB\xBF") + kKicadCsv));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(out.path() / "bbox.txt"), kExpectedBBox);
 }
 
 TEST_F(Placement, UnknownPackagesAreListedInOneMessageOrLeftOutOnRequest) {
