@@ -188,6 +188,14 @@ TEST_F(KicadPlacement, WritesTheBoardFileSkeletonThatTqsModelReads) {
                      "Circle(3) = {3, 6, 7};\nCircle(4) = {7, 6, 4};\n"),
             std::string::npos)
       << geo.substr(0, 1200);
+
+  // And the board solves and runs as a board from a position file does.
+  if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
+  const auto solve = RunTqs({"solve", out.str(), "--quiet"});
+  ASSERT_EQ(solve.status, 0) << solve.err;
+  EXPECT_NE(solve.out.find(" equations, 6 modes\n"), std::string::npos) << solve.out;
+  const auto run = RunTqs({"run", out.str(), "--quiet"});
+  EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST_F(KicadPlacement, HeightsFromTheTableThenTheStepModelElseOneErrorForAll) {
@@ -317,6 +325,29 @@ TEST(KicadExample, BoardFileAndPositionFileGiveTheSameParts) {
     return h;
   };
   EXPECT_EQ(holes(skeleton), holes(example));
+
+  // On to the verdicts, with the example's board file: those of the position file's way.
+  if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
+  ASSERT_EQ(RunTqs({"model", kicad.str(), "--board", dir + "board.toml"}).status, 0);
+  const auto solve = RunTqs({"solve", kicad.str(), "--quiet"});
+  ASSERT_EQ(solve.status, 0) << solve.err;
+  EXPECT_EQ(solve.out, "Solved " + kicad.str() + ": 6934 nodes, 51831 equations, 8 modes\n");
+  const auto run =
+      RunTqs({"run", kicad.str(), "--quiet", "--report", (kicad.path() / "report.html").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "3 failed parts: 2 high, 1 low\n"
+            "\n"
+            "Refdes  Severity  Mode  Frequency (Hz)  Mode severity\n"
+            "Y1      high         1         338.296  high\n"
+            "                     2         585.848  high\n"
+            "                     4         777.718  high\n"
+            "                     6         1046.62  high\n"
+            "                     7          1311.8  high\n"
+            "U1      high         3         615.759  high\n"
+            "                     5         911.862  high\n"
+            "C2      low          8         1412.78  high\n");
+  EXPECT_TRUE(tqs_test::FileExists(kicad.path() / "report.html"));
 }
 
 }  // namespace
