@@ -9,6 +9,7 @@
 #include "boardmap/severity_palette.h"
 #include "boardmap/svg_writer.h"
 #include "boardmap/xml_text.h"
+#include "report/life_section.h"
 #include "report/mode_chart.h"
 #include "report/report_parts.h"
 #include "report/report_style.h"
@@ -228,6 +229,7 @@ void WriteReportHtml(std::ostream& out, const RunReport& report) {
   WriteHeader(out, report);
   WriteMap(out, report);
   WriteParts(out, report);
+  if (report.life) WriteLifeSection(out, *report.life, report.picture);
   WriteModes(out, report);
   WriteParameters(out, report);
   WriteWarnings(out, report);

@@ -9,6 +9,7 @@
 
 #include "boardmap/board_map.h"
 #include "boardmap/board_picture.h"
+#include "tqsolver/life.h"
 #include "verdicts/verdicts.h"
 
 namespace tqs::cli {
@@ -82,6 +83,8 @@ struct RunReport {
   std::vector<MapMessage> readMessages;
   std::vector<FileRow> inputs;
   std::vector<FileRow> results;
+  // The last life calculation's results, when the directory holds them (tqs life).
+  std::optional<LifeResults> life;
 };
 
 }  // namespace tqs::cli

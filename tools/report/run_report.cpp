@@ -11,6 +11,7 @@
 #include "report/report_parts.h"
 #include "text/analysis_files.h"
 #include "text/atomic_output_file.h"
+#include "text/diagnostics.h"
 #include "text/files.h"
 #include "verdicts/part_status.h"
 
@@ -136,6 +137,11 @@ MapOutcome GatherRunReport(const ReportRequest& request, RunReport& report) {
   report.inputs = DescribeInputs(request.sources, parametersFile, report.analysis,
                                  static_cast<int>(report.modes.size()));
   report.results = DescribeResults(request.sources);
+  {
+    DiagnosticCapture capture;
+    report.life = ReadLifeResults(report.dir);
+    for (const TQS_Diagnostic& d : capture.Take()) outcome.messages.push_back(MessageOf(d));
+  }
   report.readMessages = outcome.messages;
   return outcome;
 }
