@@ -124,6 +124,28 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
        "part_bodies.csv: part U1 has material 'mold', which " + in.file("board.toml") +
            " does not describe in [materials]"},
       {"[board\n", "board.toml:1: Error while parsing table header: expected ']', saw '\\n'"},
+      // Arcs and cut-outs.
+      {Replace(board, "rectangle = [0, 0, 40, 40]",
+               "polygon = [{through = [1, 1]}, [0, 0], [40, 0], [40, 40], [0, 40]]"),
+       "board.toml:2: board.polygon: the polygon: the arc of element 1 does not follow a point "
+       "[X, Y]"},
+      {Replace(board, "rectangle = [0, 0, 40, 40]",
+               "polygon = [[0, 0], {via = [20, -2]}, [40, 0], [40, 40], [0, 40]]"),
+       "board.toml:2: board.polygon: the polygon: element 2 is not a point [X, Y] or an arc "
+       "{through = [X, Y]}"},
+      {Replace(board, "thickness = 1.6",
+               "cutouts = [[[35, 35], [45, 35], [45, 38]]]\nthickness = 1.6"),
+       "board.toml:3: board.cutouts: cut-out 1 does not lie inside the board outline, 0.1 mm "
+       "clear of it"},
+      {Replace(board, "thickness = 1.6",
+               "cutouts = [[[26, 26], {through = [30, 25]}, [34, 26], [34, 34], [26, 34]]]\n"
+               "thickness = 1.6"),
+       "board.toml:15: holes[1].x: the hole at (30, 30) of diameter 3 does not lie inside the "
+       "board outline, clear of its cut-outs"},
+      {Replace(board, "thickness = 1.6",
+               "cutouts = [[[10, 18], [14, 18], [14, 22], [10, 22]]]\nthickness = 1.6"),
+       "board.toml: part U1 and cut-out 1 overlap or lie closer than 0.5 mm on the board face, "
+       "which the model's mesh cannot separate"},
   };
   tqs_test::WriteFile(dir.path() / "board.geo", "earlier\n");
   for (const Case& c : cases) {
