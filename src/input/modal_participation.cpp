@@ -15,8 +15,8 @@ namespace {
 
 // Every message says where the file comes from, so that a user knows how to make it anew.
 constexpr std::string_view kMadeBy =
-    "; tqs solve, or tqs import-ccx with --dat, writes it from ccx's .dat file of the frequency "
-    "step";
+    "; tqs solve (of a model meshed with C3D20R), or tqs import-ccx with --dat, writes it from "
+    "ccx's .dat file of the frequency step";
 
 constexpr std::string_view kTotalMass = "total_mass";
 

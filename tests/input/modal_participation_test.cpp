@@ -15,8 +15,8 @@ using tqs_test::InputFixture;
 
 constexpr const char* kHeader = "mode frequency_hz gamma_x gamma_y gamma_z mass_x mass_y mass_z\n";
 constexpr const char* kMadeBy =
-    "; tqs solve, or tqs import-ccx with --dat, writes it from ccx's .dat file of the frequency "
-    "step";
+    "; tqs solve (of a model meshed with C3D20R), or tqs import-ccx with --dat, writes it from "
+    "ccx's .dat file of the frequency step";
 
 // Two modes of a plate: the first bends it (z), the second sways it in x and y.
 TQS_ModalParticipation TwoModes() {

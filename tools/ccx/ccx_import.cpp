@@ -277,6 +277,18 @@ std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options,
     return CcxImportError{Kind::Data, failure->file, failure->line, failure->message};
   }
   if (participation) {
+    if (!options.equations || *options.equations > 3LL * handler.Summary().nodes) {
+      return CcxImportError{
+          Kind::Data, *options.datPath, 0,
+          options.equations
+              ? std::string(kIncompatibleModesParticipation) + ": ccx solved " +
+                    std::to_string(*options.equations) + " equations for " +
+                    std::to_string(handler.Summary().nodes) +
+                    " nodes, more than three a node. Mesh with C3D20R, or import without --dat"
+              : "needs the number of equations ccx printed (--equations), which tells whether "
+                "the model has incompatible-mode elements (C3D8I), whose participation factors "
+                "ccx 2.20 prints wrong"};
+    }
     if (auto mismatch = MatchModes(*options.datPath, *participation, handler.Summary().modes)) {
       return mismatch;
     }

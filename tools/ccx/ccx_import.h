@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ccx/analysis_dir_writer.h"
@@ -19,7 +20,8 @@ struct CcxImportOptions {
   // The number of equations for the results file; three per node when not given.
   std::optional<long long> equations;
   // ccx's printout (.dat) of the same frequency step: its participation factors and effective
-  // masses are written to the modal participation file.
+  // masses are written to the modal participation file. Needs `equations`: more than three per
+  // node tell incompatible-mode elements, whose printed factors are wrong.
   std::optional<std::string> datPath;
 };
 
@@ -51,6 +53,12 @@ struct CcxImportError {
 // `outDir`, every entry except earlier importer files and the solver's outputs of earlier runs
 // (which describe the old results) is carried over, so bounding-box files and parameters survive.
 std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options, CcxImportSummary& summary);
+
+// Why participation factors of a model with C3D8I elements are not used.
+inline constexpr std::string_view kIncompatibleModesParticipation =
+    "ccx 2.20 prints the participation factors and effective masses of a model with "
+    "incompatible-mode elements (C3D8I) wrong: it counts their internal freedoms as if the base "
+    "moved them (three times too large on a plate)";
 
 // Whether an existing analysis directory's entry is replaced or dropped by an import.
 bool IsReplacedByImport(std::string_view name);

@@ -357,8 +357,24 @@ void ReadSupports(const toml::node* node, Table& top, BoardDescription& d, const
       const auto edge = s.Number(
           "edge", std::nullopt, [&](double v) { return v >= 1 && v <= n && v == std::floor(v); },
           "the number of a side of the outline (1: from its first point to its second)");
-      s.CheckUnknownKeys("an edge support holds type and edge");
+      const auto hold = s.String("hold", "clamped");
+      s.CheckUnknownKeys("an edge support holds type, edge and hold");
       if (edge) support.edge = static_cast<int>(*edge) - 1;
+      if (hold && *hold == "simple") {
+        support.simple = true;
+        if (edge) {
+          const auto side = static_cast<std::size_t>(support.edge);
+          const Point2& a = d.shape.corners[side];
+          const Point2& b = d.shape.corners[(side + 1) % d.shape.Sides()];
+          support.alongX = a.y == b.y;
+          if (d.shape.through[side] || (a.x != b.x && a.y != b.y)) {
+            s.Error("hold", "a simply supported edge is straight and runs along x or y; side " +
+                                Text(*edge) + " of the outline does not");
+          }
+        }
+      } else if (hold && *hold != "clamped") {
+        s.Error("hold", "'" + *hold + "' is not clamped or simple");
+      }
     } else {
       s.Error("type", "'" + *kind + "' is not pad, ring, edge or point");
       return;

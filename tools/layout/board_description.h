@@ -24,7 +24,7 @@ struct Hole {
   double diameter = 0.0;
 };
 
-// Every support is clamped: held in x, y and z.
+// A support is clamped, held in x, y and z, except an edge held simply.
 struct Support {
   enum class Kind {
     Pad,    // a rectangle of the bottom face, as a standoff's foot
@@ -37,6 +37,10 @@ struct Support {
   int hole = -1;          // Ring: index into the holes
   double diameter = 0.0;  // Ring: outer diameter
   int edge = -1;          // Edge: index of the outline's side from corner `edge` to the next
+  // Edge: simply supported, its side face held out of plane (z) and along the edge but free to
+  // turn about it; the edge is straight and runs along x (alongX) or y.
+  bool simple = false;
+  bool alongX = false;
   long line = 0;
 };
 

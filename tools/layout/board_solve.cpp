@@ -3,11 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "ccx/ccx_import.h"
 #include "layout/ccx_deck.h"
 #include "layout/child_process.h"
 #include "layout/mesh_converter.h"
+#include "layout/replace_files.h"
 #include "layout/text_fields.h"
 #include "text/scratch_directory.h"
 
@@ -134,8 +136,16 @@ SolveOutcome SolveBoard(const SolveOptions& options) {
   import.outDir = dir.string();
   import.boardTopZ = 0.0;  // the model is built in the solver's frame
   if (const long long n = EquationsFromLog(ccxLog); n > 0) import.equations = n;
-  // ccx prints the participation factors and effective masses of the step there.
-  import.datPath = (scratch.Path() / (std::string(kDeckJob) + ".dat")).string();
+  // ccx prints the participation factors and effective masses of the step there; those of a
+  // mesh with incompatible-mode bricks are wrong, and no file is better than a wrong one.
+  const fs::path printout = scratch.Path() / (std::string(kDeckJob) + ".dat");
+  if (mesh.incompatibleModes) {
+    outcome.warnings.push_back(std::string(cli::kIncompatibleModesParticipation) +
+                               "; no modal_participation.txt is written. For a response to a "
+                               "base motion, mesh with element = \"C3D20R\" in the board file");
+  } else {
+    import.datPath = printout.string();
+  }
   cli::CcxImportSummary summary;
   if (auto failure = cli::ImportCcx(import, summary)) {
     std::string where = failure->file.empty() ? "" : failure->file + ":";
@@ -145,6 +155,16 @@ SolveOutcome SolveBoard(const SolveOptions& options) {
   }
   outcome.equations = summary.equations;
   outcome.modes = static_cast<int>(summary.modes.size());
+  // Kept beside the logs as the record of what ccx printed; the analysis is complete without it.
+  std::ifstream in(printout, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  error.clear();
+  if (!in || !ReplaceFiles({{dir / kCcxPrintout, text.str()}}, error)) {
+    outcome.warnings.push_back("ccx's printout " + printout.filename().string() +
+                               " is not kept in " + dir.string() +
+                               (error.empty() ? std::string() : ": " + error));
+  }
   return outcome;
 }
 

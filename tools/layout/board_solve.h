@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tqs::layout {
 
@@ -23,6 +24,9 @@ struct SolveOutcome {
   long nodes = 0;
   long long equations = 0;
   int modes = 0;
+  // What the user should know of a solve that succeeded: why no modal_participation.txt was
+  // written, or that ccx's printout could not be kept.
+  std::vector<std::string> warnings;
 };
 
 // The programs and the Debian packages that install them.
@@ -34,12 +38,15 @@ inline constexpr std::string_view kCcxPackage = "calculix-ccx";
 // The logs of the tools, kept in the analysis directory.
 inline constexpr std::string_view kGmshLog = "gmsh.log";
 inline constexpr std::string_view kCcxLog = "ccx.log";
+// ccx's printout of the step (eigenvalues, participation factors, what *NODE PRINT asks for).
+inline constexpr std::string_view kCcxPrintout = "ccx.dat";
 
 // Needs DIR/board.geo and DIR/board.inp (tqs model). The analysis gets ccx's participation
-// factors and effective masses (modal_participation.txt) beside the modes. The mesh, the deck's
+// factors and effective masses (modal_participation.txt) beside the modes, unless the mesh has
+// C3D8I elements, for which ccx prints them wrong (a warning says so). The mesh, the deck's
 // working files and the result file stay in a scratch directory that is removed afterwards; only
-// the logs and, when everything succeeded, the imported analysis go into DIR, whose earlier
-// analysis survives any failure.
+// the logs and, when everything succeeded, the imported analysis and ccx's printout (ccx.dat) go
+// into DIR, whose earlier analysis survives any failure.
 SolveOutcome SolveBoard(const SolveOptions& options);
 
 }  // namespace tqs::layout

@@ -38,7 +38,16 @@ std::string DeckText(const BoardDescription& board, const std::vector<ModelPart>
       << " supports, " << board.modes << " modes\n";
   out << "*INCLUDE, INPUT=" << kMeshFile << '\n';
   out << "*BOUNDARY\n";
-  for (std::size_t i = 0; i < board.supports.size(); ++i) out << SupportGroup(i) << ", 1, 3\n";
+  for (std::size_t i = 0; i < board.supports.size(); ++i) {
+    const Support& s = board.supports[i];
+    const std::string group = SupportGroup(i);
+    if (!s.simple) {
+      out << group << ", 1, 3\n";
+      continue;
+    }
+    // Held along the edge and out of plane: x for a side along x, y for one along y.
+    out << (s.alongX ? group + ", 1, 1\n" + group + ", 3, 3\n" : group + ", 2, 3\n");
+  }
 
   std::set<std::string> used = {board.material};
   for (const ModelPart& p : parts) used.insert(p.material);

@@ -81,6 +81,7 @@ bool ConvertMesh(const std::string& gmshInp, const std::string& meshInp, MeshSum
         const std::string type = Option(line, "TYPE");
         if (type.starts_with("C3D")) {
           section = Section::Solids;
+          if (SolidType(type) == "C3D8I") summary.incompatibleModes = true;
           out << "*ELEMENT, TYPE=" << SolidType(type) << ", ELSET=" << Option(line, "ELSET")
               << '\n';
         } else {

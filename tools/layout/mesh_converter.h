@@ -8,6 +8,9 @@ namespace tqs::layout {
 struct MeshSummary {
   long nodes = 0;
   long elements = 0;  // solid elements kept
+  // Some elements are incompatible-mode bricks (C3D8I), whose internal freedoms ccx 2.20 counts
+  // in the participation factors it prints.
+  bool incompatibleModes = false;
 };
 
 // Copies the nodes, the solid element blocks and the node sets; element blocks of lower

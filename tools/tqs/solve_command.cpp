@@ -41,6 +41,7 @@ int Run(const SolveArguments& args, Context& ctx) {
       ctx.err << "tqs: the earlier analysis in " << args.dir << " is unchanged\n";
       return kDataError;
   }
+  for (const std::string& warning : outcome.warnings) PrintWarning(ctx.err, warning);
   ctx.out << "Solved " << args.dir << ": " << outcome.nodes << " nodes, " << outcome.equations
           << " equations, " << outcome.modes << " modes\n";
   return 0;
@@ -55,8 +56,11 @@ void AddSolveCommand(CLI::App& app, Context& ctx) {
   cmd->footer(
       "Runs gmsh on DIR/board.geo, ccx on DIR/board.inp (its equation solver on 2 threads) and\n"
       "the importer of tqs import-ccx, which makes DIR an analysis directory ready for tqs run.\n"
-      "The logs of gmsh and ccx are kept in DIR (gmsh.log, ccx.log); the mesh and the result file\n"
-      "are scratch. DIR's earlier analysis is replaced only when every step succeeded.\n"
+      "The logs of gmsh and ccx and ccx's printout are kept in DIR (gmsh.log, ccx.log, ccx.dat);\n"
+      "the mesh and the result file are scratch. The participation factors and effective masses\n"
+      "of the modes go into modal_participation.txt, unless the mesh has C3D8I elements, for\n"
+      "which ccx 2.20 prints them wrong (a warning says so; mesh with C3D20R). DIR's earlier "
+      "analysis is replaced only when every step succeeded.\n"
       "Needs the Debian packages gmsh and calculix-ccx.\n"
       "Exit status: 0 success, 64 usage error, 65 a step failed (its log is named), 66 no model\n"
       "in DIR, 69 gmsh or ccx not installed.");

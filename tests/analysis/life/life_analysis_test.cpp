@@ -146,8 +146,8 @@ TEST(LifeAnalysis, FaultsGiveNoLifeAndNameTheFileAndLine) {
   } cases[] = {
       {"participation missing",
        [](LifePlate& p, tqs::LifeRequest&, const TempDir&) { p.participation.clear(); },
-       "modal_participation.txt:0: the file is empty; tqs solve, or tqs import-ccx with --dat, "
-       "writes it"},
+       "modal_participation.txt:0: the file is empty; tqs solve (of a model meshed with C3D20R), "
+       "or tqs import-ccx with --dat, writes it"},
       {"participation malformed",
        [](LifePlate& p, tqs::LifeRequest&, const TempDir&) {
          p.participation =

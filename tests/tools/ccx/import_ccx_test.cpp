@@ -294,6 +294,7 @@ TEST_F(ImportCcx, KeepsTheUsersFilesOfAReplacedDirectoryAndDropsStaleResults) {
 TEST_F(ImportCcx, WritesTheModalParticipationOfTheDatBesideTheUnscaledModes) {
   CcxImportOptions options = Options();
   options.datPath = kPlateDat;
+  options.equations = 72;
   CcxImportSummary summary;
   auto error = tqs::cli::ImportCcx(options, summary);
   ASSERT_FALSE(error) << error->file << ":" << error->line << ": " << error->message;
@@ -319,6 +320,7 @@ TEST_F(ImportCcx, RefusesADatOfAnotherRunAndDropsAStaleParticipationFile) {
   }());
   CcxImportOptions options = Options();
   options.datPath = other;
+  options.equations = 72;
   CcxImportSummary summary;
   auto error = tqs::cli::ImportCcx(options, summary);
   ASSERT_TRUE(error);
@@ -327,6 +329,24 @@ TEST_F(ImportCcx, RefusesADatOfAnotherRunAndDropsAStaleParticipationFile) {
   EXPECT_EQ(error->message,
             "mode 2 at 12117.45 Hz, in the result file at 12117.2507 Hz: the two files are not of "
             "the same run");
+  EXPECT_EQ(Read("modal_participation.txt"), "stale\n");
+
+  // Incompatible-mode bricks, told by more than three equations a node (ccx solved 144 for the
+  // same cantilever of C3D8I elements, and printed participation factors ten times too large).
+  options.datPath = kPlateDat;
+  options.equations = 144;
+  error = tqs::cli::ImportCcx(options, summary);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->message.substr(0, 87),
+            "ccx 2.20 prints the participation factors and effective masses of a model with "
+            "incompat");
+  EXPECT_NE(error->message.find(": ccx solved 144 equations for 30 nodes, more than three a node. "
+                                "Mesh with C3D20R, or import without --dat"),
+            std::string::npos);
+  options.equations.reset();
+  error = tqs::cli::ImportCcx(options, summary);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->message.substr(0, 42), "needs the number of equations ccx printed ");
   EXPECT_EQ(Read("modal_participation.txt"), "stale\n");
 
   // An import without the .dat: the old file described the old modes.
@@ -359,11 +379,14 @@ class ImportCcxCommand : public ImportCcx {
 };
 
 TEST_F(ImportCcxCommand, ImportsAndSaysWhat) {
-  EXPECT_EQ(Run({kPlate, "--out", out, "--board-top-z", "1", "--equations", "72"}), 0);
+  EXPECT_EQ(
+      Run({kPlate, "--out", out, "--board-top-z", "1", "--equations", "72", "--dat", kPlateDat}),
+      0);
   EXPECT_EQ(stdout_.str(), "Imported 30 nodes and 3 modes into " + out + R"( (72 equations)
   mode 1: 6861.08 Hz
   mode 2: 12117.3 Hz
   mode 3: 19600.2 Hz
+Wrote the participation factors and effective masses of 3 modes into modal_participation.txt
 )");
   EXPECT_EQ(stderr_.str(), "");
   EXPECT_EQ(Lines(Read("results.qslv"))[1], "Number of equations : 72");

@@ -104,6 +104,13 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
       {Replace(board, "edge = 4", "edge = 5"),
        "board.toml:28: supports[4].edge: 5 is not the number of a side of the outline (1: from "
        "its first point to its second)"},
+      {Replace(board, "edge = 4", "edge = 4\nhold = \"pinned\""),
+       "board.toml:29: supports[4].hold: 'pinned' is not clamped or simple"},
+      {Replace(Replace(board, "rectangle = [0, 0, 40, 40]",
+                       "polygon = [[0, 0], [40, 0], [40, 40], [0, 30]]"),
+               "edge = 3", "edge = 3\nhold = \"simple\""),
+       "board.toml:26: supports[3].hold: a simply supported edge is straight and runs along x or "
+       "y; side 3 of the outline does not"},
       {Replace(board, "type = \"edge\"\nedge = 1", "type = \"clamp\"\nedge = 1"),
        "board.toml:18: supports[1].type: 'clamp' is not pad, ring, edge or point"},
       {Replace(board, "material = \"fr4\"", "material = \"fr5\""),
