@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace tqs::layout {
 
@@ -24,15 +25,25 @@ std::string Number(double v) {
 
 std::string PointText(Point2 q) { return "[" + Number(q.x) + ", " + Number(q.y) + "]"; }
 
-// A contour as the board file's polygon: its corners, an arc's side as {through = [X, Y]}.
-std::string ContourText(const Contour& c) {
-  std::string text = "[";
+// A contour as the board file's polygon: its corners, an arc's side as {through = [X, Y]}; one
+// corner and its arc a line, indented by `indent`, when the whole would be a long line.
+std::string ContourText(const Contour& c, const std::string& indent) {
+  std::vector<std::string> items;
+  std::size_t length = 0;
   for (std::size_t i = 0; i < c.corners.size(); ++i) {
-    text += (i == 0 ? "" : ", ") + PointText(c.corners[i]);
+    std::string item = PointText(c.corners[i]);
     if (i < c.through.size() && c.through[i])
-      text += ", {through = " + PointText(*c.through[i]) + "}";
+      item += ", {through = " + PointText(*c.through[i]) + "}";
+    length += item.size() + 2;
+    items.push_back(std::move(item));
   }
-  return text + "]";
+  const bool wrap = length > 90;  // a line of about 100 characters
+  std::string text = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    text += wrap ? "\n" + indent + "  " : (i == 0 ? "" : ", ");
+    text += items[i] + (wrap ? "," : "");
+  }
+  return text + (wrap ? "\n" + indent + "]" : "]");
 }
 
 bool UnderABody(const KicadHole& h, const std::vector<PlacedPart>& parts, std::string& refdes) {
@@ -59,10 +70,10 @@ std::string BoardSkeletonText(const KicadBoard& board, const std::vector<PlacedP
       << "# the frame of bbox.txt. Edit it as the board needs; tqs model reads it.\n"
       << "# Units: mm, MPa, t/mm³.\n"
       << "[board]\n"
-      << "polygon = " << ContourText(board.outline.outer) << "\n";
+      << "polygon = " << ContourText(board.outline.outer, "") << "\n";
   if (!board.outline.cutouts.empty()) {
     out << "cutouts = [\n";
-    for (const Contour& c : board.outline.cutouts) out << "  " << ContourText(c) << ",\n";
+    for (const Contour& c : board.outline.cutouts) out << "  " << ContourText(c, "  ") << ",\n";
     out << "]\n";
   }
   out << "thickness = " << Number(board.thickness);

@@ -56,7 +56,9 @@ std::optional<double> ModelHeight(const KicadFootprint& fp, const KicadBoard& bo
     reason = "no 3D model";
     return std::nullopt;
   }
-  const fs::path boardDir = fs::path(board.path).parent_path();
+  std::error_code ec;
+  fs::path boardDir = fs::absolute(board.path, ec).parent_path();
+  if (ec) boardDir = fs::path(board.path).parent_path();
   for (const KicadModel& m : fp.models) {
     const auto file = ResolveModelPath(m.path, boardDir, reason);
     if (!file) continue;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -229,6 +230,11 @@ TEST_F(KicadPlacement, HeightsFromTheTableThenTheStepModelElseOneErrorForAll) {
               std::string::npos);
     EXPECT_NE(ReadFile(out.path() / "bbox.txt").find("\nR1 R_0603 vR1 0 Top 0.5 "),
               std::string::npos);
+    // ${KIPRJMOD} is the board's folder also when the board is named relative to the current one.
+    std::filesystem::current_path(in.path());
+    const auto relative =
+        RunTqs({"placement", "board.kicad_pcb", "--parts", "parts.csv", "--out", out.str()});
+    EXPECT_EQ(relative.status, 0) << relative.err;
   }
 
   tqs_test::WriteFile(out.path() / "bbox.txt", "earlier\n");
