@@ -15,6 +15,7 @@
 
 #include "geometry/point.h"
 #include "input/node_id_set.h"
+#include "input/repeated_nodes.h"
 #include "platform/logger.h"
 #include "platform/process_settings.h"
 #include "platform/progress.h"
@@ -86,6 +87,7 @@ struct StressFile {
 };
 
 struct DisplacementLine {
+  long line;
   int node;
   double dx, dy, dz;
 };
@@ -183,6 +185,7 @@ DisplacementFile ParseDisplacementFile(const std::string& path, const tqs::NodeI
     }
     tqs::TextScanner in(line);
     DisplacementLine d{};
+    d.line = reader.LineNumber();
     if (!in.Read(d.node) || !in.Read(d.dx) || !in.Read(d.dy) || !in.Read(d.dz)) {
       const std::string field = UnreadableField(line, {"dx", "dy", "dz"});
       tqs::ReportWarning(reader.Path(), reader.LineNumber(),
@@ -202,6 +205,10 @@ DisplacementFile ParseDisplacementFile(const std::string& path, const tqs::NodeI
   return file;
 }
 
+// A verdict rests on whichever of two values the analysis keeps.
+constexpr std::string_view kRepeatedConsequence =
+    "every line is read, so a verdict may rest on either value";
+
 // The mode's records to the sink, on the caller's thread, with the findings in file order first:
 // the sink reports nothing before the end of the mode, so the order is that of reading in place.
 void ApplyStressFile(int sfid, const StressFile& file, tqs::StressRecordSink* sink,
@@ -214,9 +221,11 @@ void ApplyStressFile(int sfid, const StressFile& file, tqs::StressRecordSink* si
   long negatives = 0;
   double firstNegative = 0;
   long firstNegativeLine = 0;
+  tqs::RepeatedNodes repeated;
   for (const StressLine& l : file.lines) {
     // The mode's peak is taken before the part's, over the nodes of examined parts only.
     if (!sink->TakeStress(sfid, l.node, l.stress)) continue;
+    repeated.Line(l.node, l.line);
     if (l.stress < 0 && negatives++ == 0) {
       firstNegative = l.stress;
       firstNegativeLine = l.line;
@@ -236,6 +245,7 @@ void ApplyStressFile(int sfid, const StressFile& file, tqs::StressRecordSink* si
             " on this line; a von Mises stress is never negative, so the file may "
             "hold another quantity, and a negative stress never makes a peak");
   }
+  repeated.Report(file.path, kRepeatedConsequence);
   sink->EndStressMode(sfid, file.path);
 }
 
@@ -244,10 +254,13 @@ void ApplyDisplacementFile(int sfid, const DisplacementFile& file,
   tqs::Replay(file.findings);
   if (file.factor) frequency.set_Factor(sfid, *file.factor);
   TQS_Vertex displacement;
+  tqs::RepeatedNodes repeated;
   for (const DisplacementLine& d : file.lines) {
     displacement.Set(d.node, d.dx, d.dy, d.dz);
     sink->TakeDisplacement(sfid, displacement);
+    repeated.Line(d.node, d.line);
   }
+  repeated.Report(file.path, kRepeatedConsequence);
   // A file without node lines has no scale factor, and the mode keeps the one it had.
   if (file.largest) frequency.set_ScaleFactor(sfid, *file.largest);
   sink->EndDisplacementMode(sfid, file.path);

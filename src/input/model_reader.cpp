@@ -8,6 +8,7 @@
 #include "input/mesh_survey.h"
 #include "input/model_file.h"
 #include "input/pre_read.h"
+#include "input/repeated_nodes.h"
 #include "platform/process_settings.h"
 #include "platform/progress.h"
 #include "text/diagnostics.h"
@@ -31,9 +32,12 @@ ETQS_RetVal TQS_PreRead::ForEachNode(const std::function<void(TQS_Vertex& node)>
   const long long count = file.Count();
   const bool progress = tqs::ProgressWanted();
   long long nextProgress = kProgressStep;
+  tqs::RepeatedNodes repeated;
   TQS_Vertex node;
   while (file.Next(node)) {
     survey.Add(node);
+    // Line 1 holds the count and line 2 a header.
+    repeated.Line(node.GetID(), static_cast<long>(file.Round()) + 2);
     action(node);
     if (progress && file.Round() >= nextProgress) {
       tqs::ReportProgress(tqs::stage::kTraversingNodes, nextProgress, count);
@@ -47,6 +51,9 @@ ETQS_RetVal TQS_PreRead::ForEachNode(const std::function<void(TQS_Vertex& node)>
         "cannot read the model file to its end: " + file.Failure() + "; the run stops");
     return ETQS_BBox_Error;
   }
+  repeated.Report(mModelFile,
+                  "every line is handed to the analysis, so a part may take the node at either "
+                  "place");
   if (progress) tqs::ReportProgress(tqs::stage::kTraversingNodes, count, count);
   return ETQS_No_Error;
 }

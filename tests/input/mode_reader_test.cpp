@@ -112,6 +112,18 @@ TEST_F(StressFiles, NegativeAndNonFiniteStressesAreToldApart) {
                 "negative stress never makes a peak"}));
 }
 
+// A node given twice changes a verdict in silence: both lines are read as they stand, and the
+// reader names them. Nodes no part uses (99) do not count.
+TEST_F(StressFiles, NodesGivenTwiceAreNamedWithBothLines) {
+  ASSERT_EQ(Read(1, "header\n11 50\n99 1\n12 40\n11 70\n99 2\n12 40\n"), ETQS_No_Error);
+  EXPECT_EQ(sink.stresses, (Stresses{{1, 11, 50}, {1, 12, 40}, {1, 11, 70}, {1, 12, 40}}));
+  EXPECT_EQ(DiagnosticsFor(dir.file("result-1.qstr")),
+            std::vector<std::string>{
+                "5: 2 lines give nodes that have a line of their own already (node 11 on lines 2 "
+                "and 5, 12 on lines 4 and 7); every line is read, so a verdict may rest on either "
+                "value"});
+}
+
 TEST_F(StressFiles, TooLongLineEndsTheStressFile) {
   ASSERT_EQ(Read(1, "header\n11 50\n12 60" + std::string(600, ' ') + "\n12 90\n"), ETQS_No_Error);
   EXPECT_EQ(sink.stresses, (Stresses{{1, 11, 50}}));
@@ -192,6 +204,19 @@ TEST_F(DisplacementFiles, ScaleFactorIsTheLargestComponentOfTheFile) {
   ASSERT_EQ(Read(2, "\n7 -0.1 0 0\n\n8 0.05 0.02 -0.09\n"), ETQS_No_Error);
   EXPECT_EQ(freq.get_ScaleFactor(2), 0.1);
   EXPECT_EQ(freq.get_ScaleFactor(1), 0.4);
+}
+
+TEST_F(DisplacementFiles, NodesGivenTwiceAreNamedWithBothLines) {
+  std::string text = "Displacements w w 1 2 3 2.5 w\n";
+  for (int node = 1; node <= 7; ++node) text += std::to_string(node) + " 0.1 0 0\n";
+  for (int node = 1; node <= 7; ++node) text += std::to_string(node) + " 0.2 0 0\n";
+  ASSERT_EQ(Read(1, text), ETQS_No_Error);
+  EXPECT_EQ(sink.displacements.size(), 14u);
+  EXPECT_EQ(DiagnosticsFor(dir.file(".d01")),
+            std::vector<std::string>{
+                "9: 7 lines give nodes that have a line of their own already (the first: node 1 "
+                "on lines 2 and 9, 2 on lines 3 and 10, 3 on lines 4 and 11, 4 on lines 5 and 12, "
+                "5 on lines 6 and 13); every line is read, so a verdict may rest on either value"});
 }
 
 TEST_F(DisplacementFiles, HeaderSetsTheFactorAndALaterOneReplacesIt) {

@@ -87,6 +87,17 @@ TEST_F(ModelReader, FirstLineWithoutNodeCountIsAnEmptyModel) {
   }
 }
 
+// A model joined from two exports gives some nodes twice: each line is still handed on, and the
+// lines are named (the empty line 4 counts among the node lines).
+TEST_F(ModelReader, NodesGivenTwiceAreNamedWithBothLines) {
+  ASSERT_EQ(Traverse("5\nheader\n7 0 0 0\n\n3 1 1 1\n7 2 2 2\n3 1 1 1\n"), ETQS_No_Error);
+  EXPECT_EQ(Visited(), (std::vector<Node>{{7, 0, 0, 0}, {3, 1, 1, 1}, {7, 2, 2, 2}, {3, 1, 1, 1}}));
+  EXPECT_EQ(Reported(), std::vector<std::string>{
+                            "6: 2 lines give nodes that have a line of their own already (node 7 "
+                            "on lines 3 and 6, 3 on lines 5 and 7); every line is handed to the "
+                            "analysis, so a part may take the node at either place"});
+}
+
 TEST_F(ModelReader, FileEndingBeforeTheAnnouncedNodesIsReported) {
   ASSERT_EQ(Traverse("5\nheader\n1 0 0 0\n\n2 1 1 1"), ETQS_No_Error);
   EXPECT_EQ(Visited(), (std::vector<Node>{{1, 0, 0, 0}, {2, 1, 1, 1}}));
