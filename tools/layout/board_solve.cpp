@@ -9,8 +9,10 @@
 #include "layout/ccx_deck.h"
 #include "layout/child_process.h"
 #include "layout/mesh_converter.h"
+#include "layout/modal_mass.h"
 #include "layout/replace_files.h"
 #include "layout/text_fields.h"
+#include "text/analysis_files.h"
 #include "text/scratch_directory.h"
 
 namespace tqs::layout {
@@ -138,14 +140,10 @@ SolveOutcome SolveBoard(const SolveOptions& options) {
   if (const long long n = EquationsFromLog(ccxLog); n > 0) import.equations = n;
   // ccx prints the participation factors and effective masses of the step there; those of a
   // mesh with incompatible-mode bricks are wrong, and no file is better than a wrong one.
+  // ccx's printout of the participation factors of a mesh with incompatible-mode bricks is
+  // wrong; they are integrated from the mesh's own masses once the shapes are imported.
   const fs::path printout = scratch.Path() / (std::string(kDeckJob) + ".dat");
-  if (mesh.incompatibleModes) {
-    outcome.warnings.push_back(std::string(cli::kIncompatibleModesParticipation) +
-                               "; no modal_participation.txt is written. For a response to a "
-                               "base motion, mesh with element = \"C3D20R\" in the board file");
-  } else {
-    import.datPath = printout.string();
-  }
+  if (!mesh.incompatibleModes) import.datPath = printout.string();
   cli::CcxImportSummary summary;
   if (auto failure = cli::ImportCcx(import, summary)) {
     std::string where = failure->file.empty() ? "" : failure->file + ":";
@@ -155,6 +153,20 @@ SolveOutcome SolveBoard(const SolveOptions& options) {
   }
   outcome.equations = summary.equations;
   outcome.modes = static_cast<int>(summary.modes.size());
+  if (mesh.incompatibleModes) {
+    TQS_ModalParticipation data;
+    for (const cli::ModeFrequency& m : summary.modes) data.modes.push_back({m.mode, m.hz, {}, {}});
+    const std::string target = (dir / std::string(files::kModalParticipation)).string();
+    error.clear();
+    if (!ParticipationFromMesh((scratch.Path() / kMeshFile).string(),
+                               (scratch.Path() / kDeckFile).string(), dir.string(), data, error) ||
+        !TQS_WriteModalParticipation(target, data)) {
+      outcome.warnings.push_back(std::string(cli::kIncompatibleModesParticipation) +
+                                 ", and they could not be found from the mesh" +
+                                 (error.empty() ? std::string() : ": " + error) +
+                                 "; no modal_participation.txt is written");
+    }
+  }
   // Kept beside the logs as the record of what ccx printed; the analysis is complete without it.
   std::ifstream in(printout, std::ios::binary);
   std::ostringstream text;

@@ -42,11 +42,11 @@ inline constexpr std::string_view kCcxLog = "ccx.log";
 inline constexpr std::string_view kCcxPrintout = "ccx.dat";
 
 // Needs DIR/board.geo and DIR/board.inp (tqs model). The analysis gets ccx's participation
-// factors and effective masses (modal_participation.txt) beside the modes, unless the mesh has
-// C3D8I elements, for which ccx prints them wrong (a warning says so). The mesh, the deck's
-// working files and the result file stay in a scratch directory that is removed afterwards; only
-// the logs and, when everything succeeded, the imported analysis and ccx's printout (ccx.dat) go
-// into DIR, whose earlier analysis survives any failure.
+// factors and effective masses (modal_participation.txt) beside the modes: ccx's, or for a mesh of
+// C3D8I elements, whose factors ccx prints wrong, integrated from the mesh (ParticipationFromMesh).
+// The mesh, the deck's working files and the result file stay in a scratch directory that is
+// removed afterwards; only the logs and, when everything succeeded, the imported analysis and ccx's
+// printout (ccx.dat) go into DIR, whose earlier analysis survives any failure.
 SolveOutcome SolveBoard(const SolveOptions& options);
 
 }  // namespace tqs::layout

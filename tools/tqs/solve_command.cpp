@@ -58,9 +58,9 @@ void AddSolveCommand(CLI::App& app, Context& ctx) {
       "the importer of tqs import-ccx, which makes DIR an analysis directory ready for tqs run.\n"
       "The logs of gmsh and ccx and ccx's printout are kept in DIR (gmsh.log, ccx.log, ccx.dat);\n"
       "the mesh and the result file are scratch. The participation factors and effective masses\n"
-      "of the modes go into modal_participation.txt, unless the mesh has C3D8I elements, for\n"
-      "which ccx 2.20 prints them wrong (a warning says so; mesh with C3D20R). DIR's earlier "
-      "analysis is replaced only when every step succeeded.\n"
+      "of the modes go into modal_participation.txt: ccx's for C3D20R elements, integrated from\n"
+      "the mesh's masses for C3D8I, whose factors ccx 2.20 prints wrong.\n"
+      "DIR's earlier analysis is replaced only when every step succeeded.\n"
       "Needs the Debian packages gmsh and calculix-ccx.\n"
       "Exit status: 0 success, 64 usage error, 65 a step failed (its log is named), 66 no model\n"
       "in DIR, 69 gmsh or ccx not installed.");

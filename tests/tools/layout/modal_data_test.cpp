@@ -1,7 +1,6 @@
 // The modal data of a solved board against closed forms: a simply supported rectangular plate
 // built with tqs model and solved by the real gmsh and ccx, whose first frequency, effective mass
-// and mass-normalised mode shape are known exactly; and the refusal of ccx's participation
-// factors for incompatible-mode bricks, which it prints wrong.
+// and mass-normalised mode shape are known exactly, with either element.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,7 +25,7 @@ using tqs_test::TempDir;
 constexpr double kA = 100.0, kB = 80.0, kH = 1.6;          // mm
 constexpr double kE = 22000.0, kNu = 0.15, kRho = 1.9e-9;  // MPa, t/mm³
 
-std::string Plate(const std::string& element) {
+std::string Plate(const std::string& element, const std::string& size) {
   std::string text =
       "[board]\n"
       "rectangle = [0, 0, 100, 80]\n"
@@ -40,18 +39,19 @@ std::string Plate(const std::string& element) {
     text +=
         "[[supports]]\ntype = \"edge\"\nedge = " + std::to_string(edge) + "\nhold = \"simple\"\n";
   }
-  return text + "[mesh]\nsize = 5\nelement = \"" + element + "\"\n[analysis]\nmodes = 3\n";
+  return text + "[mesh]\nsize = " + size + "\nelement = \"" + element +
+         "\"\n[analysis]\nmodes = 3\n";
 }
 
 class SolvedPlate : public ::testing::Test {
  protected:
   // tqs model and tqs solve on a directory without parts; the solve's stderr.
-  std::string Solve(const std::string& element) {
+  std::string Solve(const std::string& element, const std::string& size) {
     tqs_test::WriteFile(dir.path() / "bbox.txt", "");
     tqs_test::WriteFile(dir.path() / "part_bodies.csv",
                         "refdes,material,lead_height,lead_modulus\n");
     const auto model =
-        RunTqs({"model", dir.str(), "--board", in.write("plate.toml", Plate(element))});
+        RunTqs({"model", dir.str(), "--board", in.write("plate.toml", Plate(element, size))});
     EXPECT_EQ(model.status, 0) << model.err;
     const auto solved = RunTqs({"solve", dir.str(), "--quiet"});
     EXPECT_EQ(solved.status, 0) << solved.err;
@@ -91,51 +91,37 @@ class SolvedPlate : public ::testing::Test {
 // Navier's solution: φ₁ = sin(πx/a) sin(πy/b) / √(ρhab/4) mass-normalised, so that
 //   f₁ = (π/2) √(D/(ρh)) (1/a² + 1/b²),   D = Eh³/(12(1 − ν²)),
 //   Γ₁ = ∫ρh φ₁ dA = (4ab/π²) ρh / √(ρhab/4),   Γ₁² = (64/π⁴) ρabh,   Γ₁ φ₁(centre) = 16/π².
+// With C3D20R the participation factors are ccx's; with C3D8I, whose factors ccx prints wrong,
+// they are integrated from the mesh's own masses.
 TEST_F(SolvedPlate, SimplySupportedMatchesNaviersFrequencyEffectiveMassAndModeShape) {
   if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
-  EXPECT_EQ(Solve("C3D20R"), "");
-  TQS_FileError error;
-  const auto data =
-      TQS_ReadModalParticipation((dir.path() / "modal_participation.txt").string(), error);
-  ASSERT_TRUE(data) << error.message;
-  ASSERT_EQ(data->modes.size(), 3u);
-  const TQS_ModeParticipation& first = data->modes[0];
-
   const double d = kE * kH * kH * kH / (12 * (1 - kNu * kNu));
   const double f1 = pi / 2 * std::sqrt(d / (kRho * kH)) * (1 / (kA * kA) + 1 / (kB * kB));
   EXPECT_NEAR(f1, 639.87, 0.01);
-  EXPECT_NEAR(first.frequencyHz, f1, 0.02 * f1);
-
   const double mass = kRho * kA * kB * kH;
   const double fraction = 64 / (pi * pi * pi * pi);
-  EXPECT_NEAR(first.effectiveMass[2], fraction * mass, 0.02 * fraction * mass);
-  // The plate only bends in its first mode, and its in-plane freedoms are held or idle.
-  EXPECT_LT(first.effectiveMass[0] + first.effectiveMass[1], 1e-6 * first.effectiveMass[2]);
-  EXPECT_NEAR(data->totalMass, mass, 0.03 * mass);
 
-  // The shapes are imported as ccx wrote them, mass-normalised: with the participation factor
-  // they give the mode's displacement per unit base displacement, whatever the mesh.
-  const double centre = first.gamma[2] * CentreOfMode1();
-  EXPECT_NEAR(centre, 16 / (pi * pi), 0.02 * 16 / (pi * pi));
-}
-
-TEST_F(SolvedPlate, OfIncompatibleModeBricksHasNoParticipationFileAndSaysWhy) {
-  if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
-  tqs_test::WriteFile(dir.path() / "modal_participation.txt", "from an earlier solve\n");
-  const std::string err = Solve("C3D8I");
-  EXPECT_EQ(err.rfind("tqs: warning: ccx 2.20 prints the participation factors and effective "
-                      "masses of a model with incompatible-mode elements (C3D8I) wrong",
-                      0),
-            0u)
-      << err;
-  EXPECT_NE(err.find("no modal_participation.txt is written. For a response to a base motion, "
-                     "mesh with element = \"C3D20R\" in the board file\n"),
-            std::string::npos);
-  EXPECT_FALSE(tqs_test::FileExists(dir.path() / "modal_participation.txt"));
-  // The modes themselves are sound, and ccx's printout is kept.
-  EXPECT_TRUE(tqs_test::FileExists(dir.path() / ".d03"));
-  EXPECT_NE(tqs_test::ReadFile(dir.path() / "ccx.dat").find("P A R T I C I P A T I O N"),
-            std::string::npos);
+  for (const auto& [element, size] : {std::pair{"C3D20R", "5"}, {"C3D8I", "4"}}) {
+    SCOPED_TRACE(element);
+    EXPECT_EQ(Solve(element, size), "");
+    TQS_FileError error;
+    const auto data =
+        TQS_ReadModalParticipation((dir.path() / "modal_participation.txt").string(), error);
+    ASSERT_TRUE(data) << error.message;
+    ASSERT_EQ(data->modes.size(), 3u);
+    const TQS_ModeParticipation& first = data->modes[0];
+    EXPECT_NEAR(first.frequencyHz, f1, 0.02 * f1);
+    EXPECT_NEAR(first.effectiveMass[2], fraction * mass, 0.02 * fraction * mass);
+    // The plate only bends in its first mode, and its in-plane freedoms are held or idle.
+    EXPECT_LT(first.effectiveMass[0] + first.effectiveMass[1], 1e-6 * first.effectiveMass[2]);
+    // The plate's mass, less what its held edges carry.
+    EXPECT_GT(data->totalMass, 0.94 * mass);
+    EXPECT_LT(data->totalMass, 1.001 * mass);
+    // The shapes are imported as ccx wrote them, mass-normalised: with the participation factor
+    // they give the mode's displacement per unit base displacement, whatever the mesh.
+    const double centre = first.gamma[2] * CentreOfMode1();
+    EXPECT_NEAR(centre, 16 / (pi * pi), 0.02 * 16 / (pi * pi));
+  }
 }
 
 }  // namespace
