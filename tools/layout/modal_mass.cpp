@@ -72,31 +72,76 @@ std::optional<std::vector<Card>> ReadCards(const std::string& path) {
 
 std::optional<double> Number(const std::string& field) { return ParseNumber(field); }
 
-// ∫ Nₐ dV of a trilinear brick, by 2 × 2 × 2 Gauss points (exact for it).
-std::array<double, 8> BrickNodeVolumes(const std::array<std::array<double, 3>, 8>& x) {
-  static constexpr int kCorner[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
-                                        {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+using Coordinates = std::vector<std::array<double, 3>>;
+
+// One integration point: the shape functions' values and their derivatives in the element's
+// natural coordinates, and the point's weight.
+struct ShapeAt {
+  std::vector<double> n;
+  std::vector<std::array<double, 3>> dn;
+  double weight = 0.0;
+};
+
+// The integration points of the first-order solids a board mesh holds, each rule exact for the
+// element's shape functions times its Jacobian: 8-node bricks (2 × 2 × 2 Gauss points), 6-node
+// wedges (three points on the triangle, two through), 4-node tetrahedra (one point).
+std::optional<std::vector<ShapeAt>> Rule(std::size_t nodes) {
+  std::vector<ShapeAt> rule;
   const double g = 1 / std::sqrt(3.0);
-  std::array<double, 8> volumes{};
-  for (int p = 0; p < 8; ++p) {
-    const double q[3] = {kCorner[p][0] * g, kCorner[p][1] * g, kCorner[p][2] * g};
-    double n[8];
+  if (nodes == 8) {
+    static constexpr int kCorner[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                          {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    for (const auto& p : kCorner) {
+      ShapeAt at{{}, {}, 1.0};
+      for (const auto& c : kCorner) {
+        const double s[3] = {1 + c[0] * p[0] * g, 1 + c[1] * p[1] * g, 1 + c[2] * p[2] * g};
+        at.n.push_back(s[0] * s[1] * s[2] / 8);
+        at.dn.push_back({c[0] * s[1] * s[2] / 8, c[1] * s[0] * s[2] / 8, c[2] * s[0] * s[1] / 8});
+      }
+      rule.push_back(std::move(at));
+    }
+  } else if (nodes == 6) {
+    static constexpr double kTriangle[3][2] = {
+        {1.0 / 6, 1.0 / 6}, {2.0 / 3, 1.0 / 6}, {1.0 / 6, 2.0 / 3}};
+    for (const auto& t : kTriangle) {
+      for (const double z : {-g, g}) {
+        ShapeAt at{{}, {}, 1.0 / 6};
+        const double l[3] = {1 - t[0] - t[1], t[0], t[1]};
+        const double dl[3][2] = {{-1, -1}, {1, 0}, {0, 1}};
+        for (int side : {-1, 1}) {
+          for (int k = 0; k < 3; ++k) {
+            const double h = (1 + side * z) / 2;
+            at.n.push_back(l[k] * h);
+            at.dn.push_back({dl[k][0] * h, dl[k][1] * h, l[k] * side / 2});
+          }
+        }
+        rule.push_back(std::move(at));
+      }
+    }
+  } else if (nodes == 4) {
+    rule.push_back(
+        {{0.25, 0.25, 0.25, 0.25}, {{-1, -1, -1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1.0 / 6});
+  } else {
+    return std::nullopt;
+  }
+  return rule;
+}
+
+// ∫ Nₐ dV of an element over the points of its rule.
+std::vector<double> NodeVolumes(const std::vector<ShapeAt>& rule, const Coordinates& x) {
+  std::vector<double> volumes(x.size(), 0.0);
+  for (const ShapeAt& at : rule) {
     double jac[3][3] = {};
-    for (int a = 0; a < 8; ++a) {
-      const double s[3] = {1 + kCorner[a][0] * q[0], 1 + kCorner[a][1] * q[1],
-                           1 + kCorner[a][2] * q[2]};
-      n[a] = s[0] * s[1] * s[2] / 8;
-      const double d[3] = {kCorner[a][0] * s[1] * s[2] / 8, kCorner[a][1] * s[0] * s[2] / 8,
-                           kCorner[a][2] * s[0] * s[1] / 8};
+    for (std::size_t a = 0; a < x.size(); ++a) {
       for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j)
-          jac[i][j] += d[i] * x[static_cast<std::size_t>(a)][static_cast<std::size_t>(j)];
+          jac[i][j] += at.dn[a][static_cast<std::size_t>(i)] * x[a][static_cast<std::size_t>(j)];
       }
     }
     const double det = jac[0][0] * (jac[1][1] * jac[2][2] - jac[1][2] * jac[2][1]) -
                        jac[0][1] * (jac[1][0] * jac[2][2] - jac[1][2] * jac[2][0]) +
                        jac[0][2] * (jac[1][0] * jac[2][1] - jac[1][1] * jac[2][0]);
-    for (int a = 0; a < 8; ++a) volumes[static_cast<std::size_t>(a)] += n[a] * std::abs(det);
+    for (std::size_t a = 0; a < x.size(); ++a) volumes[a] += at.n[a] * std::abs(det) * at.weight;
   }
   return volumes;
 }
@@ -152,8 +197,14 @@ bool ParticipationFromMesh(const std::string& meshInp, const std::string& deckIn
       }
     } else if (c.keyword == "*ELEMENT") {
       const std::string type = c.option.count("TYPE") ? c.option.at("TYPE") : "";
-      if (type != "C3D8I" && type != "C3D8") {
-        error = meshInp + ": " + type + " elements; the masses are integrated over 8-node bricks";
+      const std::size_t count = type.starts_with("C3D8") ? 8
+                                : type == "C3D6"         ? 6
+                                : type == "C3D4"         ? 4
+                                                         : 0;
+      if (count == 0) {
+        error = meshInp + ": " + type +
+                " elements; the masses are integrated over first-order bricks, wedges and "
+                "tetrahedra";
         return false;
       }
       for (const auto& row : c.data) {
@@ -161,8 +212,9 @@ bool ParticipationFromMesh(const std::string& meshInp, const std::string& deckIn
         for (const std::string& f : row) {
           if (const auto v = Number(f)) ids.push_back(static_cast<long>(*v));
         }
-        if (ids.size() != 9) {
-          error = meshInp + ": an 8-node brick without 8 nodes";
+        if (ids.size() != count + 1) {
+          error = meshInp + ": a " + type + " element without its " + std::to_string(count) +
+                  " nodes on its line";
           return false;
         }
         elements[ids[0]] = {ids.begin() + 1, ids.end()};
@@ -192,10 +244,10 @@ bool ParticipationFromMesh(const std::string& meshInp, const std::string& deckIn
     for (long e : elementSets[set]) {
       const auto element = elements.find(e);
       if (element == elements.end()) continue;
-      std::array<std::array<double, 3>, 8> x{};
-      for (std::size_t a = 0; a < 8; ++a) x[a] = nodes.at(element->second[a]);
-      const std::array<double, 8> v = BrickNodeVolumes(x);
-      for (std::size_t a = 0; a < 8; ++a) mass[element->second[a]] += rho->second * v[a];
+      Coordinates x;
+      for (long n : element->second) x.push_back(nodes.at(n));
+      const std::vector<double> v = NodeVolumes(*Rule(x.size()), x);
+      for (std::size_t a = 0; a < x.size(); ++a) mass[element->second[a]] += rho->second * v[a];
     }
   }
 

@@ -71,8 +71,35 @@ TEST(ParticipationFromMesh, RefusesMeshesOfOtherElements) {
   EXPECT_FALSE(tqs::layout::ParticipationFromMesh(
       dir.write("mesh.inp", mesh), dir.write("board.inp", kDeck), dir.str(), data, error));
   EXPECT_EQ(error, dir.file("mesh.inp") +
-                       ": C3D20R elements; the masses are integrated over "
-                       "8-node bricks");
+                       ": C3D20R elements; the masses are integrated over first-order bricks, "
+                       "wedges and tetrahedra");
+}
+
+// A right wedge (a triangle of legs 1 extruded by 2, volume 1, density 6) and a tetrahedron
+// (legs 1, 2, 3, volume 1, density 4): each node of the wedge stands for a sixth, each of the
+// tetrahedron for a quarter.
+TEST(ParticipationFromMesh, GivesWedgesAndTetrahedraTheirNodesShares) {
+  TempDir dir;
+  const std::string mesh =
+      "*NODE, NSET=NALL\n"
+      "1, 0, 0, 0\n2, 1, 0, 0\n3, 0, 1, 0\n4, 0, 0, 2\n5, 1, 0, 2\n6, 0, 1, 2\n"
+      "11, 5, 0, 0\n12, 6, 0, 0\n13, 5, 2, 0\n14, 5, 0, 3\n"
+      "*ELEMENT, TYPE=C3D6, ELSET=Volume1\n1, 1, 2, 3, 4, 5, 6\n"
+      "*ELEMENT, TYPE=C3D4, ELSET=Volume2\n2, 11, 12, 13, 14\n"
+      "*ELSET, ELSET=BOARD\n1,\n*ELSET, ELSET=U1\n2,\n";
+  const std::string deck =
+      "*MATERIAL, NAME=FR4\n*DENSITY\n6\n*MATERIAL, NAME=MOLD\n*DENSITY\n4\n"
+      "*SOLID SECTION, ELSET=BOARD, MATERIAL=FR4\n*SOLID SECTION, ELSET=U1, MATERIAL=MOLD\n";
+  // Node 1 of the wedge and node 14 of the tetrahedron move in z.
+  dir.write(".d01", "Displacements of mode 1 10 3 1 mass-normalised\n1 0 0 1\n14 0 0 1\n");
+  TQS_ModalParticipation data;
+  data.modes = {{1, 100.0, {}, {}}};
+  std::string error;
+  ASSERT_TRUE(tqs::layout::ParticipationFromMesh(
+      dir.write("mesh.inp", mesh), dir.write("board.inp", deck), dir.str(), data, error))
+      << error;
+  EXPECT_NEAR(data.modes[0].gamma[2], 1.0 + 1.0, 1e-12);
+  EXPECT_NEAR(data.totalMass, 6.0 + 4.0, 1e-12);
 }
 
 }  // namespace
