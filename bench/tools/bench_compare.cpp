@@ -1,6 +1,7 @@
 // tqs_bench_compare: the whole-run benchmark. For each analysis on large boards it times
 // `tqs run` against the bare parse of the same inputs, for each thread count asked for, and
-// prints the spread of the run times, the ratio of the medians and the run's peak memory. Last,
+// prints the spread of the run times, the ratio of the medians and the run's peak memory, and
+// `tqs life` against the bare parse of the model and displacement files it reads. Last,
 // it times a transition rerun (the part logs of an earlier run replaced) on the boards' disk
 // directory and on a copy in a RAM disk, since replacing files costs a real disk more.
 //
@@ -133,7 +134,8 @@ fs::path EnsureBoard(const Tools& tools, const Board& board) {
       tools.boards / ("board-" + std::to_string(board.nodes) + "-" + std::to_string(board.parts) +
                       "-" + std::to_string(board.modes));
   const fs::path done = dir / ".complete";
-  if (fs::exists(done)) return dir;
+  // A board generated before the generator wrote the modal data is generated anew.
+  if (fs::exists(done) && fs::exists(dir / "modal_participation.txt")) return dir;
   std::fflush(stdout);
   std::cout << "generating " << board.Name() << " in " << dir.string() << " ..." << std::endl;
   const Measure m =
@@ -147,14 +149,13 @@ fs::path EnsureBoard(const Tools& tools, const Board& board) {
   return dir;
 }
 
-// Times the bare parse and `tqs run` of one analysis on `dir`, after a warm-up run of each, and
-// prints one row. False when a run of tqs failed.
-bool CompareRun(const Tools& tools, const std::string& board, const fs::path& dir,
-                const char* analysis, int threads) {
-  const std::vector<std::string> bareCommand{tools.bare, dir.string(), analysis};
-  const std::vector<std::string> runCommand{
-      tools.tqs, "run",     dir.string(), "--analysis",
-      analysis,  "--quiet", "--threads",  std::to_string(threads)};
+// Times the bare parse of `parsed` ("stress" or "transition": the model and the mode files of
+// that analysis) and a tqs command on `dir`, after a warm-up run of each, and prints one row.
+// False when a run of tqs failed.
+bool CompareCommand(const Tools& tools, const std::string& board, const fs::path& dir,
+                    const char* parsed, const std::vector<std::string>& runCommand,
+                    const char* label, int threads) {
+  const std::vector<std::string> bareCommand{tools.bare, dir.string(), parsed};
   RunProcess(bareCommand);
   bool ok = RunProcess(runCommand).status == 0;
   std::vector<double> bare, run;
@@ -168,11 +169,29 @@ bool CompareRun(const Tools& tools, const std::string& board, const fs::path& di
   }
   const Spread b = SpreadOf(bare);
   const Spread t = SpreadOf(run);
-  std::printf("%-18s %-10s %7d %9.3f %9.3f %9.3f %9.3f %6.2fx %9.1f\n", board.c_str(), analysis,
+  std::printf("%-18s %-10s %7d %9.3f %9.3f %9.3f %9.3f %6.2fx %9.1f\n", board.c_str(), label,
               threads, b.median, t.low, t.median, t.high, t.median / b.median,
               static_cast<double>(peak) / 1024.0);
   std::fflush(stdout);
   return ok;
+}
+
+// `tqs run` of one analysis against the bare parse of its inputs.
+bool CompareRun(const Tools& tools, const std::string& board, const fs::path& dir,
+                const char* analysis, int threads) {
+  return CompareCommand(tools, board, dir, analysis,
+                        {tools.tqs, "run", dir.string(), "--analysis", analysis, "--quiet",
+                         "--threads", std::to_string(threads)},
+                        analysis, threads);
+}
+
+// `tqs life` (one thread: it reads the mesh once and each mode file once) against the bare parse
+// of the model and the displacement files it reads.
+bool CompareLife(const Tools& tools, const std::string& board, const fs::path& dir) {
+  return CompareCommand(tools, board, dir, "transition",
+                        {tools.tqs, "life", dir.string(), "--profile", "navmat", "--axis", "z",
+                         "--duration", "1h", "--quiet"},
+                        "life", 1);
 }
 
 // The median time of a transition rerun on `dir`, whose part logs an earlier run left there.
@@ -249,6 +268,7 @@ int main(int argc, char** argv) {
         failed = !CompareRun(tools, board.Name(), dir, analysis, threads) || failed;
       }
     }
+    failed = !CompareLife(tools, board.Name(), dir) || failed;
   }
 
   // A rerun replaces every part log of the run before it; on a disk that frees blocks, which a

@@ -236,6 +236,23 @@ void WriteResults(const fs::path& dir, std::size_t nodeCount, int modes) {
   }
 }
 
+// modal_participation.txt for the life analysis: frequencies rising from 150 Hz by 50 Hz a mode
+// (the file needs them in order, which results.qslv's are not), a participation factor in z
+// falling with the mode's shape (the shapes are not mass-normalised, so only the cost of a life
+// calculation is meaningful on this board), the modes holding 90 % of the mass.
+void WriteParticipation(const fs::path& dir, int modes) {
+  Output out(dir / "modal_participation.txt");
+  out << "mode frequency_hz gamma_x gamma_y gamma_z mass_x mass_y mass_z\n";
+  double mass = 0;
+  for (int m = 1; m <= modes; ++m) {
+    const Shape s = ModeShape(m);
+    const double gamma = 1e-3 / (s.p * s.q);
+    mass += gamma * gamma;
+    out.Printf("%d %.6g 0 0 %.6g 0 0 %.6g\n", m, 100.0 + 50.0 * m, gamma, gamma * gamma);
+  }
+  out.Printf("total_mass %.6g\n", mass / 0.9);
+}
+
 void WriteMode(const fs::path& dir, const std::vector<Node>& nodes, int m) {
   const Shape s = ModeShape(m);
   const double kx = s.p * std::numbers::pi / kLength;
@@ -286,6 +303,7 @@ int main(int argc, char** argv) {
   WriteModel(o.dir, nodes);
   WriteParts(o.dir, parts, pw, ph);
   WriteResults(o.dir, nodes.size(), o.modes);
+  WriteParticipation(o.dir, o.modes);
   for (int m = 1; m <= o.modes; ++m) WriteMode(o.dir, nodes, m);
   std::cout << "nodes " << nodes.size() << " parts " << o.parts << " modes " << o.modes << '\n';
   return 0;
