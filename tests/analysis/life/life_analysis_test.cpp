@@ -222,6 +222,18 @@ TEST(LifeAnalysis, WarnsWhereTheLifeCannotBeTrusted) {
        })
     EXPECT_NE(warnings.find(expected), std::string::npos) << expected << "\n" << warnings;
   EXPECT_EQ(warnings.find("thick or stiff"), std::string::npos);
+
+  // A board 3.2 mm thick, beyond the thin boards Steinberg's criterion was made for.
+  plate.simplified = "board_outline board - - 0 0 100 80 3.2 -\n";
+  plate.Write(dir);
+  const Outcome thick = Compute(request);
+  ASSERT_TRUE(thick.results);
+  std::string thickWarnings;
+  for (const auto& w : thick.results->warnings) thickWarnings += w + "\n";
+  EXPECT_NE(thickWarnings.find("the board is thick or stiff for Steinberg's criterion (3.2 mm "
+                               "thick, shorter span 80 mm"),
+            std::string::npos)
+      << thickWarnings;
   // The same warnings reached the diagnostics channel.
   int channelWarnings = 0;
   for (const auto& d : outcome.diagnostics)
