@@ -1,6 +1,7 @@
-// The life analysis after a real solve: the screwed example meshed by gmsh and solved by ccx,
-// whose modal data tqs solve keeps, then tqs life under NAVMAT in z for an hour, and the report's
-// life section.
+// The life analysis after a real solve: the screwed example meshed by gmsh with C3D20R elements
+// (ccx's participation factors of incompatible-mode elements are wrong, so tqs solve keeps none
+// for them) and solved by ccx, then tqs life under NAVMAT in z for an hour, and the report's life
+// section.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,14 @@ TEST(LifeAfterSolve, TheScrewedExampleGetsARankedLifeTableAndAReport) {
   tqs_test::TempDir temp;
   tqs_test::CopyExample("screwed", temp.path() / "screwed");
   const std::string dir = (temp.path() / "screwed" / "analysis").string();
+  const std::string board = (temp.path() / "screwed" / "board.toml").string();
+  std::string toml = tqs_test::ReadFile(board);
+  const std::string element = "element = \"C3D8I\"";
+  ASSERT_NE(toml.find(element), std::string::npos);
+  toml.replace(toml.find(element), element.size(), "element = \"C3D20R\"");
+  tqs_test::WriteFile(board, toml);
+  const auto model = RunTqs({"model", dir, "--board", board});
+  ASSERT_EQ(model.status, 0) << model.err;
   const auto solved = RunTqs({"solve", dir, "--quiet"});
   ASSERT_EQ(solved.status, 0) << solved.err;
   ASSERT_TRUE(
