@@ -44,6 +44,26 @@ inline std::string DisplacementFileName(int mode) {
   return (mode < 10 ? ".d0" : ".d") + std::to_string(mode);
 }
 
+// Whether `name` is a file of an analysis directory that a run or a static check reads or
+// writes: the inputs, the per-mode files, the outputs and the transition logs. No other output
+// (a board map, a report) may take such a name in the directory.
+inline bool IsRunFileName(std::string_view name) {
+  for (const std::string_view fixed :
+       {kResults, kModel, kBBox, kSimplifiedBBox, kParameters, kStaticPartData, kModalParticipation,
+        kFailedParts, kSummaryLog, kSolverLog, kStressPartData, kTransitionPartData,
+        kTransitionTrace}) {
+    if (name == fixed) return true;
+  }
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (name.starts_with("result-") && (name.ends_with(".qstr") || name.ends_with(".qdis"))) {
+    return digits(name.substr(7, name.size() - 12));
+  }
+  if (name.starts_with(".d") && name.size() >= 4) return digits(name.substr(2));
+  return name.starts_with(kTransitionLogPrefix) && name.ends_with(kTransitionLogSuffix);
+}
+
 // Headings of the run summary log. Every run appends, so a reader takes the section after the
 // last mode-count line.
 inline constexpr std::string_view kSummaryModeCount = "# Frequencies: ";

@@ -142,6 +142,11 @@ bool Write(const MapSources& s, const BoardPicture& picture, MapOutcome& outcome
     return Fail(outcome, MapFailure::CannotWrite, s.svgPath,
                 "the map would replace one of its input files");
   }
+  if (const auto file = RunFileAt(s.svgPath, s.dir)) {
+    return Fail(outcome, MapFailure::CannotWrite, s.svgPath,
+                "the map would replace " + *file +
+                    " of the analysis directory, which a run reads or writes; name another file");
+  }
   tqs::AtomicOutputFile out;
   if (!out.Open(s.svgPath, tqs::AtomicOutputFile::Mode::Replace)) {
     return Fail(outcome, MapFailure::CannotWrite, s.svgPath,
@@ -160,6 +165,20 @@ bool Write(const MapSources& s, const BoardPicture& picture, MapOutcome& outcome
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return !a.empty() && !b.empty() && fs::equivalent(a, b, ec) && !ec;
+}
+
+std::optional<std::string> RunFileAt(const std::string& output, const std::string& dir) {
+  std::error_code ec;
+  const fs::path target = fs::weakly_canonical(output, ec);
+  const fs::path home = fs::weakly_canonical(dir.empty() ? "." : dir, ec);
+  const std::string name = target.filename().string();
+  if (target.parent_path() == home && files::IsRunFileName(name)) return name;
+  // A hard link, or a link from elsewhere, to one of the directory's files.
+  for (fs::directory_iterator it(home, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (files::IsRunFileName(entry) && SameFile(output, it->path().string())) return entry;
+  }
+  return std::nullopt;
 }
 
 MapSources DefaultMapSources(const std::string& dir) {

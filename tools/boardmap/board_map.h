@@ -2,6 +2,7 @@
 // The map prints nothing: what it has to tell comes back in its outcome, for the caller to show.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ struct MapOutcome {
 
 // True when both paths name one existing file, so that an output can refuse to replace an input.
 bool SameFile(const std::string& a, const std::string& b);
+// The name of the file of the analysis directory `dir` that writing `output` would replace, when
+// it is one that a run reads or writes: the same file after links are resolved (or another link
+// to it), or such a name in the directory. Empty when `output` is none of them.
+std::optional<std::string> RunFileAt(const std::string& output, const std::string& dir);
 
 // The default names inside `dir`, and DIR/board_map.svg.
 MapSources DefaultMapSources(const std::string& dir);

@@ -150,6 +150,12 @@ MapOutcome WriteRunReport(const ReportRequest& request) {
   RunReport report;
   MapOutcome outcome = GatherRunReport(request, report);
   if (!outcome.ok()) return outcome;
+  if (const auto file = RunFileAt(request.reportPath, request.sources.dir)) {
+    Fail(outcome, request.reportPath,
+         "the report would replace " + *file +
+             " of the analysis directory, which a run reads or writes; name another file");
+    return outcome;
+  }
   if (ReplacesAnInput(request.reportPath, report)) {
     Fail(outcome, request.reportPath, "the report would replace one of the files it reads");
     return outcome;

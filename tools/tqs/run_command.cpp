@@ -118,6 +118,18 @@ int Run(const RunOptions& o, Context& ctx) {
   // every other value.
   const bool transition = request.solverValue == ETQ_Transition;
 
+  // Refused before the run: written after it, the map or the report would replace a file the
+  // next run reads, or one this run has just written.
+  for (const std::string* output : {&o.map, &o.report}) {
+    if (output->empty()) continue;
+    if (const auto file = RunFileAt(*output, o.dir)) {
+      PrintError(ctx.err, *output + ": would replace " + *file +
+                              " of the analysis directory, which a run reads or writes; name "
+                              "another file");
+      return kUsageError;
+    }
+  }
+
   // Held from before the solver reads anything until the map is drawn.
   TQS_RunLock lock;
   if (const int busy = LockAnalysisDirectory(o.dir, o.noWait, lock, ctx.err); busy != 0) {
