@@ -25,11 +25,16 @@ std::optional<SummaryModes> ReadSummaryModes(const std::string& path) {
   if (!reader.Open(path)) return std::nullopt;
 
   std::optional<SummaryModes> last;
+  // The last section that a run finished (its parameter block written): a run killed, or one
+  // that stopped on an input, leaves a section without one, and the failed-parts file is still
+  // the finished run's.
+  std::optional<SummaryModes> lastComplete;
   bool inTable = false;
   std::string_view line;
   while (reader.Next(line) == LineReader::Status::Line) {
     if (line.starts_with(files::kSummaryModeCount)) {
       TextScanner in(line.substr(files::kSummaryModeCount.size()));
+      if (last && !last->analysis.empty()) lastComplete = std::move(last);
       last = SummaryModes{};
       last->numModes = in.Int().value_or(0);
       inTable = false;
@@ -51,6 +56,7 @@ std::optional<SummaryModes> ReadSummaryModes(const std::string& path) {
     if (line == files::kSummaryStressParameters) last->analysis = "stress";
     if (line == files::kSummaryTransitionParameters) last->analysis = "transition";
   }
+  if (last && last->analysis.empty() && lastComplete) return lastComplete;
   return last;
 }
 

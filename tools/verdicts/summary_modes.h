@@ -18,7 +18,9 @@ struct SummaryModes {
 };
 
 // The log is appended to by every run, so only the section after its last "# Frequencies: "
-// line counts. Empty when the file cannot be opened or holds no such line.
+// line counts, unless that run did not finish (its section has no parameter block): then the
+// last finished run's section, which wrote the failed-parts file, counts. Empty when the file
+// cannot be opened or holds no such line.
 std::optional<SummaryModes> ReadSummaryModes(const std::string& path);
 
 }  // namespace tqs::cli

@@ -326,6 +326,37 @@ TEST(SummaryModes, RunThatStoppedAfterTheCountHasNoTable) {
   EXPECT_FALSE(tqs::cli::ReadSummaryModes(temp.file("none.log")).has_value());
 }
 
+// A run killed in mid-analysis, or stopped on an input, leaves the start of a section; the
+// failed-parts file is still the last finished run's, and so is the section that counts.
+TEST(SummaryModes, AnUnfinishedLastSectionGivesWayToTheLastFinishedOne) {
+  TempDir temp;
+  const auto modes = tqs::cli::ReadSummaryModes(temp.write("summary.log", R"(
+# Frequencies: 2
+
+Index:  Frequency  MaxStress  MaxSNodeID  NormFactor  SFactor
+   1:      152.3        100        113           0         0
+   2:      287.9        200        114           0         0
+
+SMA parameters:
+
+# Frequencies: 3
+
+Index:  Frequency  MaxStress  MaxSNodeID  NormFactor  SFactor
+   1:      152.3          0          0           1        10
+   2:      287.9          0          0           1         5
+   3:      410.6          0          0           1         2
+
+DMA parameters:
+
+# Frequencies: 5
+
+)"));
+  ASSERT_TRUE(modes.has_value());
+  EXPECT_EQ(modes->numModes, 3);
+  EXPECT_EQ(modes->frequencies, (std::vector<double>{152.3, 287.9, 410.6}));
+  EXPECT_EQ(modes->analysis, "transition");
+}
+
 TEST(RunMap, RunDrawsTheMapOfItsVerdicts) {
   TempDir temp;
   const std::string dir = CopyOf(fs::path(TQS_EXAMPLES_DIR) / "tiny", temp, "tiny");
