@@ -73,19 +73,106 @@ void WriteHead(std::ostream& out, const RunReport& r) {
       << "</style>\n</head>\n<body>\n";
 }
 
-void WriteHeader(std::ostream& out, const RunReport& r) {
-  out << "<header>\n<h1>Vibration report</h1>\n<p class=\"dir\">" << EscapeXml(r.dir)
-      << "</p>\n<p class=\"overview\">" << EscapeXml(Overview(r)) << "</p>\n<p class=\"note\">"
+std::string Millimetres(double value) { return NumberText(value) + " mm"; }
+
+// "board, 120 × 90 mm, 1.6 mm thick"; what the board line does not give is said to be missing.
+std::string BoardText(const BoardSummary& b) {
+  std::string text = b.name.empty() ? "name not given" : b.name;
+  text += b.width ? ", " + NumberText(*b.width) + " \xc3\x97 " + Millimetres(*b.length)
+                  : ", size not given";
+  text += b.thickness ? ", " + Millimetres(*b.thickness) + " thick" : ", thickness not given";
+  return text;
+}
+
+std::string MeshText(const BoardSummary& b) {
+  std::string text = b.nodes ? Plural(static_cast<std::size_t>(*b.nodes), "node", "nodes")
+                             : std::string("nodes not known");
+  if (b.elements) {
+    text += ", " + Plural(static_cast<std::size_t>(*b.elements), "element", "elements") + " (" +
+            b.elementType + ")";
+  } else {
+    text += "; elements and element type not recorded in the analysis directory";
+  }
+  return text;
+}
+
+// The settings of the run other than the analysis and the parameters file, as the run recorded
+// them; after the fact only those the directory records.
+std::string MethodText(const RunReport& r) {
+  constexpr std::string_view kNotRecorded = "not recorded in the analysis directory";
+  std::string text;
+  for (const ParameterRow& p : r.parameters) {
+    if (!p.key.empty() || !p.analysis.empty() || p.name == "Analysis" ||
+        p.name == "Parameters file" || p.value == kNotRecorded) {
+      continue;
+    }
+    text += (text.empty() ? "" : "; ") + p.name + " " + p.value;
+    if (!p.source.empty()) text += " (" + p.source + ")";
+  }
+  return text.empty() ? std::string(kNotRecorded) +
+                            ": tqs run DIR --report FILE writes a report "
+                            "that lists them"
+                      : text;
+}
+
+// "2 failed, 3 passed, 1 not examined", and the other states only when a part is in them.
+std::string CountsText(const RunReport& r) {
+  std::map<PartState, std::size_t> counts;
+  for (const ReportPart& p : r.parts) ++counts[p.state];
+  std::string text;
+  for (const PartState state : {PartState::Failed, PartState::Passed, PartState::NotExamined,
+                                PartState::NotFailed, PartState::NoVerdict}) {
+    const bool always =
+        state == PartState::Failed || state == PartState::Passed || state == PartState::NotExamined;
+    if (!always && counts[state] == 0) continue;
+    text += (text.empty() ? "" : ", ") + std::to_string(counts[state]) + ' ' + StateName(state);
+  }
+  return text;
+}
+
+void WriteFact(std::ostream& out, std::string_view name, const std::string& value,
+               std::string_view cls = "") {
+  out << "<tr><th scope=\"row\">" << name << "</th><td";
+  if (!cls.empty()) out << " class=\"" << cls << "\"";
+  out << ">" << EscapeXml(value) << "</td></tr>\n";
+}
+
+void WriteFacts(std::ostream& out, const RunReport& r) {
+  const BoardSummary& b = r.board;
+  constexpr std::string_view kNoModel =
+      "not recorded: the analysis directory holds no board model written by tqs model";
+  out << "<table class=\"summary\">\n<tbody>\n";
+  WriteFact(out, "Board", BoardText(b));
+  WriteFact(out, "Material", b.material.empty() ? std::string(kNoModel) : b.material);
+  WriteFact(out, "Supports and holes",
+            b.supports
+                ? Plural(static_cast<std::size_t>(*b.supports), "support", "supports") +
+                      (b.holes ? ", " + Plural(static_cast<std::size_t>(*b.holes), "hole", "holes")
+                               : std::string(", holes not known"))
+                : std::string(kNoModel));
+  WriteFact(out, "Mesh", MeshText(b));
+  WriteFact(out, "Analysis",
+            (r.analysis.empty() ? std::string("not known") : r.analysis) + ", " +
+                Plural(r.modes.size(), "mode", "modes"));
+  WriteFact(out, "Method settings", MethodText(r));
+  WriteFact(out, "Parts", CountsText(r), "counts");
+  WriteFact(out, "Written by", "tqs " + r.version + ", " + r.written);
+  out << "</tbody>\n</table>\n";
+}
+
+// The first page: what was analysed, how, the outcome and the map.
+void WriteSummary(std::ostream& out, const RunReport& r) {
+  out << "<section class=\"summary\">\n<header>\n<h1>Vibration report</h1>\n<p class=\"dir\">"
+      << EscapeXml(r.dir) << "</p>\n<p class=\"overview\">" << EscapeXml(Overview(r))
+      << "</p>\n<p class=\"note\">"
       << (r.fromRun ? "Written by tqs run right after the calculation."
                     : "Written by tqs report from the files the last run left in the analysis "
                       "directory.")
       << "</p>\n</header>\n";
-}
-
-void WriteMap(std::ostream& out, const RunReport& r) {
+  WriteFacts(out, r);
   out << "<section class=\"map\">\n<h2>Board map</h2>\n<figure>\n";
   WriteBoardSvgElement(out, r.picture);
-  out << "</figure>\n</section>\n";
+  out << "</figure>\n</section>\n</section>\n";
 }
 
 void WriteSeverity(std::ostream& out, int severity) {
@@ -226,8 +313,7 @@ void WriteFiles(std::ostream& out, std::string_view heading, const std::vector<F
 
 void WriteReportHtml(std::ostream& out, const RunReport& report) {
   WriteHead(out, report);
-  WriteHeader(out, report);
-  WriteMap(out, report);
+  WriteSummary(out, report);
   WriteParts(out, report);
   if (report.life) WriteLifeSection(out, *report.life, report.picture);
   WriteModes(out, report);

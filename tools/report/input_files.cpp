@@ -11,14 +11,11 @@
 
 namespace tqs::cli {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-// UTC, so that the report reads the same wherever it is opened.
-std::string UtcText(fs::file_time_type time) {
+std::string UtcText(std::chrono::system_clock::time_point time) {
   using namespace std::chrono;
-  const auto utc = floor<seconds>(file_clock::to_sys(time));
+  const auto utc = floor<seconds>(time);
   const auto day = floor<days>(utc);
   const year_month_day date(day);
   const hh_mm_ss clock(utc - day);
@@ -30,8 +27,6 @@ std::string UtcText(fs::file_time_type time) {
        << " UTC";
   return text.str();
 }
-
-}  // namespace
 
 FileRow DescribeFile(std::string role, const std::string& path) {
   FileRow row;
@@ -45,7 +40,7 @@ FileRow DescribeFile(std::string role, const std::string& path) {
   if (ec) return row;
   row.present = true;
   row.size = size;
-  row.modified = UtcText(time);
+  row.modified = UtcText(std::chrono::file_clock::to_sys(time));
   return row;
 }
 

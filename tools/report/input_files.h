@@ -1,6 +1,7 @@
 // The files a run read and wrote, with their sizes and modification times.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "report/report_model.h"
 
 namespace tqs::cli {
+
+// "YYYY-MM-DD hh:mm:ss UTC", so that the report reads the same wherever it is opened.
+std::string UtcText(std::chrono::system_clock::time_point time);
 
 // Size and modification time of `path`, or a row that says the file is missing.
 FileRow DescribeFile(std::string role, const std::string& path);

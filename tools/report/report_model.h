@@ -9,6 +9,7 @@
 
 #include "boardmap/board_map.h"
 #include "boardmap/board_picture.h"
+#include "report/board_summary.h"
 #include "tqsolver/life.h"
 #include "verdicts/verdicts.h"
 
@@ -72,6 +73,10 @@ struct RunReport {
   // True when written by the run itself, which knows its settings and warnings.
   bool fromRun = false;
   BoardPicture picture;
+  BoardSummary board;
+  // The tqs that wrote the report, and when (UTC).
+  std::string version;
+  std::string written;
   // Ranked: failed parts first, in the order of the verdict table, then the others in the
   // bounding-box file's order.
   std::vector<ReportPart> parts;

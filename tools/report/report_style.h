@@ -5,7 +5,7 @@
 
 namespace tqs::cli {
 
-// Print rules: A4 pages; a section heading stays with what follows it, a table row or a picture
+// Print rules: A4 pages, the summary with its map alone on the first; a section heading stays with what follows it, a table row or a picture
 // is never cut across pages, a long table repeats its header on every page, and the severity
 // swatches keep their colours (browsers drop backgrounds when printing unless told otherwise).
 inline constexpr std::string_view kReportCss = R"css(
@@ -30,6 +30,8 @@ span.swatch { display: inline-block; width: 11px; height: 11px; border: 1px soli
               margin-right: 5px; vertical-align: -1px; }
 span.swatch, th { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 tr.state-failed td.state { font-weight: bold; }
+table.summary th { text-align: left; white-space: nowrap; }
+table.summary td.counts { font-weight: bold; }
 td.missing { color: #9b0000; }
 td.time { white-space: nowrap; }
 @page { size: A4; margin: 14mm; }
@@ -38,7 +40,9 @@ td.time { white-space: nowrap; }
   h2 { break-after: avoid; page-break-after: avoid; }
   figure, tr, li { break-inside: avoid; page-break-inside: avoid; }
   thead { display: table-header-group; }
-  section.map { break-after: page; page-break-after: always; }
+  section.summary { break-after: page; page-break-after: always; }
+  section.summary h2 { margin-top: 12px; }
+  section.summary figure svg { max-height: 150mm; width: auto; }
 }
 )css";
 

@@ -1,10 +1,12 @@
 // Gathering the run report from an analysis directory and writing it.
 #include "report/run_report.h"
 
+#include <chrono>
 #include <filesystem>
 #include <unordered_map>
 
 #include "boardmap/map_verdicts.h"
+#include "report/board_summary.h"
 #include "report/html_report.h"
 #include "report/input_files.h"
 #include "report/parameters_in_effect.h"
@@ -118,6 +120,10 @@ MapOutcome GatherRunReport(const ReportRequest& request, RunReport& report) {
   report.dir = request.sources.dir;
   report.analysis = report.picture.analysis;
   report.fromRun = request.run.has_value();
+  report.board = ReadBoardSummary(request.sources.dir, request.sources.simplifiedBBoxFile,
+                                  request.sources.modelFile);
+  report.version = TQS_VERSION;
+  report.written = UtcText(std::chrono::system_clock::now());
   if (request.run) {
     UseRunVerdicts(report.picture, request.run->verdicts);
     report.modes = ModesOf(request.run->verdicts.frequencies);

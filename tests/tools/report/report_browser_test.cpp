@@ -154,4 +154,28 @@ TEST_F(ReportInBrowser, PrintsWithTheMapOnAPageOfItsOwn) {
   EXPECT_GE(std::stoi(count[1]), 2);
 }
 
+// The summary, map included, prints on one A4 page by itself, also for a board far taller than
+// it is wide: the page cut after the summary prints to a single page.
+TEST_F(ReportInBrowser, TheSummaryFitsOnePage) {
+  for (const bool tall : {false, true}) {
+    if (tall) {
+      Replace(tqs::JoinPath(dir_, "bbox_simplified.txt"), "0 0 100 40 1.6", "0 0 100 400 1.6");
+      ASSERT_EQ(tqs_test::RunTqs({"report", dir_, "-o", page_}).status, 0);
+    }
+    const std::string html = tqs_test::ReadFile(page_);
+    const std::string end = "</figure>\n</section>\n</section>\n";
+    const auto at = html.find(end);
+    ASSERT_NE(at, std::string::npos);
+    const std::string summary = temp_.file("summary.html");
+    tqs_test::WriteFile(summary, html.substr(0, at + end.size()) + "</body>\n</html>\n");
+    const std::string pdf = temp_.file("summary.pdf");
+    ASSERT_TRUE(browser_->PrintToPdf(summary, pdf));
+    std::smatch count;
+    const std::string text = tqs_test::ReadFile(pdf);
+    ASSERT_TRUE(std::regex_search(text, count, std::regex("/Type /Pages[^>]*/Count (\\d+)")) ||
+                std::regex_search(text, count, std::regex("/Count (\\d+)")));
+    EXPECT_EQ(std::stoi(count[1]), 1) << (tall ? "tall board" : "board");
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "support/test_files.h"
@@ -57,6 +58,51 @@ TEST(ReportCommand, WritesThePageIntoTheDirectory) {
   // After the fact the run's warnings are not known, and the page says so.
   EXPECT_THAT(html, HasSubstr("Not known: the run's warnings are printed by tqs run"));
   EXPECT_THAT(html, HasSubstr("part X9 has a verdict but no outline"));
+}
+
+// The first page names the board, the mesh, the analysis, the outcome and who wrote the page;
+// what the directory does not record it says is not recorded.
+TEST(ReportCommand, TheSummarySaysWhatWasAnalysedHowAndWithWhatOutcome) {
+  TempDir temp;
+  const std::string dir = BoardCopy(temp);
+  ASSERT_EQ(RunTqs({"report", dir}).status, 0);
+  const std::string html = ReadFile(tqs::JoinPath(dir, "report.html"));
+  const std::string noModel =
+      "not recorded: the analysis directory holds no board model written by tqs model";
+  EXPECT_THAT(
+      html,
+      HasSubstr("<table class=\"summary\">\n<tbody>\n"
+                "<tr><th scope=\"row\">Board</th><td>BOARD-7, 100 \xc3\x97 40 mm, 1.6 mm thick"
+                "</td></tr>\n<tr><th scope=\"row\">Material</th><td>" +
+                noModel + "</td></tr>\n<tr><th scope=\"row\">Supports and holes</th><td>" +
+                noModel +
+                "</td></tr>\n<tr><th scope=\"row\">Mesh</th><td>4 nodes; elements and element "
+                "type not recorded in the analysis directory</td></tr>\n"
+                "<tr><th scope=\"row\">Analysis</th><td>stress, 3 modes</td></tr>\n"
+                "<tr><th scope=\"row\">Method settings</th><td>not recorded in the analysis "
+                "directory: tqs run DIR --report FILE writes a report that lists them</td></tr>\n"
+                "<tr><th scope=\"row\">Parts</th><td class=\"counts\">6 failed, 0 passed, 0 not "
+                "examined, 1 not failed</td></tr>\n"));
+  EXPECT_TRUE(std::regex_search(
+      html, std::regex("<tr><th scope=\"row\">Written by</th><td>tqs [0-9]+\\.[0-9]+\\.[0-9]+, "
+                       "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} UTC</td></tr>")));
+  // The map is on the summary page, which ends after it.
+  EXPECT_THAT(html, HasSubstr("</figure>\n</section>\n</section>\n<section class=\"parts\">"));
+
+  // With the board model tqs model writes and a mesh kept beside it.
+  const std::string screwed = (temp.path() / "screwed").string();
+  tqs_test::CopyExample("screwed/analysis", screwed);
+  tqs_test::WriteFile(tqs::JoinPath(screwed, "mesh.inp"),
+                      "*ELEMENT, TYPE=C3D8I, ELSET=BOARD\n1, 1, 2, 3, 4, 5, 6, 7, 8\n");
+  ASSERT_EQ(RunTqs({"report", screwed}).status, 0);
+  const std::string page = ReadFile(tqs::JoinPath(screwed, "report.html"));
+  EXPECT_THAT(page, HasSubstr("<td>board, 120 \xc3\x97 90 mm, 1.6 mm thick</td>"));
+  EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Material</th><td>FR4</td>"));
+  EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Supports and holes</th><td>4 supports, 4 holes"
+                              "</td>"));
+  EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Mesh</th><td>6934 nodes, 1 element (C3D8I)</td>"));
+  EXPECT_THAT(page, HasSubstr("<td class=\"counts\">0 failed, 0 passed, 0 not examined, "
+                              "10 no verdict</td>"));
 }
 
 TEST(ReportCommand, EveryTextFromTheFilesIsEscaped) {
@@ -125,6 +171,8 @@ TEST(RunReport, HoldsTheRunsWarningsAndSettings) {
   EXPECT_THAT(html, HasSubstr("<tr><td>Board thickness</td><td></td><td>1.6</td><td></td>"
                               "<td>default</td></tr>"));
   EXPECT_THAT(html, HasSubstr("transition analysis, 3 modes"));
+  EXPECT_THAT(html, HasSubstr("<tr><th scope=\"row\">Method settings</th><td>Board thickness 1.6 "
+                              "(default); Solver epsilon 0.001 (--epsilon); Sensitivity "));
   EXPECT_THAT(html, HasSubstr(".d03</td><td>displacements of mode 3</td><td class=\"number\">"));
 }
 
