@@ -5,9 +5,10 @@
 
 namespace tqs::cli {
 
-// Print rules: A4 pages, the summary with its map alone on the first; a section heading stays with what follows it, a table row or a picture
-// is never cut across pages, a long table repeats its header on every page, and the severity
-// swatches keep their colours (browsers drop backgrounds when printing unless told otherwise).
+// Print rules: A4 pages, the summary with its map alone on the first; a section heading stays
+// with what follows it, a table row or a picture is never cut across pages, a long table repeats
+// its header on every page, and the severity swatches and the grey-blue rows of the parts not
+// examined keep their colours (browsers drop backgrounds when printing unless told otherwise).
 inline constexpr std::string_view kReportCss = R"css(
 :root { color-scheme: light; }
 body { font-family: "DejaVu Sans", Verdana, Arial, sans-serif; font-size: 14px; color: #111111;
@@ -30,6 +31,8 @@ span.swatch { display: inline-block; width: 11px; height: 11px; border: 1px soli
               margin-right: 5px; vertical-align: -1px; }
 span.swatch, th { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 tr.state-failed td.state { font-weight: bold; }
+tr.state-not-examined td { background: #e4e9ef; color: #555555; font-style: italic; }
+tr.state-not-examined td { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 table.summary th { text-align: left; white-space: nowrap; }
 table.summary td.counts { font-weight: bold; }
 td.missing { color: #9b0000; }

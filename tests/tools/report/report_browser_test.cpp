@@ -178,4 +178,26 @@ TEST_F(ReportInBrowser, TheSummaryFitsOnePage) {
   }
 }
 
+// A part the run did not examine has a grey-blue row, which no other row of the table has: the tiny
+// example's C4 is below the height limit, and the test board's parts all have verdicts.
+TEST_F(ReportInBrowser, PartsNotExaminedHaveGreyBlueRows) {
+  const std::string tiny = (temp_.path() / "tiny").string();
+  tqs_test::CopyExample("tiny", tiny);
+  const std::string run = temp_.file("run.html");
+  ASSERT_EQ(tqs_test::RunTqs({"run", tiny, "--quiet", "--report", run}).status, 0);
+  const auto greyPixels = [&](const std::string& page) {
+    const std::string png = temp_.file("rows.png");
+    EXPECT_TRUE(browser_->Screenshot(page, png, 1400, 3000));
+    const auto image = tqs_test::PngImage::Read(png);
+    EXPECT_TRUE(image.has_value());
+    int count = 0;
+    for (int y = 0; image && y < image->height(); ++y) {
+      for (int x = 0; x < image->width(); ++x) count += image->At(x, y) == Rgb{228, 233, 239};
+    }
+    return count;
+  };
+  EXPECT_GT(greyPixels(run), 1000);
+  EXPECT_EQ(greyPixels(page_), 0);
+}
+
 }  // namespace
