@@ -153,7 +153,7 @@ void BM_ForEachNode(benchmark::State& state) {
   }
   for (auto _ : state) {
     gVisited = 0;
-    readers.preRead.ForEachNode(&CountNode);
+    benchmark::DoNotOptimize(readers.preRead.ForEachNode(&CountNode));
     benchmark::DoNotOptimize(gVisited);
   }
   SetThroughput(state, readers.directory.Bytes("model.qmod"), kNodes);
@@ -168,7 +168,10 @@ void BM_ReadStressFile(benchmark::State& state) {
     return;
   }
   sma.Prepare(readers.components);
-  readers.preRead.ForEachNode([&](TQS_Vertex& node) { sma.TakeNode(node); });
+  if (readers.preRead.ForEachNode([&](TQS_Vertex& node) { sma.TakeNode(node); }) != ETQS_No_Error) {
+    state.SkipWithError("the benchmark directory's model file cannot be read");
+    return;
+  }
   const std::string path = readers.directory.File("result-1.qstr");
   for (auto _ : state) {
     benchmark::DoNotOptimize(readers.modeReader.ReadStressFile(1, path.c_str(), &sma));

@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TQS_Frequency freq;
   TQS_PreRead reader(&freq, &config);
   ZNS_Ordered components;
-  reader.ReadBBoxData(components);
-  reader.ReadSimplifiedBBoxData(components);
+  static_cast<void>(reader.ReadBBoxData(components));
+  static_cast<void>(reader.ReadSimplifiedBBoxData(components));
   components.clearAndDestroy();
   return 0;
 }

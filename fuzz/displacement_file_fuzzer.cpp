@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZNS_Ordered components;
   const ZNConfig paths(nullptr);
   TQS_DMA dma({components, freq, config, reader, paths});
-  reader.ReadDisplacementFile(sfid, path.c_str(), &dma);
+  static_cast<void>(reader.ReadDisplacementFile(sfid, path.c_str(), &dma));
   if (freq.get_ScaleFactor(sfid) < 0) __builtin_trap();
   return 0;
 }

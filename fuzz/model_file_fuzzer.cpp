@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int numEquations = 0;
   if (reader.Verify(numEquations) != ETQS_No_Error) __builtin_trap();
   gNodes = 0;
-  reader.ForEachNode(&CountNode);
+  static_cast<void>(reader.ForEachNode(&CountNode));
   // A node line holds at least two characters and its line end.
   if (gNodes > static_cast<long long>(size) / 2) __builtin_trap();
   return 0;

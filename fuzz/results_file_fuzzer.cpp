@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TQS_Frequency freq;
   TQS_PreRead reader(&freq, &config);
   int numEquations = 0;
-  reader.ReadResults(path.c_str(), numEquations);
+  static_cast<void>(reader.ReadResults(path.c_str(), numEquations));
   if (freq.get_NumSF() < 0 || freq.get_NumSF() >= TQS_MaxModes) __builtin_trap();
   return 0;
 }

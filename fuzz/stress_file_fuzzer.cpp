@@ -29,13 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZNS_Ordered components;
   const ZNConfig paths(nullptr);
   TQS_SMA sma({components, freq, config, reader, paths});
-  preRead.ReadBBoxData(components);
+  static_cast<void>(preRead.ReadBBoxData(components));
   sma.Prepare(components);
   for (int id = 1; id <= 8; ++id) {
     TQS_Vertex node(id, id, id, id % 2 == 0 ? 2.0 : -4.0);
     sma.TakeNode(node);
   }
-  reader.ReadStressFile(sfid, path.c_str(), &sma);
+  static_cast<void>(reader.ReadStressFile(sfid, path.c_str(), &sma));
   components.clearAndDestroy();
   return 0;
 }

@@ -28,7 +28,7 @@ class TQS_API TQS_RunLock {
 
   // Takes the lock of `dir`, waiting for another process to release it when `wait`. Busy only
   // without waiting; Failed when the system cannot lock it (Failure() says why).
-  Result Acquire(const std::string& dir, bool wait);
+  [[nodiscard]] Result Acquire(const std::string& dir, bool wait);
   void Release();
   bool Held() const;
   std::string Failure() const;

@@ -4,8 +4,10 @@
 // Every enumeration has a fixed 32-bit underlying type: the setters store any value a host passes,
 // and out-of-range values must stay well-defined when they are written back to the parameters file.
 
-// Result of TQS_Solver2::Calculate and of every stage of a run.
-enum ETQS_RetVal : int {
+// Result of TQS_Solver2::Calculate and of every stage of a run; a result that must be looked at.
+// (clang-format cannot lay out an attributed enumeration.)
+// clang-format off
+enum [[nodiscard]] ETQS_RetVal : int {
   ETQS_No_Error = 0,
   ETQS_Summary_Error = 1,
   ETQS_BBox_Error = 2,
@@ -14,6 +16,7 @@ enum ETQS_RetVal : int {
   ETQS_Results_Error = 5,
   ETQS_Mode_Results_Error = 6,
 };
+// clang-format on
 
 // Severity of a part, overall or in one mode.
 enum ETQS_PartFailure : int {

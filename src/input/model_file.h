@@ -32,7 +32,7 @@ class ModelFile {
   ModelFile& operator=(const ModelFile&) = delete;
 
   // Opens the file and reads its node count; false when it cannot be opened (Failure() says why).
-  bool Open(const std::string& path);
+  [[nodiscard]] bool Open(const std::string& path);
   // The file could not be opened, or read on to its last node line (on whichever thread read
   // it): the system's reason, and the line at which the reading stopped. The nodes handed out
   // before are sound; the ones after it exist, unread.

@@ -10,7 +10,7 @@ namespace tqs {
 // can hold it around a whole command while the library takes it again for a calculation. The
 // process that takes it first also removes the temporaries that dead writers left in the
 // directory (RemoveAbandonedTemporaries).
-class DirectoryLock {
+class [[nodiscard]] DirectoryLock {
  public:
   enum class Result { Locked, Busy, Failed };
 
@@ -23,7 +23,7 @@ class DirectoryLock {
 
   // Takes the lock of `dir`, waiting for another process to release it when `wait`. Busy only
   // without waiting; Failed when the system cannot lock it (Failure() says why).
-  Result Acquire(const std::string& dir, bool wait);
+  [[nodiscard]] Result Acquire(const std::string& dir, bool wait);
   void Release();
   bool Held() const { return !key_.empty(); }
   const std::string& Failure() const { return failure_; }

@@ -36,7 +36,7 @@ class AtomicOutputFile : public std::ostream {
   AtomicOutputFile(const AtomicOutputFile&) = delete;
   AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
 
-  bool Open(const std::string& path, Mode mode);
+  [[nodiscard]] bool Open(const std::string& path, Mode mode);
   // Commits the file; false when anything failed. After a failed replace the target is unchanged;
   // after a failed append or in-place write it may hold part of the text.
   bool Close();

@@ -26,7 +26,7 @@ class DiagnosticCapture {
   DiagnosticCapture& operator=(const DiagnosticCapture&) = delete;
 
   // The findings held back so far, in the order they came; the capture goes on from empty.
-  std::vector<TQS_Diagnostic> Take();
+  [[nodiscard]] std::vector<TQS_Diagnostic> Take();
 
  private:
   friend void Dispatch(const TQS_Diagnostic& d);

@@ -14,10 +14,14 @@ enum EZN_OpenFile_Options : int {
   EZN_Append = 2,  // append to what is there
 };
 
-enum EZN_File_RetVal : int {
+// Whether a file could be opened: a result that must be looked at. (clang-format cannot lay out
+// an attributed enumeration.)
+// clang-format off
+enum [[nodiscard]] EZN_File_RetVal : int {
   EZN_File_OK = 0,
   EZN_File_Error = 1,
 };
+// clang-format on
 
 // The library's name for its output file stream, kept for the file functions below.
 using kvf_oefstream = tqs::AtomicOutputFile;

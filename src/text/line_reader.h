@@ -31,18 +31,18 @@ class LineReader {
 
   // False when the file cannot be opened; Failure() then says why, and Missing() whether it is
   // simply not there.
-  bool Open(const std::string& path);
+  [[nodiscard]] bool Open(const std::string& path);
   // Opens the file for the lines that begin at a byte offset in [from, until): the line that
   // `from` falls inside, if it does not begin there, is left to whoever reads the bytes before it,
   // and the last line may run past `until`. Line numbers count from the first line of the range,
   // so that the file can be read in pieces, each line in exactly one of them. False, with the
   // reason, when the file cannot be opened or its range reached.
-  bool OpenRange(const std::string& path, std::uint64_t from, std::uint64_t until);
+  [[nodiscard]] bool OpenRange(const std::string& path, std::uint64_t from, std::uint64_t until);
   bool IsOpen() const { return file_ != nullptr; }
   void Close();
 
   // The next line, valid until the next call. After End, TooLong or Failed every call returns End.
-  Status Next(std::string_view& line);
+  [[nodiscard]] Status Next(std::string_view& line);
   // Number of the line last returned, from 1.
   long LineNumber() const { return lineNumber_; }
   // The byte offset in the file at which the next line begins.

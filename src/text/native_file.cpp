@@ -27,8 +27,9 @@ struct Access {
 };
 
 File::~File() {
+  // A file closed here is one whose writer gave up on it: there is no one left to tell.
   std::string ignored;
-  Close(ignored);
+  static_cast<void>(Close(ignored));
 }
 
 File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
@@ -36,7 +37,7 @@ File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     std::string ignored;
-    Close(ignored);
+    static_cast<void>(Close(ignored));
     handle_ = std::exchange(other.handle_, -1);
   }
   return *this;

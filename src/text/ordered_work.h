@@ -47,7 +47,7 @@ class OrderedWork {
 
   // The result of job i; the results are taken in ascending order, each once. What the job threw
   // is thrown here, at the place where the job done on this thread would have thrown it.
-  Result Take(std::size_t i) {
+  [[nodiscard]] Result Take(std::size_t i) {
     if (workers_.empty()) return job_(i);
     std::unique_lock<std::mutex> lock(mutex_);
     resultDone_.wait(lock, [&] { return slots_[i].done; });

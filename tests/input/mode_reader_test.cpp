@@ -152,7 +152,7 @@ TEST_F(StressFiles, EveryModeIsReadAndLoggedAndAMissingOneIsReported) {
   TQS_SetProgressObserver([&](const TQS_Progress& p) { reports.push_back(p); });
   const auto logBefore = tqs_test::ReadFile(dir.file("solver.log"));
 
-  reader.ReadStresses(&sink);
+  EXPECT_EQ(reader.ReadStresses(&sink), ETQS_No_Error);
 
   TQS_SetProgressObserver({});
   EXPECT_EQ(sink.stresses, (Stresses{{1, 11, 50}, {3, 21, 30}}));
@@ -176,7 +176,7 @@ TEST_F(StressFiles, LoggerDestroyedSinceConstructionIsTakenAfresh) {
   const std::string path = dir.write("result-1.qstr", "header\n11 50\n");
   const TQSSolverConfig laterSettings;  // destroys the process logger after its entry
   const auto logBefore = tqs_test::ReadFile(dir.file("solver.log"));
-  reader.ReadStresses(&sink);
+  EXPECT_EQ(reader.ReadStresses(&sink), ETQS_No_Error);
   EXPECT_EQ(tqs_test::ReadFile(dir.file("solver.log")),
             logBefore + "Read stress data from :\n" + path + "\n");
   EXPECT_EQ(sink.stresses, (Stresses{{1, 11, 50}}));
@@ -278,7 +278,7 @@ TEST_F(DisplacementFiles, EveryModeReadsItsTwoDigitFileAndAMissingOneIsReported)
   }
   dir.write(".d1", "1 99 0 0\n");
 
-  reader.ReadDisplacements(&sink);
+  EXPECT_EQ(reader.ReadDisplacements(&sink), ETQS_No_Error);
 
   for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE(n);
@@ -376,9 +376,9 @@ TEST(ModeReaderThreads, EveryThreadCountHandsOnTheSameEventsInModeOrder) {
     freq.set_NumSF(12);
     TQS_ModeReader reader(&freq, &config);
     if (stress) {
-      reader.ReadStresses(&log);
+      EXPECT_EQ(reader.ReadStresses(&log), ETQS_No_Error);
     } else {
-      reader.ReadDisplacements(&log);
+      EXPECT_EQ(reader.ReadDisplacements(&log), ETQS_No_Error);
     }
     double factors[TQS_MaxModes];
     freq.get_SFNFactor(factors);

@@ -56,7 +56,7 @@ TEST(OrderedWork, AFailedJobThrowsWhereItsResultIsTaken) {
       return static_cast<int>(i);
     });
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(work.Take(i), static_cast<int>(i));
-    EXPECT_THROW(work.Take(7), std::runtime_error);
+    EXPECT_THROW(static_cast<void>(work.Take(7)), std::runtime_error);
     // The rest are never taken: destroying the work must still end every thread.
   }
 }

@@ -40,7 +40,9 @@ void TQStaticSolver::calculate(std::string directory) {
   // Binary, as everywhere: a line's "\r\n" is skipped with the rest of the line on every platform.
   std::ifstream in(directory + std::string(tqs::files::kStaticPartData), std::ios::binary);
   tqs::AtomicOutputFile out;
-  ZN_OpenFile((directory + std::string(tqs::files::kFailedParts)).c_str(), EZN_Write, out);
+  // A file that cannot be opened is reported by ZN_OpenFile; the check still grades every record.
+  static_cast<void>(
+      ZN_OpenFile((directory + std::string(tqs::files::kFailedParts)).c_str(), EZN_Write, out));
 
   ComponentFailureData record;
   while (in.good() && !in.eof()) {

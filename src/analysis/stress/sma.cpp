@@ -115,7 +115,7 @@ ETQS_RetVal TQS_SMA::Judge(ZNS_List& failedParts) {
 
   // A log that cannot be opened loses its blocks; the verdicts do not depend on it.
   tqs::AtomicOutputFile partLog;
-  ZN_OpenFile(PartDataLogPath().c_str(), EZN_Write, partLog);
+  static_cast<void>(ZN_OpenFile(PartDataLogPath().c_str(), EZN_Write, partLog));
 
   failedParts.clearAndDestroy();
   for (const auto& state : mParts) {

@@ -252,14 +252,14 @@ void TQS_DMA::WriteLogs(ZNS_List& failedParts) {
   // report it; the verdicts do not depend on the logs. The part logs, one per part, are put in
   // place together, after one sync.
   tqs::AtomicOutputFile partData;
-  ZN_OpenFile(PartDataLogPath().c_str(), EZN_Write, partData);
+  static_cast<void>(ZN_OpenFile(PartDataLogPath().c_str(), EZN_Write, partData));
   tqs::OutputBatch transLogs(mFEADir);
   failedParts.clearAndDestroy();
   for (std::size_t i = 0; i < mParts.size(); ++i) {
     const tqs::PartTransition& part = *mParts[i];
     const TQS_Component& c = part.Part();
     tqs::AtomicOutputFile transLog;
-    ZN_OpenFile(TransLogPath(&c).c_str(), EZN_Write, transLog);
+    static_cast<void>(ZN_OpenFile(TransLogPath(&c).c_str(), EZN_Write, transLog));
     const PartText text = texts.Take(i);
     tqs::Replay(text.findings);
     transLog << text.transLog;
