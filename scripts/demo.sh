@@ -147,6 +147,23 @@ for example in "$root"/examples/*/; do
       echo "(no report written)"
     fi
   done
+  # The random-vibration life, where the example keeps its modal data.
+  if [[ -f $dir/modal_participation.txt ]]; then
+    echo
+    echo "== $name: life under NAVMAT P-9492 random vibration, z axis, 1 h =="
+    report="$demo/$name-life.html"
+    log="$demo/$name-life.log"
+    rm -f "$report" "$log"
+    status=0
+    "$tqs" life "$dir" --profile navmat --axis z --duration 1h --quiet 2>"$log" || status=$?
+    say_warnings "$log"
+    if [[ $status -ne 0 && $status -ne 73 ]]; then
+      echo "demo: tqs life on $dir failed (exit status $status)" >&2
+      cat "$log" >&2
+      exit "$status"
+    fi
+    "$tqs" report "$dir" -o "$report" 2>>"$log" && echo "Report: $report"
+  fi
   echo
   echo "Analysis directory with every log of the runs: $dir"
 done
