@@ -41,7 +41,16 @@ ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
   const std::string bodiesPath = (fs::path(dir) / kPartBodiesFile).string();
 
   std::vector<Region> regions;
-  std::map<std::string, std::string> groups;  // upper-case group name → designator
+  // Every mesh group the geometry and the deck name, in lower case, with what it stands for: a
+  // part that took the name of the board or of a support would be meshed into it (a support's
+  // nodes are clamped), and one that took a leads group's would fail in the mesher.
+  std::map<std::string, std::string> groups = {{"board", "the board"}};
+  for (std::size_t i = 0; i < board->supports.size(); ++i) {
+    groups.emplace(Lower(SupportGroup(i)), "supports[" + std::to_string(i + 1) + "]");
+  }
+  for (const ModelPart& p : parts) {
+    if (p.leadHeight > 0) groups.emplace(Lower(LeadsGroup(p)), "the leads of part " + p.refdes);
+  }
   for (const ModelPart& p : parts) {
     if (p.material.empty() || !board->materials.count(p.material)) {
       findings.Error(bodiesPath, 0,
@@ -57,12 +66,25 @@ ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
                      "part " + p.refdes + " does not lie inside the board outline");
     }
     const std::string group = Lower(PartGroup(p));
-    if (auto [it, fresh] = groups.emplace(group, p.refdes); !fresh) {
+    if (auto [it, fresh] = groups.emplace(group, "part " + p.refdes); !fresh) {
       findings.Error(bboxPath, p.line,
-                     "part " + p.refdes + " takes the mesh group name of part " + it->second +
-                         "; designators must differ in more than case and punctuation");
+                     "part " + p.refdes + " takes the mesh group name of " + it->second +
+                         "; names must differ in more than case and punctuation");
     }
     regions.push_back({"part " + p.refdes, p.footprint});
+  }
+  // The deck's materials: two names that differ only in case or punctuation would be one.
+  std::map<std::string, std::string> materials;
+  for (const ModelPart& p : parts) {
+    if (p.leadHeight > 0)
+      materials.emplace(MaterialName(LeadsGroup(p)), "the leads of " + p.refdes);
+  }
+  for (const auto& [name, material] : board->materials) {
+    if (auto [it, fresh] = materials.emplace(MaterialName(name), "'" + name + "'"); !fresh) {
+      findings.Error(boardPath, 0,
+                     "the material '" + name + "' takes the deck's material name of " + it->second +
+                         "; names must differ in more than case and punctuation");
+    }
   }
   for (std::size_t i = 0; i < board->supports.size(); ++i) {
     const Support& s = board->supports[i];

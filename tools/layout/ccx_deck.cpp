@@ -9,8 +9,6 @@
 
 namespace tqs::layout {
 
-namespace {
-
 std::string MaterialName(const std::string& name) {
   std::string upper;
   for (char c : name) {
@@ -19,6 +17,8 @@ std::string MaterialName(const std::string& name) {
   }
   return upper;
 }
+
+namespace {
 
 void WriteMaterial(std::ostringstream& out, const std::string& name, const Material& m) {
   out << "*MATERIAL, NAME=" << name << "\n*ELASTIC\n"

@@ -21,6 +21,10 @@ inline constexpr std::string_view kMeshFile = "mesh.inp";
 inline constexpr double kLeadPoisson = 0.3;
 inline constexpr double kLeadDensity = 1.0e-9;
 
+// The name a material takes in the deck: upper case, every character but letters and digits
+// made '_'.
+std::string MaterialName(const std::string& name);
+
 std::string DeckText(const BoardDescription& board, const std::vector<ModelPart>& parts,
                      const std::string& origin);
 

@@ -83,6 +83,37 @@ class BoardModel : public ::testing::Test {
   TempDir dir;
 };
 
+// A part named like the board, a support or a part's leads would be meshed into that group: a
+// support's nodes are clamped, and gmsh fails on a group named twice.
+TEST_F(BoardModel, PartsNamedLikeTheModelsOwnGroupsAreRefused) {
+  struct Case {
+    const char* refdes;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{"Board", "part Board takes the mesh group name of the board"},
+        Case{"support_2", "part support_2 takes the mesh group name of supports[2]"},
+        Case{"t1_Leads",
+             "part t1_Leads takes the mesh group name of the leads of "
+             "part T1"}}) {
+    SCOPED_TRACE(c.refdes);
+    TempDir other;
+    const std::string positions = std::string(kPositions) + c.refdes + ",1k,SOIC-8,20,32,0,top\n";
+    ASSERT_EQ(
+        RunTqs({"placement", in.write("board.csv", positions), "--parts",
+                in.write("parts.csv", kParts), "--out", other.str(), "--outline", "0,0,40,40"})
+            .status,
+        0);
+    const auto r = RunTqs({"model", other.str(), "--board", in.write("board.toml", kBoard)});
+    EXPECT_EQ(r.status, 65);
+    EXPECT_NE(r.err.find(std::string(c.message) + "; names must differ in more than case and "
+                                                  "punctuation"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(other.path() / "board.geo"));
+  }
+}
+
 TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
   struct Case {
     std::string board;
@@ -130,6 +161,11 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
       {Replace(board, "[materials.mold]", "[materials.epoxy]"),
        "part_bodies.csv: part U1 has material 'mold', which " + in.file("board.toml") +
            " does not describe in [materials]"},
+      {Replace(board, "[materials.mold]",
+               "[materials.Fr4]\nmodulus = 1\npoisson = 0.1\ndensity = 1e-9\n"
+               "[materials.mold]"),
+       "board.toml: the material 'fr4' takes the deck's material name of 'Fr4'; names must "
+       "differ in more than case and punctuation"},
       {"[board\n", "board.toml:1: Error while parsing table header: expected ']', saw '\\n'"},
       // Arcs and cut-outs.
       {Replace(board, "rectangle = [0, 0, 40, 40]",
