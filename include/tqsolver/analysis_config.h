@@ -1,8 +1,6 @@
-// The analysis parameters with their defaults, and the parameters file they are read from.
+// The analysis parameters of a run, and the parameters file they are read from (their table and
+// defaults are in tqsolver/parameters.h).
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "tqsolver/export.h"
 #include "tqsolver/types.h"
@@ -49,6 +47,9 @@ class TQS_API TQS_Config {
   ETQS_TMA get_TMA() const;
 
  private:
+  // The parameter table's binding of its rows to these members (src/config/analysis_config.cpp).
+  friend struct TQS_ConfigMembers;
+
   void SetDefaults();
 
   bool mHasFile;
@@ -70,15 +71,3 @@ class TQS_API TQS_Config {
   int STHL[3];
   double STHT[3];
 };
-
-// The line of a parameters file that sets one parameter.
-struct TQS_ParameterLine {
-  std::string key;  // the parameter's key: "Solver_CBAL", "Solver_MOL", … "Solver_STHT3"
-  long line = 0;    // from 1
-};
-
-// The parameters that the file at `path` sets, by the rules TQS_Config::Read follows (a later line
-// of a key wins, a value that is not a number sets nothing and is reported), each with its line,
-// in the order of those lines. The file is only read, never rewritten; empty when it cannot be
-// opened.
-TQS_API std::vector<TQS_ParameterLine> TQS_ParameterLines(const std::string& path);

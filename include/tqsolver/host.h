@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tqsolver/export.h"
+#include "tqsolver/parameters.h"
 #include "tqsolver/types.h"
 
 // How the transition analysis spans a part's board plane and its body plane.
@@ -33,7 +34,7 @@ struct TQS_ProcessSettings {
   std::string failedPartsFile;
   std::string parametersFile;
   std::string logFile;
-  double solverEpsilon = 0.0001;
+  double solverEpsilon = TQS_kDefaultEpsilon;
   // Threads that read the input files of a run and make the text of the transition analysis's
   // part logs: 0 takes one per processor the process may run on (its affinity mask), 1 does
   // everything on the caller's thread; at most 16 are used, which bounds a run's memory. The

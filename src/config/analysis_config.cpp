@@ -1,4 +1,5 @@
-// TQS_Config: the analysis parameters, their defaults and the parameters file.
+// TQS_Config: the analysis parameters of a run, bound to the rows of the parameter table, and the
+// run's parameters file.
 #include "tqsolver/analysis_config.h"
 
 #include <array>
@@ -12,108 +13,65 @@
 #include <utility>
 #include <vector>
 
+#include "config/parameters_file.h"
 #include "platform/directory_lock.h"
 #include "platform/process_settings.h"
 #include "text/diagnostics.h"
 #include "text/files.h"
-#include "text/line_reader.h"
 #include "text/strings.h"
-#include "text/text_scanner.h"
+#include "tqsolver/parameters.h"
 #include "tqsolver/solver_config.h"
 
-namespace {
+// The member of TQS_Config that each row of the parameter table names, in the table's order.
+struct TQS_ConfigMembers {
+  struct Member {
+    std::string_view name;
+    double (*get)(const TQS_Config&);
+    void (*set)(TQS_Config&, double);
+  };
+  static constexpr std::array<Member, TQS_kParameters.size()> kRows = {{
+      {"CBAL", [](const TQS_Config& c) { return c.CBAL; },
+       [](TQS_Config& c, double v) { c.CBAL = v; }},
+      {"MOW", [](const TQS_Config& c) { return c.MOW; },
+       [](TQS_Config& c, double v) { c.MOW = v; }},
+      {"THS[1]", [](const TQS_Config& c) { return c.THS[1]; },
+       [](TQS_Config& c, double v) { c.THS[1] = v; }},
+      {"THS[2]", [](const TQS_Config& c) { return c.THS[2]; },
+       [](TQS_Config& c, double v) { c.THS[2] = v; }},
+      {"THS[3]", [](const TQS_Config& c) { return c.THS[3]; },
+       [](TQS_Config& c, double v) { c.THS[3] = v; }},
+      {"MOL", [](const TQS_Config& c) { return c.MOL; },
+       [](TQS_Config& c, double v) { c.MOL = v; }},
+      {"COM", [](const TQS_Config& c) -> double { return c.COM; },
+       [](TQS_Config& c, double v) { c.COM = static_cast<int>(v); }},
+      {"CHL", [](const TQS_Config& c) { return c.CHL; },
+       [](TQS_Config& c, double v) { c.CHL = v; }},
+      {"STHL[0]", [](const TQS_Config& c) -> double { return c.STHL[0]; },
+       [](TQS_Config& c, double v) { c.STHL[0] = static_cast<int>(v); }},
+      {"STHL[1]", [](const TQS_Config& c) -> double { return c.STHL[1]; },
+       [](TQS_Config& c, double v) { c.STHL[1] = static_cast<int>(v); }},
+      {"STHL[2]", [](const TQS_Config& c) -> double { return c.STHL[2]; },
+       [](TQS_Config& c, double v) { c.STHL[2] = static_cast<int>(v); }},
+      {"STHT[0]", [](const TQS_Config& c) { return c.STHT[0]; },
+       [](TQS_Config& c, double v) { c.STHT[0] = v; }},
+      {"STHT[1]", [](const TQS_Config& c) { return c.STHT[1]; },
+       [](TQS_Config& c, double v) { c.STHT[1] = v; }},
+      {"STHT[2]", [](const TQS_Config& c) { return c.STHT[2]; },
+       [](TQS_Config& c, double v) { c.STHT[2] = v; }},
+      {"CIB", [](const TQS_Config& c) { return c.CIB; },
+       [](TQS_Config& c, double v) { c.CIB = v; }},
+  }};
 
-// A key names a parameter when it begins with the parameter's name ("Solver_MOLX" is MOL).
-bool Names(std::string_view key, std::string_view name) {
-  return key.substr(0, name.size()) == name;
-}
-
-// The key of a parameters line and its value text, or nothing when the line sets nothing.
-struct Setting {
-  std::string key;
-  std::string value;
+  static constexpr bool BindsTheTable() {
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+      if (kRows[i].name != TQS_kParameters[i].member) return false;
+    }
+    return true;
+  }
 };
 
-std::optional<Setting> SplitSetting(std::string_view line) {
-  tqs::TextScanner words(line);
-  auto first = words.Word();
-  if (!first) return std::nullopt;
-  std::string word(*first);
-  char* context = nullptr;
-  const char* key = ZN_strtok(word.data(), "=", &context);
-  if (key == nullptr) return std::nullopt;
-  Setting s{key, {}};
-  if (const char* value = ZN_strtok(nullptr, "=", &context)) {
-    s.value = value;
-  } else if (auto second = words.Word()) {
-    // "Solver_MOL 3" and "Solver_MOL= 3": the value is the next word of the line.
-    s.value = std::string(*second);
-  }
-  return s;
-}
-
-// The keys of the file, in the order they are matched: CBAL first and on its own, then the rest;
-// the first match wins.
-constexpr std::array<std::string_view, 9> kParameterKeys = {
-    "Solver_CBAL",  "Solver_MOL",   "Solver_CHL",   "Solver_STHL1", "Solver_STHL2",
-    "Solver_STHL3", "Solver_STHT1", "Solver_STHT2", "Solver_STHT3"};
-// STHL1 to STHL3 are whole numbers: "2.9" sets 2.
-bool IsWhole(std::size_t parameter) { return parameter >= 3 && parameter <= 5; }
-
-std::optional<std::size_t> ParameterOf(std::string_view key) {
-  for (std::size_t i = 0; i < kParameterKeys.size(); ++i) {
-    if (Names(key, kParameterKeys[i])) return i;
-  }
-  return std::nullopt;
-}
-
-// Reads the parameters file at `path` line by line and calls take(parameter, value, line) for
-// every line that sets one (the index into kParameterKeys); a value that is not a number is
-// reported and skipped. The file is only read. False, with the system's reason reported, when a
-// file that is there cannot be opened or read to its end.
-template <typename Take>
-bool ForEachSetting(const std::string& path, Take take) {
-  tqs::LineReader reader;
-  if (!reader.Open(path)) {
-    if (reader.Missing()) return true;
-    tqs::ReportError(path, 0,
-                     "cannot open the parameters file: " + reader.Failure() +
-                         "; a run stops, as its parameters are not known");
-    return false;
-  }
-  std::string_view line;
-  while (reader.Next(line) == tqs::LineReader::Status::Line) {
-    if (line.empty() || tqs::IsComment(line)) continue;
-    auto setting = SplitSetting(line);
-    if (!setting) continue;
-    // The settings block's own keys match nothing: they are information, not parameters.
-    const auto parameter = ParameterOf(setting->key);
-    if (!parameter) continue;
-    tqs::TextScanner value(setting->value);
-    std::optional<double> number;
-    if (IsWhole(*parameter)) {
-      if (auto v = value.Int()) number = *v;
-    } else {
-      number = value.Double();
-    }
-    if (!number) {
-      tqs::ReportWarning(
-          path, reader.LineNumber(),
-          setting->key + ": value '" + setting->value + "' is not a number; ignored");
-      continue;
-    }
-    take(*parameter, *number, reader.LineNumber());
-  }
-  if (reader.Failed()) {
-    tqs::ReportError(path, reader.LineNumber(),
-                     "cannot read the parameters file to its end: " + reader.Failure() +
-                         "; a run stops, as its parameters are not known");
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
+static_assert(TQS_ConfigMembers::BindsTheTable(),
+              "each row of TQS_kParameters is bound to the member it names, in its order");
 
 TQS_Config::TQS_Config(double boardHeight, TQSSolverConfig* settings)
     : mHasFile(false), mFilePath{}, mSettings(settings), mBoardHeight(boardHeight) {
@@ -141,73 +99,39 @@ TQS_Config& TQS_Config::operator=(const TQS_Config& other) = default;
 TQS_Config::~TQS_Config() { mSettings = nullptr; }
 
 void TQS_Config::SetDefaults() {
-  CIB = 0.5;
+  for (std::size_t i = 0; i < TQS_kParameters.size(); ++i) {
+    TQS_ConfigMembers::kRows[i].set(*this, TQS_kParameters[i].defaultValue);
+  }
+  // Parameters no stage reads, outside the table.
   FRR = ETQS_FRR_Default;
-  NOM = 10;
+  NOM = TQS_kDefaultNOM;
   MSM = ETQS_MSM_Default;
-  MSL = 3;
-  COM = 110;
-  CBAL = 1.0;
-  MOW = 0.5;
-  THL = 4;
-  THS[0] = 1.0;
-  THS[1] = 2.0;
-  THS[2] = 3.0;
-  THS[3] = 4.0;
-  MOL = 4.0;
-  CHL = 1.0;
-  STHL[0] = 2;
-  STHL[1] = 3;
-  STHL[2] = 3;
-  STHT[0] = 0.99;
-  STHT[1] = 0.97;
-  STHT[2] = 0.95;
+  MSL = TQS_kDefaultMSL;
+  THL = TQS_kDefaultTHL;
+  THS[0] = TQS_kDefaultTHS[0];
 }
 
 void TQS_Config::Read() {
-  double* const reals[] = {&CBAL,   &MOL,     &CHL,     nullptr, nullptr,
-                           nullptr, &STHT[0], &STHT[1], &STHT[2]};
-  int* const wholes[] = {nullptr, nullptr, nullptr, &STHL[0], &STHL[1], &STHL[2]};
   if (mFilePath[0] == '\0') return;
   std::error_code ec;
   if (!std::filesystem::exists(mFilePath, ec)) return;
-  // The values take effect only when the whole file was read.
-  std::vector<std::pair<std::size_t, double>> settings;
-  if (!ForEachSetting(mFilePath, [&](std::size_t parameter, double value, long) {
-        settings.emplace_back(parameter, value);
-      })) {
+  // The values take effect only when the whole file was read: one read in part is never written
+  // back, and a run does not go on with the defaults.
+  const auto settings = tqs::ReadParametersFile(mFilePath);
+  if (!settings) {
     mHasFile = false;
     return;
   }
   mHasFile = true;
-  for (const auto& [parameter, value] : settings) {
-    if (reals[parameter] != nullptr) {
-      *reals[parameter] = value;
-    } else {
-      *wholes[parameter] = static_cast<int>(value);
-    }
+  // In line order, so that the last line of a key wins.
+  for (const TQS_ParameterSetting& s : *settings) {
+    TQS_ConfigMembers::kRows[s.parameter].set(*this, s.value);
   }
 }
 
 bool TQS_Config::ParametersUnread() const {
   std::error_code ec;
   return mFilePath[0] != '\0' && !mHasFile && std::filesystem::exists(mFilePath, ec);
-}
-
-std::vector<TQS_ParameterLine> TQS_ParameterLines(const std::string& path) {
-  std::vector<TQS_ParameterLine> lines;
-  ForEachSetting(path, [&](std::size_t parameter, double, long line) {
-    const std::string key(kParameterKeys[parameter]);
-    // A later line of the same key is the one that counts.
-    for (auto it = lines.begin(); it != lines.end(); ++it) {
-      if (it->key == key) {
-        lines.erase(it);
-        break;
-      }
-    }
-    lines.push_back({key, line});
-  });
-  return lines;
 }
 
 void TQS_Config::Write() {
@@ -217,24 +141,8 @@ void TQS_Config::Write() {
   const tqs::DirectoryLock lock = tqs::LockForRun(paths.GetFEADirPath());
   tqs::AtomicOutputFile out;
   if (ZN_OpenFile(mFilePath, EZN_Write, out) != EZN_File_OK) return;
-  out << std::endl;
-  out << "#Solver DMA Parameters" << std::endl;
-  out << "Solver_CBAL=" << CBAL << std::endl;
-  out << std::endl;
-  out << std::endl;
-  out << "#Solver SMA Parameters" << std::endl;
-  out << "Solver_MOL=" << MOL << std::endl;
-  out << "Solver_CHL=" << CHL << std::endl;
-  out << std::endl;
-  out << "Solver_STHL1=" << STHL[0] << std::endl;
-  out << "Solver_STHL2=" << STHL[1] << std::endl;
-  out << "Solver_STHL3=" << STHL[2] << std::endl;
-  out << std::endl;
-  out << "Solver_STHT1=" << STHT[0] << std::endl;
-  out << "Solver_STHT2=" << STHT[1] << std::endl;
-  out << "Solver_STHT3=" << STHT[2] << std::endl;
-  out << std::endl;
-  out << std::endl;
+  tqs::WriteParameterLines(
+      out, [this](std::size_t row) { return TQS_ConfigMembers::kRows[row].get(*this); });
   if (mSettings != nullptr) mSettings->Write(out);
   ZN_CloseFile(out);
 }

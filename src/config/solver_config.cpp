@@ -8,6 +8,7 @@
 
 #include "platform/logger.h"
 #include "platform/process_settings.h"
+#include "tqsolver/parameters.h"
 
 namespace {
 
@@ -22,7 +23,9 @@ std::string EpsilonEntry(double epsilon) {
 }  // namespace
 
 TQSSolverConfig::TQSSolverConfig()
-    : mSolverEpsilon(0.0001), mSolverValue(ETQ_Stress), mSensitivity(ETQ_Sensitivity_Mid) {
+    : mSolverEpsilon(TQS_kDefaultEpsilon),
+      mSolverValue(ETQ_Stress),
+      mSensitivity(ETQ_Sensitivity_Mid) {
   {
     ZNConfig paths(nullptr);
     mSolverEpsilon = paths.GetSolverEpsilon();

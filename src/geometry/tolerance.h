@@ -1,10 +1,12 @@
 // The tolerance of every geometric comparison: two values are equal when they differ by less.
 #pragma once
 
+#include "tqsolver/parameters.h"
+
 namespace tqs {
 
 // The tolerance in force before any solver is constructed.
-inline constexpr double kDefaultTolerance = 0.0001;
+inline constexpr double kDefaultTolerance = TQS_kDefaultEpsilon;
 
 // |a - b| < the tolerance, strictly; a not-a-number difference is never equal.
 bool IsEqual(double a, double b);

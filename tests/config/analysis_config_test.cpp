@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/logger.h"
 #include "support/test_files.h"
 #include "tqsolver/host.h"
+#include "tqsolver/parameters.h"
 #include "tqsolver/solver_config.h"
 
 namespace {
@@ -287,19 +290,24 @@ TEST(AnalysisParameters, SetCBALChangesOnlyCBAL) {
   EXPECT_EQ(config.get_MOL(), 4.0);
 }
 
-TEST_F(ParametersFile, ParameterLinesNameTheLineThatSetsEachParameterAndLeaveTheFileAlone) {
+TEST_F(ParametersFile, PureReaderGivesEveryLineThatSetsAParameterAndLeavesTheFileAlone) {
   const std::string text =
       "# comment\nSolver_MOL=3\nSolver_CHL=abc\nSolver_STHL1 2.9\nSolver_MOLX=5\nSolverValue 2\n";
   tqs_test::WriteFile(path, text);
-  const std::vector<TQS_ParameterLine> lines = TQS_ParameterLines(path);
-  ASSERT_EQ(lines.size(), 2u);
-  // The later line of a key is the one in effect.
-  EXPECT_EQ(lines[0].key, "Solver_STHL1");
-  EXPECT_EQ(lines[0].line, 4);
-  EXPECT_EQ(lines[1].key, "Solver_MOL");
-  EXPECT_EQ(lines[1].line, 5);
+  const auto settings = TQS_ReadParametersFile(path);
+  ASSERT_TRUE(settings.has_value());
+  ASSERT_EQ(settings->size(), 3u);
+  // In line order, whole parameters cut to whole numbers; a later line of a key wins when applied.
+  const std::vector<std::tuple<std::string_view, double, long>> expected = {
+      {"Solver_MOL", 3.0, 2}, {"Solver_STHL1", 2.0, 4}, {"Solver_MOL", 5.0, 5}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto& [key, value, line] = expected[i];
+    EXPECT_EQ(TQS_kParameters[(*settings)[i].parameter].key, key) << i;
+    EXPECT_EQ((*settings)[i].value, value) << i;
+    EXPECT_EQ((*settings)[i].line, line) << i;
+  }
   EXPECT_EQ(tqs_test::ReadFile(path), text);
   EXPECT_EQ(tqs_test::DiagnosticLines(diagnostics, path),
             (std::vector<std::string>{"3: Solver_CHL: value 'abc' is not a number; ignored"}));
-  EXPECT_TRUE(TQS_ParameterLines(dir.file("none.txt")).empty());
+  EXPECT_FALSE(TQS_ReadParametersFile(dir.file("none.txt")).has_value());
 }

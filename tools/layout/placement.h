@@ -9,6 +9,7 @@
 #include "layout/finding.h"
 #include "layout/placement_reader.h"
 #include "layout/replace_files.h"
+#include "tqsolver/parameters.h"
 
 namespace tqs::layout {
 
@@ -17,7 +18,7 @@ struct PlacementOptions {
   std::string positionsPath;
   std::string partsPath;
   std::string outDir;
-  double thickness = 1.6;  // a board file gives its own
+  double thickness = TQS_kDefaultBoardThickness;  // a board file gives its own
   bool thicknessGiven = false;
   // The board outline; without it the board line gives the extent of the parts.
   std::optional<BoardRect> outline;

@@ -9,10 +9,10 @@
 
 namespace tqs::cli {
 
-// The parameters of both analyses as the library takes them from `parametersFile` (a run rewrites
-// that file in full with the values it used), or its defaults when the file is empty or missing.
-// The file is read through a private copy, because the library rewrites the file it reads. What
-// the library reports about the file is added to `outcome`.
+// The parameters of both analyses as a run takes them from `parametersFile` (a run rewrites that
+// file in full with the values it used), or their defaults when the file is empty or missing, one
+// row per label of the parameter table. The file is only read. What the library reports about it
+// is added to `outcome`.
 std::vector<ParameterRow> ReadParametersInEffect(const std::string& parametersFile,
                                                  MapOutcome& outcome);
 

@@ -55,6 +55,9 @@ struct ParameterRow {
   // "stress", "transition", "both", or empty for a setting of the run.
   std::string analysis;
   std::string source;
+  // The unit of an analysis parameter; the line of the parameters file that set it, or 0.
+  std::string unit = {};
+  long line = 0;
 };
 
 struct FileRow {

@@ -1,7 +1,6 @@
 // tqs params: the analysis parameters a run on a directory would use, and where each comes from.
 #include <CLI/CLI.hpp>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,7 +12,6 @@
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/map_report.h"
-#include "tqsolver/analysis_config.h"
 #include "verdicts/text_columns.h"
 
 namespace tqs::cli {
@@ -25,22 +23,6 @@ struct ParamsOptions {
   std::string params;
 };
 
-// The unit of each parameter a file can set.
-const std::map<std::string, std::string>& Units() {
-  static const std::map<std::string, std::string> units{
-      {"Solver_CBAL", "degrees"},
-      {"Solver_MOL", "mode number"},
-      {"Solver_CHL", "model length unit"},
-      {"Solver_STHL1", "weighted modes"},
-      {"Solver_STHL2", "weighted modes"},
-      {"Solver_STHL3", "weighted modes"},
-      {"Solver_STHT1", "share of the mode's peak"},
-      {"Solver_STHT2", "share of the mode's peak"},
-      {"Solver_STHT3", "share of the mode's peak"},
-  };
-  return units;
-}
-
 int Params(const ParamsOptions& o, Context& ctx) {
   std::string file = o.params;
   std::error_code ec;
@@ -51,18 +33,12 @@ int Params(const ParamsOptions& o, Context& ctx) {
   }
   MapOutcome outcome;
   const std::vector<ParameterRow> rows = ReadParametersInEffect(file, outcome);
-  std::map<std::string, long> lineOf;
-  if (!file.empty()) {
-    for (const TQS_ParameterLine& l : TQS_ParameterLines(file)) lineOf[l.key] = l.line;
-  }
 
   std::vector<std::vector<std::string>> table{{"Key", "Value", "Unit", "Analysis", "From"}};
   for (const ParameterRow& row : rows) {
     if (row.key.empty()) continue;
-    const auto line = lineOf.find(row.key);
-    const std::string from =
-        line != lineOf.end() ? file + ":" + std::to_string(line->second) : "default";
-    table.push_back({row.key, row.value, Units().at(row.key), row.analysis, from});
+    const std::string from = row.line != 0 ? file + ":" + std::to_string(row.line) : "default";
+    table.push_back({row.key, row.value, row.unit, row.analysis, from});
   }
   ctx.out << "Analysis parameters for " << o.dir << ", "
           << (file.empty() ? "no parameters file" : "parameters file " + file) << ":\n\n";

@@ -13,6 +13,7 @@
 #include "tqs/commands.h"
 #include "tqs/exit_codes.h"
 #include "tqs/layout_findings.h"
+#include "tqsolver/parameters.h"
 
 namespace tqs::cli {
 
@@ -107,7 +108,7 @@ void AddPlacementCommand(CLI::App& app, Context& ctx) {
   cmd->add_option("--board-thickness", o.thickness,
                   "Board thickness, in mm (not with a board file)")
       ->type_name("N")
-      ->default_val(1.6)
+      ->default_val(TQS_kDefaultBoardThickness)
       ->check(PositiveNumber())
       ->each([&o](const std::string&) { o.thicknessGiven = true; });
   cmd->add_option("--outline", args->outline,

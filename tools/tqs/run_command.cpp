@@ -24,6 +24,7 @@
 #include "tqs/map_report.h"
 #include "tqs/progress_display.h"
 #include "tqsolver/host.h"
+#include "tqsolver/parameters.h"
 #include "verdicts/solver_session.h"
 
 namespace tqs::cli {
@@ -34,8 +35,8 @@ struct RunOptions {
   std::string dir;
   std::string analysis = "stress";
   std::string solverValue;
-  std::string thickness = "1.6";
-  std::string epsilon = "0.0001";
+  std::string thickness = NumberText(TQS_kDefaultBoardThickness);
+  std::string epsilon = NumberText(TQS_kDefaultEpsilon);
   std::string sensitivity = "2";
   std::string bbox, simplifiedBBox, summary, failedParts, params, log, map, report;
   std::string tracePart, traceFile;

@@ -1,14 +1,15 @@
 // One solver over the process settings in force, from construction to the verdicts it leaves.
 #pragma once
 
+#include "tqsolver/parameters.h"
 #include "tqsolver/types.h"
 #include "verdicts/verdicts.h"
 
 namespace tqs::cli {
 
 struct SolverRequest {
-  double boardThickness = 1.6;
-  double epsilon = 0.0001;
+  double boardThickness = TQS_kDefaultBoardThickness;
+  double epsilon = TQS_kDefaultEpsilon;
   _tq_solver_value solverValue = ETQ_Stress;
   _tq_sensitivity sensitivity = ETQ_Sensitivity_Mid;
   // False: only the failed-parts file of an earlier run is read, by the solver's constructor.

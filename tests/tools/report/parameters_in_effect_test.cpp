@@ -1,4 +1,4 @@
-// The parameters in effect, read through the library without touching the parameters file.
+// The parameters in effect, read with the library's reader without touching the parameters file.
 #include "report/parameters_in_effect.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ TEST(ParametersInEffect, ValuesOfTheFileWithTheFileAsSource) {
   EXPECT_EQ(r.byName.at("Component to board angle limit (degrees)").key, "Solver_CBAL");
   EXPECT_EQ(r.byName.at("Mode order weight").source, "built in (no key sets it)");
   EXPECT_EQ(r.byName.at("Grading thresholds of the weighted count").value, "2, 3, 4");
-  // The library rewrites the file it reads: the report reads a copy.
+  // The file is only read.
   EXPECT_EQ(tqs_test::ReadFile(file), text);
   EXPECT_EQ(std::filesystem::last_write_time(file), before);
 }
@@ -55,7 +55,7 @@ TEST(ParametersInEffect, DefaultsWithoutAFile) {
   EXPECT_FALSE(tqs_test::FileExists(dir.file("parameters.txt")));
 }
 
-TEST(ParametersInEffect, FindingsAboutTheFileNameTheFileNotItsCopy) {
+TEST(ParametersInEffect, FindingsNameTheFileAndLine) {
   TempDir dir;
   const std::string file = dir.write("parameters.txt", "Solver_MOL=4\nSolver_CHL=abc\n");
   const Read r = ReadFrom(file);
