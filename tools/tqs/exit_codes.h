@@ -1,13 +1,22 @@
-// The exit statuses of tqs beyond the library's own return codes (0 to 6), which a run passes
-// through unchanged. The numbers follow the usual meanings of sysexits, so that scripts and batch
-// runners can tell a usage slip from a bad file or a full disk.
+// The exit statuses of tqs: the library's return codes (1 to 6), which a run passes through
+// unchanged, and the command's own beyond them, whose numbers follow the usual meanings of
+// sysexits, so that scripts and batch runners can tell a usage slip from a bad file or a full
+// disk. One table holds them with their meanings; each command's help footer is made from it.
 #pragma once
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "tqsolver/types.h"
 
 namespace tqs::cli {
 
+inline constexpr int kSuccess = ETQS_No_Error;
 // The command line is wrong; the message names the option.
 inline constexpr int kUsageError = 64;
-// An input file is malformed (import-ccx, placement, model), or a step of tqs solve failed.
+// An input file is malformed (import-ccx, placement, model, static), or a step of tqs solve failed.
 inline constexpr int kDataError = 65;
 // An input file the command needs is not there.
 inline constexpr int kNoInput = 66;
@@ -19,5 +28,38 @@ inline constexpr int kInternalError = 70;
 inline constexpr int kCannotCreate = 73;
 // Another run holds the analysis directory and --no-wait was given.
 inline constexpr int kBusy = 75;
+
+struct ExitStatus {
+  int code;
+  // What it means in a help footer, unless the command says it in its own words.
+  std::string_view meaning;
+};
+
+// Every status tqs can end with, in order.
+inline constexpr std::array<ExitStatus, 14> kExitStatuses = {{
+    {kSuccess, "success"},
+    {ETQS_Summary_Error, "the summary log cannot be opened"},
+    {ETQS_BBox_Error, "a bounding-box file or model.qmod cannot be read"},
+    {ETQS_Model_Error, "model.qmod is missing"},
+    {ETQS_Mode_File_Error, "a per-mode file cannot be read"},
+    {ETQS_Results_Error, "results.qslv is missing or unreadable"},
+    {ETQS_Mode_Results_Error, "a per-mode file is missing"},
+    {kUsageError, "usage error"},
+    {kDataError, "bad input (FILE:LINE: on stderr)"},
+    {kNoInput, "an input cannot be read"},
+    {kUnavailable, "a program it runs is not installed"},
+    {kInternalError, "the library failed unexpectedly"},
+    {kCannotCreate, "an output was not written"},
+    {kBusy, "--no-wait and another run is using DIR"},
+}};
+
+// A status a command can end with, in the table's words or, when `meaning` is given, its own.
+struct ExitUse {
+  int code;
+  std::string_view meaning = {};
+};
+
+// "Exit status: 0 success; 64 usage error; ...": the help footer's line of the statuses `uses`.
+std::string ExitStatusFooter(std::initializer_list<ExitUse> uses);
 
 }  // namespace tqs::cli

@@ -97,9 +97,12 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx) {
       "DIR is built beside itself and replaced only after a complete import. Files of an existing\n"
       "DIR are kept (bounding-box files, parameters, notes), except earlier import results and "
       "the\n"
-      "solver's outputs of earlier runs (FailedParts.txt, summary.log, solver.log, ZN_*.log).\n"
-      "Exit status: 0 success, 64 usage error, 65 malformed result or .dat file (FILE:LINE: on\n"
-      "stderr), 66 result or .dat file unreadable, 73 DIR cannot be written.");
+      "solver's outputs of earlier runs (FailedParts.txt, summary.log, solver.log, ZN_*.log).\n" +
+      ExitStatusFooter({{kSuccess},
+                        {kUsageError},
+                        {kDataError, "malformed result or .dat file (FILE:LINE: on stderr)"},
+                        {kNoInput, "result or .dat file unreadable"},
+                        {kCannotCreate, "DIR cannot be written"}}));
   cmd->add_option("FILE", args->frd, "CalculiX ASCII result file (.frd) of a frequency step")
       ->required()
       ->type_name("");

@@ -41,9 +41,9 @@ void AddModelCommand(CLI::App& app, Context& ctx) {
       "mesh and the number of modes (see the README for its form). Every part becomes a block of\n"
       "its height on its outline, on a compliant lead layer when it has one. Writes DIR/board.geo\n"
       "and DIR/board.inp, each replaced only by a complete new file, and nothing when an input is\n"
-      "wrong. Solve them with tqs solve DIR.\n"
-      "Exit status: 0 success, 64 usage error, 65 bad input (FILE:LINE: on stderr), 73 DIR cannot\n"
-      "be written.");
+      "wrong. Solve them with tqs solve DIR.\n" +
+      ExitStatusFooter(
+          {{kSuccess}, {kUsageError}, {kDataError}, {kCannotCreate, "DIR cannot be written"}}));
   AddDirArgument(*cmd, args->dir, "Analysis directory holding the bounding-box files");
   cmd->add_option("--board", args->board, "Board description")
       ->required()

@@ -93,9 +93,9 @@ void AddPlacementCommand(CLI::App& app, Context& ctx) {
       "a board file for tqs model with its holes and mounting-hole supports.\n"
       "Writes DIR/bbox.txt, DIR/bbox_simplified.txt (with the board line) and "
       "DIR/part_bodies.csv,\n"
-      "each replaced only by a complete new file, and nothing at all when an input is wrong.\n"
-      "Exit status: 0 success, 64 usage error, 65 bad input (FILE:LINE: on stderr), 73 DIR cannot\n"
-      "be written.");
+      "each replaced only by a complete new file, and nothing at all when an input is wrong.\n" +
+      ExitStatusFooter(
+          {{kSuccess}, {kUsageError}, {kDataError}, {kCannotCreate, "DIR cannot be written"}}));
   cmd->add_option("POS", o.positionsPath, "Part positions file, or KiCad board file (.kicad_pcb)")
       ->required()
       ->check(Quiet(CLI::ExistingFile))

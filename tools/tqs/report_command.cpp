@@ -6,6 +6,7 @@
 #include "report/run_report.h"
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
+#include "tqs/exit_codes.h"
 #include "tqs/map_report.h"
 
 namespace tqs::cli {
@@ -51,9 +52,9 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
   cmd->footer(
       "The page is self-contained (inline SVG and style, no script, nothing fetched) and prints\n"
       "to PDF from a browser. Written after the fact, it cannot list the warnings the run gave;\n"
-      "'tqs run DIR --report FILE' writes a report that does.\n"
-      "Exit status: 0 success, 66 an input cannot be read, 73 the report cannot be written, 75\n"
-      "--no-wait and another run is using DIR.");
+      "'tqs run DIR --report FILE' writes a report that does.\n" +
+      ExitStatusFooter(
+          {{kSuccess}, {kNoInput}, {kCannotCreate, "the report cannot be written"}, {kBusy}}));
   AddDirArgument(*cmd, o->dir, "Analysis directory");
   cmd->add_option("-o,--output", o->output, "HTML file to write (default DIR/report.html)")
       ->type_name("FILE");

@@ -21,6 +21,7 @@
 #include "tqs/commands.h"
 #include "tqs/diagnostics_printer.h"
 #include "tqs/epsilon_check.h"
+#include "tqs/exit_codes.h"
 #include "tqs/map_report.h"
 #include "tqs/progress_display.h"
 #include "tqsolver/host.h"
@@ -266,13 +267,20 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
                   "Where the trace goes (default DIR/transition_trace.log)")
       ->needs(trace)
       ->type_name("FILE");
-  cmd->footer(
-      "Exit status: 0 success; 1 the summary log cannot be opened; 2 a bounding-box file or "
-      "model.qmod cannot be read; 3 model.qmod is missing; 4 a per-mode file cannot be read (too "
-      "many open files, no memory, an I/O error); 5 results.qslv is missing or unreadable, or the "
-      "parameters file unreadable; 6 a per-mode file is missing; 64 usage error; 70 the library "
-      "failed unexpectedly; 73 an output was not "
-      "written (the verdicts printed are complete); 75 --no-wait and another run is using DIR.");
+  cmd->footer(ExitStatusFooter(
+      {{kSuccess},
+       {ETQS_Summary_Error},
+       {ETQS_BBox_Error},
+       {ETQS_Model_Error},
+       {ETQS_Mode_File_Error,
+        "a per-mode file cannot be read (too many open files, no memory, an I/O error)"},
+       {ETQS_Results_Error,
+        "results.qslv is missing or unreadable, or the parameters file unreadable"},
+       {ETQS_Mode_Results_Error},
+       {kUsageError},
+       {kInternalError},
+       {kCannotCreate, "an output was not written (the verdicts printed are complete)"},
+       {kBusy}}));
   cmd->callback([o, cmd, &ctx] {
     for (const char* option : {"--analysis", "--board-thickness", "--epsilon", "--sensitivity"}) {
       if (cmd->count(option) != 0) o->given.insert(option);

@@ -61,9 +61,12 @@ void AddSolveCommand(CLI::App& app, Context& ctx) {
       "of the modes go into modal_participation.txt: ccx's for C3D20R elements, integrated from\n"
       "the mesh's masses for C3D8I, whose factors ccx 2.20 prints wrong.\n"
       "DIR's earlier analysis is replaced only when every step succeeded.\n"
-      "Needs the Debian packages gmsh and calculix-ccx.\n"
-      "Exit status: 0 success, 64 usage error, 65 a step failed (its log is named), 66 no model\n"
-      "in DIR, 69 gmsh or ccx not installed.");
+      "Needs the Debian packages gmsh and calculix-ccx.\n" +
+      ExitStatusFooter({{kSuccess},
+                        {kUsageError},
+                        {kDataError, "a step failed (its log is named)"},
+                        {kNoInput, "no model in DIR"},
+                        {kUnavailable, "gmsh or ccx not installed"}}));
   AddDirArgument(*cmd, args->dir, "Analysis directory holding the board model");
   cmd->add_flag("--quiet", args->quiet, "No progress on stderr");
   cmd->callback([args, &ctx] { ctx.status = Run(*args, ctx); });

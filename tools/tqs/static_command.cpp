@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -44,9 +45,10 @@ int Static(const std::string& dir, bool noWait, Context& ctx) {
   settings.analysisDir = dir;
   TQS_SetProcessSettings(settings);
   std::vector<std::string> lostOutputs;
+  std::vector<TQS_Diagnostic> findings;
   {
     ProgressDisplay display(ctx.err, ProgressDisplay::Mode::Off);
-    ScopedReporting reporting(display);
+    ScopedReporting reporting(display, {}, {}, &findings);
     TQStaticSolver check;
     // The check joins directory and name without a separator of its own.
     check.calculate(JoinPath(dir, ""));
@@ -59,12 +61,18 @@ int Static(const std::string& dir, bool noWait, Context& ctx) {
     PrintError(ctx.err, output + ": the static check wrote no failed-parts file");
     return kCannotCreate;
   }
+  // The check warns about its input only when it stops at a record it cannot read: the parts
+  // after it are ungraded, so the file it wrote is printed but is not a success.
+  const bool stopped = std::any_of(findings.begin(), findings.end(), [&](const TQS_Diagnostic& d) {
+    return d.level == TQS_Diagnostic::Warning && d.subject == TQS_Diagnostic::Input;
+  });
+  const int status = stopped ? kDataError : kSuccess;
   if (written.peek() == std::ifstream::traits_type::eof()) {
     ctx.out << "No failed parts.\n";
-    return 0;
+    return status;
   }
   ctx.out << written.rdbuf();
-  return 0;
+  return status;
 }
 
 }  // namespace
@@ -81,7 +89,15 @@ void AddStaticCommand(CLI::App& app, Context& ctx) {
       "DIR/TQ_PartData.log holds two lines per part: the first has three words, the designator, "
       "three more words and the part's static stress (the rest of the line is ignored); the "
       "second line is skipped. The parts are graded by that stress and written to "
-      "DIR/FailedParts.txt as 'SP:' lines, which are then printed.");
+      "DIR/FailedParts.txt as 'SP:' lines, which are then printed.\n" +
+      ExitStatusFooter({{kSuccess},
+                        {kUsageError},
+                        {kDataError,
+                         "a record of DIR/TQ_PartData.log cannot be read (FILE:LINE: on stderr; "
+                         "the parts before it are graded and printed)"},
+                        {kNoInput, "DIR/TQ_PartData.log is missing"},
+                        {kCannotCreate, "DIR/FailedParts.txt cannot be written"},
+                        {kBusy}}));
   cmd->callback([dir, noWait, &ctx] { ctx.status = Static(*dir, *noWait, ctx); });
 }
 

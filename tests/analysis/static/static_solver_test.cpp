@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/test_files.h"
 #include "tqsolver/host.h"
@@ -73,9 +74,42 @@ TEST_F(StaticCheck, WritesTheLastPartWhateverTheInputsEnding) {
   EXPECT_EQ(Run("Part name is Q9 max stress is 12.5 and more\n---\n\n\n"), expected);
 }
 
-TEST_F(StaticCheck, AnIncompleteOrUnreadableRecordEndsTheRun) {
-  EXPECT_EQ(Run(Record("U1", "9") + "Part name is U2\nmax stress"), "Part: U1 3\nSP: 1 9 3\n\n\n");
-  EXPECT_EQ(Run(Record("U1", "abc") + Record("U2", "9")), "");
+TEST_F(StaticCheck, AnIncompleteOrUnreadableRecordEndsTheRunWithAWarningOnTheUngradedRecords) {
+  std::vector<TQS_Diagnostic> diagnostics;
+  TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { diagnostics.push_back(d); });
+  struct Case {
+    std::string input;
+    std::string output;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {Record("U1", "9") + "Part name is U2\nmax stress", "Part: U1 3\nSP: 1 9 3\n\n\n",
+       "4: the record of U2 cannot be read: it ends after 6 of its 8 words; the static check "
+       "stops here and leaves 1 record ungraded: U2"},
+      // U3 would fail high, and is never graded: the warning names it.
+      {Record("U1", "9") + "a b c U2 d e f oops\nnext\n" + Record("U3", "9"),
+       "Part: U1 3\nSP: 1 9 3\n\n\n",
+       "4: the record of U2 cannot be read: its stress 'oops' is not a number; the static check "
+       "stops here and leaves 2 records ungraded: U2, U3"},
+      {Record("U1", "abc") + Record("U2", "9"), "",
+       "1: the record of U1 cannot be read: its stress 'abc' is not a number; the static check "
+       "stops here and leaves 2 records ungraded: U1, U2"},
+      {Record("U1", "9") + "\n  Part\n", "Part: U1 3\nSP: 1 9 3\n\n\n",
+       "5: a record cannot be read: it ends after 1 of its 8 words; the static check stops here "
+       "and leaves 1 record ungraded"},
+  };
+  for (const Case& c : cases) {
+    diagnostics.clear();
+    EXPECT_EQ(Run(c.input), c.output) << c.input;
+    EXPECT_EQ(tqs_test::DiagnosticLines(diagnostics, dir.file("TQ_PartData.log")),
+              std::vector<std::string>{c.warning})
+        << c.input;
+  }
+  // Blank lines after the last record are no record: nothing to warn about.
+  diagnostics.clear();
+  EXPECT_EQ(Run(Record("U1", "9") + "\n\n  \n"), "Part: U1 3\nSP: 1 9 3\n\n\n");
+  EXPECT_TRUE(diagnostics.empty());
+  TQS_SetDiagnosticHandler({});
 }
 
 TEST_F(StaticCheck, AnEmptyOrMissingInputGivesAnEmptyOutput) {

@@ -31,6 +31,24 @@ TEST(StaticCommand, SaysSoWhenNoPartFails) {
   EXPECT_EQ(tqs_test::ReadFile(dir.file("FailedParts.txt")), "");
 }
 
+TEST(StaticCommand, ARecordItCannotReadIsNamedWithTheUngradedOnesAndExits65) {
+  TempDir dir;
+  dir.write("TQ_PartData.log",
+            "Part data of U1 max stress = 8.0 MPa\nnext line\n"
+            "a b c U2 d e f oops\nnext line\n"
+            "Part data of U3 max stress = 9\nnext line\n");
+  const auto r = RunTqs({"static", dir.str()});
+  EXPECT_EQ(r.status, 65);
+  // The file stays what the check writes: the parts before the record, graded.
+  EXPECT_EQ(r.out, "Part: U1 3\nSP: 1 8 3\n\n\n");
+  EXPECT_EQ(tqs_test::ReadFile(dir.file("FailedParts.txt")), r.out);
+  EXPECT_NE(r.err.find("TQ_PartData.log:3: the record of U2 cannot be read: its stress 'oops' is "
+                       "not a number; the static check stops here and leaves 2 records ungraded: "
+                       "U2, U3\n"),
+            std::string::npos)
+      << r.err;
+}
+
 TEST(StaticCommand, AMissingInputIsNamedAndAnEarlierResultKept) {
   TempDir dir;
   dir.write("FailedParts.txt", "Part: U1 3\n");
