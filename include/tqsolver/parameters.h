@@ -114,3 +114,7 @@ struct TQS_ParameterSetting {
 // (reported as an error with the system's reason).
 TQS_API std::optional<std::vector<TQS_ParameterSetting>> TQS_ReadParametersFile(
     const std::string& path);
+
+// The parameters file of a run on the analysis directory `dir` when none is named: its
+// parameters.txt when that is a file, otherwise none (empty), so that a run never creates one.
+TQS_API std::string TQS_DirectoryParametersFile(const std::string& dir);

@@ -2,9 +2,13 @@
 // the parameter table, and the table's keyed parameters written back in its layout.
 #include "config/parameters_file.h"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
+#include "text/analysis_files.h"
 #include "text/diagnostics.h"
+#include "text/files.h"
 #include "text/line_reader.h"
 #include "text/strings.h"
 #include "text/text_scanner.h"
@@ -111,4 +115,10 @@ void WriteParameterLines(std::ostream& out, const std::function<double(std::size
 
 std::optional<std::vector<TQS_ParameterSetting>> TQS_ReadParametersFile(const std::string& path) {
   return tqs::ReadParametersFile(path);
+}
+
+std::string TQS_DirectoryParametersFile(const std::string& dir) {
+  const std::string standard = tqs::JoinPath(dir, tqs::files::kParameters);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(standard, ec) ? standard : std::string();
 }

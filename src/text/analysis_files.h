@@ -30,19 +30,77 @@ inline constexpr std::string_view kTransitionTrace = "transition_trace.log";
 inline constexpr std::string_view kTransitionLogPrefix = "ZN_Trans_";
 inline constexpr std::string_view kTransitionLogSuffix = ".log";
 
+// The per-mode files: "result-" n ".qstr" (stress), "result-" n ".qdis" (the preflight's mark of
+// a transition mode) and ".d" n with at least two digits (its displacements).
+inline constexpr std::string_view kModeFilePrefix = "result-";
+inline constexpr std::string_view kStressFileSuffix = ".qstr";
+inline constexpr std::string_view kDisplacementMarkerSuffix = ".qdis";
+inline constexpr std::string_view kDisplacementFilePrefix = ".d";
+
 // "result-" n ".qstr": the stress analysis's file of mode n.
-inline std::string StressFileName(int mode) { return "result-" + std::to_string(mode) + ".qstr"; }
+inline std::string StressFileName(int mode) {
+  return std::string(kModeFilePrefix) + std::to_string(mode) + std::string(kStressFileSuffix);
+}
 
 // "result-" n ".qdis": the file the preflight requires for mode n of the transition analysis.
 inline std::string DisplacementMarkerFileName(int mode) {
-  return "result-" + std::to_string(mode) + ".qdis";
+  return std::string(kModeFilePrefix) + std::to_string(mode) +
+         std::string(kDisplacementMarkerSuffix);
 }
 
 // ".d" and the mode number with at least two digits (.d01, .d09, .d10, .d123): the file the
 // transition analysis reads the displacements of mode n from.
 inline std::string DisplacementFileName(int mode) {
-  return (mode < 10 ? ".d0" : ".d") + std::to_string(mode);
+  return std::string(kDisplacementFilePrefix) + (mode < 10 ? "0" : "") + std::to_string(mode);
 }
+
+// The end of the name of an output's temporary while it is written:
+// "<name>.tqs-<12 letters and digits>.partial" (AtomicOutputFile).
+inline constexpr std::string_view kTemporarySuffix = ".partial";
+
+namespace detail {
+inline bool AllDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+}  // namespace detail
+
+// Recognisers, for whoever clears a directory of a kind of file (the importer).
+
+// A per-mode file of either analysis, for any mode number.
+inline bool IsModeFileName(std::string_view name) {
+  if (name.starts_with(kDisplacementFilePrefix)) {
+    return detail::AllDigits(name.substr(kDisplacementFilePrefix.size()));
+  }
+  for (const std::string_view suffix : {kStressFileSuffix, kDisplacementMarkerSuffix}) {
+    if (name.starts_with(kModeFilePrefix) && name.ends_with(suffix) &&
+        name.size() > kModeFilePrefix.size() + suffix.size() &&
+        detail::AllDigits(name.substr(kModeFilePrefix.size(),
+                                      name.size() - kModeFilePrefix.size() - suffix.size()))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What an import of a modal analysis writes: the results, the mesh, the modal data, the mode
+// files. A new file an import writes is added here.
+inline bool IsImportResultName(std::string_view name) {
+  return name == kResults || name == kModel || name == kModalParticipation || IsModeFileName(name);
+}
+
+// What a run computes from the results and leaves in the directory (the trace, asked for by
+// name, is not among them). A new output of a run is added here, so that an import of new
+// results clears it with the old ones.
+inline bool IsRunOutputName(std::string_view name) {
+  for (const std::string_view output :
+       {kFailedParts, kSummaryLog, kSolverLog, kStressPartData, kTransitionPartData}) {
+    if (name == output) return true;
+  }
+  return name.starts_with(kTransitionLogPrefix) && name.ends_with(kTransitionLogSuffix);
+}
+
+// A temporary that a writer left behind.
+inline bool IsTemporaryName(std::string_view name) { return name.ends_with(kTemporarySuffix); }
 
 // Whether `name` is a file of an analysis directory that a run or a static check reads or
 // writes: the inputs, the per-mode files, the outputs and the transition logs. No other output
@@ -54,14 +112,7 @@ inline bool IsRunFileName(std::string_view name) {
         kTransitionTrace}) {
     if (name == fixed) return true;
   }
-  const auto digits = [](std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (name.starts_with("result-") && (name.ends_with(".qstr") || name.ends_with(".qdis"))) {
-    return digits(name.substr(7, name.size() - 12));
-  }
-  if (name.starts_with(".d") && name.size() >= 4) return digits(name.substr(2));
-  return name.starts_with(kTransitionLogPrefix) && name.ends_with(kTransitionLogSuffix);
+  return IsModeFileName(name) || IsRunOutputName(name);
 }
 
 // Headings of the run summary log. Every run appends, so a reader takes the section after the

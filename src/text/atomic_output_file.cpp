@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "text/analysis_files.h"
 #include "text/files.h"
 #include "text/native_file.h"
 #include "text/number_format.h"
@@ -17,7 +18,7 @@ namespace tqs {
 namespace {
 
 constexpr std::string_view kTempTag = ".tqs-";
-constexpr std::string_view kTempSuffix = ".partial";
+constexpr std::string_view kTempSuffix = files::kTemporarySuffix;
 constexpr std::size_t kUniqueLength = 12;
 constexpr std::string_view kUniqueAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr int kMaxLinks = 40;

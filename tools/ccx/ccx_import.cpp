@@ -19,22 +19,6 @@ namespace {
 // The solver's per-mode tables are indexed by mode number: they hold the modes 1 to 149.
 constexpr int kMaxModes = TQS_MaxModes - 1;
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
-bool EndsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 std::string Number(double value) {
   std::string text;
   AppendExact(text, value);
@@ -225,26 +209,10 @@ double VonMises(std::span<const double, 6> s) {
 }
 
 bool IsReplacedByImport(std::string_view name) {
-  // What an import writes.
-  if (name == files::kResults || name == files::kModel || name == files::kModalParticipation) {
-    return true;
-  }
-  if (StartsWith(name, ".d") && AllDigits(name.substr(2))) return true;
-  if (StartsWith(name, "result-") && (EndsWith(name, ".qdis") || EndsWith(name, ".qstr")) &&
-      AllDigits(name.substr(7, name.size() - 12))) {
-    return true;
-  }
-  // What runs of the solver wrote from the old results; a stale failed-parts file would even be
-  // answered from instead of calculating.
-  if (name == files::kFailedParts || name == files::kSummaryLog || name == files::kSolverLog ||
-      name == files::kStressPartData || name == files::kTransitionPartData) {
-    return true;
-  }
-  if (StartsWith(name, files::kTransitionLogPrefix) &&
-      EndsWith(name, files::kTransitionLogSuffix)) {
-    return true;
-  }
-  return EndsWith(name, ".partial");
+  // What an import writes, and what runs of the solver wrote from the old results; a stale
+  // failed-parts file would even be answered from instead of calculating.
+  return files::IsImportResultName(name) || files::IsRunOutputName(name) ||
+         files::IsTemporaryName(name);
 }
 
 std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options,

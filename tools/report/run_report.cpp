@@ -15,6 +15,7 @@
 #include "text/atomic_output_file.h"
 #include "text/diagnostics.h"
 #include "text/files.h"
+#include "tqsolver/parameters.h"
 #include "verdicts/part_status.h"
 
 namespace tqs::cli {
@@ -25,10 +26,7 @@ namespace fs = std::filesystem;
 
 std::string ParametersFileOf(const ReportRequest& r) {
   if (!r.parametersFile.empty()) return r.parametersFile;
-  // A run uses the default parameters file only when it exists.
-  const std::string standard = JoinPath(r.sources.dir, files::kParameters);
-  std::error_code ec;
-  return fs::is_regular_file(standard, ec) ? standard : std::string();
+  return TQS_DirectoryParametersFile(r.sources.dir);
 }
 
 // The run's own verdicts and part statuses in place of those read back from its files.

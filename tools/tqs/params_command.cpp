@@ -12,6 +12,7 @@
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/map_report.h"
+#include "tqsolver/parameters.h"
 #include "verdicts/text_columns.h"
 
 namespace tqs::cli {
@@ -24,13 +25,8 @@ struct ParamsOptions {
 };
 
 int Params(const ParamsOptions& o, Context& ctx) {
-  std::string file = o.params;
-  std::error_code ec;
-  if (file.empty()) {
-    // The rule of tqs run: the directory's parameters file only when it exists.
-    const std::string standard = JoinPath(o.dir, files::kParameters);
-    if (std::filesystem::is_regular_file(standard, ec)) file = standard;
-  }
+  // The file tqs run would use.
+  const std::string file = o.params.empty() ? TQS_DirectoryParametersFile(o.dir) : o.params;
   MapOutcome outcome;
   const std::vector<ParameterRow> rows = ReadParametersInEffect(file, outcome);
 

@@ -62,13 +62,7 @@ TQS_ProcessSettings SettingsFor(const RunOptions& o, double epsilon) {
   s.threads = o.threads;
   s.tiltPlane = o.tiltPlane == "fit" ? ETQS_TiltPlane_Fit : ETQS_TiltPlane_ThreeNodes;
   s.parametersFile = o.params;
-  if (s.parametersFile.empty()) {
-    // Only an existing default parameters file is used: the library would otherwise create one
-    // in every directory it runs on.
-    const std::string standard = JoinPath(o.dir, files::kParameters);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(standard, ec)) s.parametersFile = standard;
-  }
+  if (s.parametersFile.empty()) s.parametersFile = TQS_DirectoryParametersFile(o.dir);
   return s;
 }
 

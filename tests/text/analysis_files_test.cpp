@@ -1,0 +1,54 @@
+// The analysis directory's names and their recognisers, which the importer clears a directory by.
+#include "text/analysis_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace tqs::files;
+
+TEST(AnalysisFiles, ModeFileNamesAreRecognisedForEveryModeNumber) {
+  for (int mode : {1, 9, 10, 149}) {
+    EXPECT_TRUE(IsModeFileName(StressFileName(mode))) << mode;
+    EXPECT_TRUE(IsModeFileName(DisplacementMarkerFileName(mode))) << mode;
+    EXPECT_TRUE(IsModeFileName(DisplacementFileName(mode))) << mode;
+  }
+  EXPECT_EQ(DisplacementFileName(7), ".d07");
+  EXPECT_EQ(DisplacementFileName(12), ".d12");
+  for (std::string_view name : {"result-.qstr", "result-1a.qstr", "result-1.qstr.bak", ".d", ".dat",
+                                "result-2.txt", "board.d01x"}) {
+    EXPECT_FALSE(IsModeFileName(name)) << name;
+  }
+}
+
+TEST(AnalysisFiles, GroupsTellImportResultsRunOutputsAndTemporariesFromTheUsersFiles) {
+  struct Case {
+    std::string_view name;
+    bool importResult, runOutput, temporary;
+  };
+  const std::vector<Case> cases = {
+      {"results.qslv", true, false, false},
+      {"model.qmod", true, false, false},
+      {"modal_participation.txt", true, false, false},
+      {"result-3.qdis", true, false, false},
+      {"FailedParts.txt", false, true, false},
+      {"summary.log", false, true, false},
+      {"ZN_Trans_U1.log", false, true, false},
+      {"ZN_SMA_PartData.log", false, true, false},
+      {"summary.log.tqs-ab12cd34ef56.partial", false, false, true},
+      {"bbox.txt", false, false, false},
+      {"parameters.txt", false, false, false},
+      {"transition_trace.log", false, false, false},
+      {"notes.txt", false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsImportResultName(c.name), c.importResult) << c.name;
+    EXPECT_EQ(IsRunOutputName(c.name), c.runOutput) << c.name;
+    EXPECT_EQ(IsTemporaryName(c.name), c.temporary) << c.name;
+  }
+}
+
+}  // namespace
