@@ -101,7 +101,8 @@ TEST_F(StaticCheck, AnIncompleteOrUnreadableRecordEndsTheRunWithAWarningOnTheUng
   for (const Case& c : cases) {
     diagnostics.clear();
     EXPECT_EQ(Run(c.input), c.output) << c.input;
-    EXPECT_EQ(tqs_test::DiagnosticLines(diagnostics, dir.file("TQ_PartData.log")),
+    // The check names the file as it joins it: the directory string and the name.
+    EXPECT_EQ(tqs_test::DiagnosticLines(diagnostics, dir.str() + "/TQ_PartData.log"),
               std::vector<std::string>{c.warning})
         << c.input;
   }
