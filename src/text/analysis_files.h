@@ -19,6 +19,12 @@ inline constexpr std::string_view kStaticPartData = "TQ_PartData.log";
 // Participation factors and effective masses per mode, from the solver's printout.
 inline constexpr std::string_view kModalParticipation = TQS_ModalParticipationFileName;
 
+// The board model tqs model writes beside the bounding-box files (its gmsh geometry and CalculiX
+// deck), and the mesh the deck includes while it is solved.
+inline constexpr std::string_view kBoardGeometry = "board.geo";
+inline constexpr std::string_view kBoardDeck = "board.inp";
+inline constexpr std::string_view kBoardMesh = "mesh.inp";
+
 // Outputs.
 inline constexpr std::string_view kFailedParts = "FailedParts.txt";
 inline constexpr std::string_view kSummaryLog = "summary.log";

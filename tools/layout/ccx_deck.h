@@ -8,14 +8,16 @@
 
 #include "layout/board_description.h"
 #include "layout/model_parts.h"
+#include "text/analysis_files.h"
 
 namespace tqs::layout {
 
 // The files of a board model in the analysis directory, and the mesh the deck includes.
-inline constexpr std::string_view kGeometryFile = "board.geo";
-inline constexpr std::string_view kDeckFile = "board.inp";
+inline constexpr std::string_view kGeometryFile = files::kBoardGeometry;
+inline constexpr std::string_view kDeckFile = files::kBoardDeck;
+// The deck's job name: its file name without ".inp", as ccx is given it.
 inline constexpr std::string_view kDeckJob = "board";
-inline constexpr std::string_view kMeshFile = "mesh.inp";
+inline constexpr std::string_view kMeshFile = files::kBoardMesh;
 
 // The lead layer's material besides its modulus: a few wires and air.
 inline constexpr double kLeadPoisson = 0.3;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "text/analysis_files.h"
 #include "text/files.h"
 #include "text/line_reader.h"
 #include "text/text_scanner.h"
@@ -13,10 +14,9 @@ namespace tqs::cli {
 
 namespace {
 
-// The board model tqs model writes beside the bounding-box files, and the mesh a deck includes.
-constexpr std::string_view kBoardDeck = "board.inp";
-constexpr std::string_view kBoardGeometry = "board.geo";
-constexpr std::string_view kMesh = "mesh.inp";
+using files::kBoardDeck;
+using files::kBoardGeometry;
+constexpr std::string_view kMesh = files::kBoardMesh;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;

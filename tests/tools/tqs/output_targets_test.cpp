@@ -50,11 +50,14 @@ TEST(OutputTargets, MapAndReportRefuseEveryFileARunReadsOrWrites) {
   // Names of the directory that a later run would read, before they exist.
   targets.push_back(dir.file("result-9.qstr"));
   targets.push_back(dir.file("ZN_Trans_NEW.log"));
-  // The results file through a link from elsewhere, the model file as a second hard link, and a
-  // path that reaches the directory the long way round.
+  // The results file through a link from elsewhere (where the system makes symbolic links), the
+  // model file as a second hard link, and a path that reaches the directory the long way round.
+  const bool symlinks = tqs_test::CanMakeSymlinks(outside);
   const std::string link = outside.file("map.svg");
-  fs::create_symlink(dir.path() / "results.qslv", link);
-  targets.push_back(link);
+  if (symlinks) {
+    fs::create_symlink(dir.path() / "results.qslv", link);
+    targets.push_back(link);
+  }
   const std::string hard = outside.file("model-copy.qmod");
   fs::create_hard_link(dir.path() / "model.qmod", hard);
   targets.push_back(hard);
@@ -75,7 +78,9 @@ TEST(OutputTargets, MapAndReportRefuseEveryFileARunReadsOrWrites) {
   }
   EXPECT_EQ(Contents(dir.path()), before);
   EXPECT_FALSE(fs::exists(dir.path() / "result-9.qstr"));
-  EXPECT_TRUE(fs::is_symlink(link));
+  if (symlinks) {
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
 }
 
 TEST(OutputTargets, OtherNamesInTheDirectoryAreWritten) {
