@@ -16,11 +16,22 @@ enum ETQS_TiltPlane : int {
   // Through the three result vertices its selection chose for each plane: the standard analysis,
   // whose verdicts the failed-parts file and the logs hold.
   ETQS_TiltPlane_ThreeNodes = 0,
-  // The least-squares plane through every node the selection considered for each plane (the
-  // board nodes offered to the part inside its COB or COE, the body nodes offered to it), each
-  // displaced by the mode, so that a tilt no longer hangs on three nodes that may lie nearly on
-  // one line. The logs then show each plane through three points that span the fit.
+  // The least-squares plane through every board-face node of the part's closed footprint (its
+  // outline included within epsilon) and through every node of its body's outer face, each node
+  // weighted by the area it stands for and displaced by the mode, so that a tilt no longer hangs
+  // on three nodes that may lie nearly on one line, nor on how the mesh is split. The logs then
+  // show each plane through three points that span the fit.
   ETQS_TiltPlane_Fit = 1,
+};
+
+// What the stress analysis takes as a part's figure in a mode.
+enum ETQS_StressMeasure : int {
+  // The highest stress of a body node in the part's grown box: the standard analysis.
+  ETQS_StressMeasure_Peak = 0,
+  // The area-weighted mean stress of the board-face nodes in the part's closed footprint, which
+  // a finer mesh at the bonded interface, where the stress is singular, hardly moves. The mode's
+  // normaliser is the largest such mean over the examined parts; the grading is the same.
+  ETQS_StressMeasure_FootprintMean = 1,
 };
 
 // Process-wide paths of one analysis. A file left empty is derived from the analysis directory
@@ -42,6 +53,7 @@ struct TQS_ProcessSettings {
   // caller's thread) are the same for any number.
   unsigned threads = 1;
   ETQS_TiltPlane tiltPlane = ETQS_TiltPlane_ThreeNodes;
+  ETQS_StressMeasure stressMeasure = ETQS_StressMeasure_Peak;
 };
 
 // Set these before constructing a TQSSolverConfig or a TQS_Solver2. No environment variable is

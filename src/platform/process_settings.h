@@ -26,6 +26,7 @@ class ZNConfig {
   // 16.
   unsigned GetReaderThreads() const;
   ETQS_TiltPlane GetTiltPlane() const { return settings_.tiltPlane; }
+  ETQS_StressMeasure GetStressMeasure() const { return settings_.stressMeasure; }
 
  private:
   TQS_ProcessSettings settings_;

@@ -128,5 +128,9 @@ inline constexpr std::string_view kSummaryModeTableHeader =
     "Index:  Frequency  MaxStress  MaxSNodeID  NormFactor  SFactor";
 inline constexpr std::string_view kSummaryStressParameters = "SMA parameters:";
 inline constexpr std::string_view kSummaryTransitionParameters = "DMA parameters:";
+// The method lines a run that chose a method other than the standard one adds to its parameter
+// block, each followed by a line with the method's name (as tqs run takes it) after five blanks.
+inline constexpr std::string_view kSummaryTiltPlane = "   Tilt planes - tilt-plane:";
+inline constexpr std::string_view kSummaryStressMeasure = "   Stress measure - stress-measure:";
 
 }  // namespace tqs::files

@@ -42,6 +42,7 @@ struct RunOptions {
   std::string bbox, simplifiedBBox, summary, failedParts, params, log, map, report;
   std::string tracePart, traceFile;
   std::string tiltPlane = "three-node";
+  std::string stressMeasure = "peak";
   unsigned threads = 0;
   OutputFlags output;
   bool quiet = false;
@@ -61,6 +62,8 @@ TQS_ProcessSettings SettingsFor(const RunOptions& o, double epsilon) {
   s.solverEpsilon = epsilon;
   s.threads = o.threads;
   s.tiltPlane = o.tiltPlane == "fit" ? ETQS_TiltPlane_Fit : ETQS_TiltPlane_ThreeNodes;
+  s.stressMeasure = o.stressMeasure == "footprint-mean" ? ETQS_StressMeasure_FootprintMean
+                                                        : ETQS_StressMeasure_Peak;
   s.parametersFile = o.params;
   if (s.parametersFile.empty()) s.parametersFile = TQS_DirectoryParametersFile(o.dir);
   return s;
@@ -70,11 +73,21 @@ std::string SourceOf(const RunOptions& o, const std::string& option) {
   return o.given.count(option) != 0 ? option : "default";
 }
 
-// The settings of the run as the report lists them, each with the option that set it.
+// The method settings in which the run differs from the standard analysis of its kind.
+std::vector<std::pair<std::string, std::string>> Methods(const RunOptions& o, bool transition) {
+  std::vector<std::pair<std::string, std::string>> methods;
+  if (transition && o.tiltPlane != "three-node") methods.emplace_back("tilt_plane", o.tiltPlane);
+  if (!transition && o.stressMeasure != "peak")
+    methods.emplace_back("stress_measure", o.stressMeasure);
+  return methods;
+}
+
+// The settings of the run as the report lists them, each with the option that set it; a method
+// only where it is not the standard one.
 std::vector<ParameterRow> RunSettings(const RunOptions& o, const TQS_ProcessSettings& paths,
                                       bool transition) {
   const bool bySolverValue = !o.solverValue.empty();
-  return {
+  std::vector<ParameterRow> rows = {
       {"Analysis", "", transition ? "transition" : "stress", "",
        bySolverValue ? "--solver-value " + o.solverValue : SourceOf(o, "--analysis")},
       {"Board thickness", "", o.thickness, "", SourceOf(o, "--board-thickness")},
@@ -83,6 +96,11 @@ std::vector<ParameterRow> RunSettings(const RunOptions& o, const TQS_ProcessSett
       {"Parameters file", "", paths.parametersFile.empty() ? "none" : paths.parametersFile, "",
        o.params.empty() ? "default (DIR/parameters.txt when it exists)" : "--params"},
   };
+  for (const auto& [setting, value] : Methods(o, transition)) {
+    rows.push_back({setting == "tilt_plane" ? "Tilt planes" : "Stress measure", "", value, "",
+                    setting == "tilt_plane" ? "--tilt-plane" : "--stress-measure"});
+  }
+  return rows;
 }
 
 // The report after a successful run, from its files and what only the run knows.
@@ -165,6 +183,7 @@ int Run(const RunOptions& o, Context& ctx) {
     libraryErrors = reporting.errors();
     lostOutputs = reporting.lostOutputs();
   }
+  verdicts.methods = Methods(o, transition);
 
   if (verdicts.rc != ETQS_No_Error) {
     // The library names the file behind every code it returns; this is for any other code.
@@ -249,10 +268,19 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
       ->type_name("FILE");
   cmd->add_option("--tilt-plane", o->tiltPlane,
                   "Transition analysis: span each part's board and body plane by its three chosen "
-                  "nodes (the standard analysis) or by the least-squares fit through every node "
-                  "considered")
+                  "nodes (the standard analysis) or by the area-weighted least-squares fit through "
+                  "every board-face node of its closed footprint and every node of its body's "
+                  "outer face")
       ->check(Quiet(CLI::IsMember({"three-node", "fit"})))
       ->type_name("three-node|fit")
+      ->capture_default_str();
+  cmd->add_option("--stress-measure", o->stressMeasure,
+                  "Stress analysis: a part's figure in a mode is the highest stress of a body node "
+                  "in its grown box (peak, the standard analysis) or the area-weighted mean stress "
+                  "of the board-face nodes in its footprint (footprint-mean), which the mesh "
+                  "hardly moves")
+      ->check(Quiet(CLI::IsMember({"peak", "footprint-mean"})))
+      ->type_name("peak|footprint-mean")
       ->capture_default_str();
   auto* trace = cmd->add_option("--trace", o->tracePart,
                                 "Trace the transition checks of this part (transition analysis)")

@@ -15,6 +15,7 @@
 #include "verdicts/failed_parts_source.h"
 #include "verdicts/solver_session.h"
 #include "verdicts/status_recovery.h"
+#include "verdicts/summary_modes.h"
 
 namespace tqs::cli {
 
@@ -65,6 +66,10 @@ int Show(const ShowOptions& o, Context& ctx) {
     verdicts = RunSolver(request);
   }
   if (o.output.all) RecoverInto(verdicts, o);
+  // The method the last run chose, where it was not the standard one, from its summary log.
+  const std::string summary =
+      o.summary.empty() ? DefaultStatusSources(o.dir).summaryLog : o.summary;
+  if (const auto modes = ReadSummaryModes(summary)) verdicts.methods = modes->methods;
   PrintVerdicts(ctx.out, verdicts, o.output.format(), o.output.all);
   return 0;
 }

@@ -30,6 +30,7 @@ std::optional<SummaryModes> ReadSummaryModes(const std::string& path) {
   // the finished run's.
   std::optional<SummaryModes> lastComplete;
   bool inTable = false;
+  std::string method;  // the setting whose value the next line holds
   std::string_view line;
   while (reader.Next(line) == LineReader::Status::Line) {
     if (line.starts_with(files::kSummaryModeCount)) {
@@ -53,6 +54,14 @@ std::optional<SummaryModes> ReadSummaryModes(const std::string& path) {
       }
       inTable = false;
     }
+    if (!method.empty()) {
+      TextScanner in(line);
+      if (const auto value = in.Word()) last->methods.emplace_back(method, std::string(*value));
+      method.clear();
+      continue;
+    }
+    if (line == files::kSummaryTiltPlane) method = "tilt_plane";
+    if (line == files::kSummaryStressMeasure) method = "stress_measure";
     if (line == files::kSummaryStressParameters) last->analysis = "stress";
     if (line == files::kSummaryTransitionParameters) last->analysis = "transition";
   }

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tqs::cli {
@@ -15,6 +16,9 @@ struct SummaryModes {
   std::vector<double> frequencies;
   // "stress" or "transition" by the run's parameter block; empty when it has none.
   std::string analysis;
+  // The method settings the run's parameter block names (only a run that chose other than the
+  // standard analysis names any), as Verdicts::methods holds them.
+  std::vector<std::pair<std::string, std::string>> methods;
 };
 
 // The log is appended to by every run, so only the section after its last "# Frequencies: "

@@ -39,6 +39,11 @@ void WriteJson(std::ostream& out, const Verdicts& verdicts, bool everyPart) {
                       {"Factor", f.factor}, {"ScaleFactor", f.scaleFactor},
                       {"NOF", f.nof},       {"NOFID", f.nofid}};
   Json document = {{"rc", verdicts.rc}};
+  if (!verdicts.methods.empty()) {
+    Json methods = Json::object();
+    for (const auto& [setting, value] : verdicts.methods) methods[setting] = value;
+    document["method"] = std::move(methods);
+  }
   if (everyPart)
     document["analysis"] = verdicts.statuses ? Json(verdicts.statuses->analysis) : Json();
   document["failed"] = std::move(failed);

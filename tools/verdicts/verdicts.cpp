@@ -120,6 +120,11 @@ void PrintVerdicts(std::ostream& out, const Verdicts& verdicts, OutputFormat for
       WriteCsv(out, Ranked(verdicts.parts));
       break;
     case OutputFormat::Table:
+      if (!verdicts.methods.empty()) {
+        out << "Method:";
+        for (const auto& [setting, value] : verdicts.methods) out << ' ' << setting << ' ' << value;
+        out << '\n';
+      }
       WriteTable(out, Ranked(verdicts.parts));
       if (!everyPart) break;
       out << '\n';

@@ -46,6 +46,10 @@ struct Verdicts {
   std::optional<PartStatusList> statuses;
   // Why the statuses are not known, when they were asked for: the file and what it lacks.
   std::string statusFile, statusWhy;
+  // The method settings of the run where it chose other than the standard analysis, as
+  // (setting, value): ("tilt_plane", "fit"), ("stress_measure", "footprint-mean"). Empty for a
+  // standard run, whose outputs name no method.
+  std::vector<std::pair<std::string, std::string>> methods;
 };
 
 // Copies the TQS_FailedPart records of `records`; the records themselves are left untouched.

@@ -22,7 +22,8 @@ TQS_SMA::TQS_SMA(const tqs::AnalysisContext& context)
     : mConfig(&context.parameters),
       mModeReader(&context.modeReader),
       mFrequency(&context.frequency),
-      mFEADir(context.settings.GetFEADirPath()) {}
+      mFEADir(context.settings.GetFEADirPath()),
+      mFootprintMean(context.settings.GetStressMeasure() == ETQS_StressMeasure_FootprintMean) {}
 
 TQS_SMA::~TQS_SMA() = default;
 
@@ -35,6 +36,10 @@ void TQS_SMA::Prepare(ZNS_Ordered& components) {
 }
 
 void TQS_SMA::TakeNode(TQS_Vertex& node) {
+  if (mFootprintMean) {
+    TakeFootprintNode(node);
+    return;
+  }
   const double h = mConfig->get_BoardHieght();
   const double m = mConfig->get_CIB();
   if (node.IsInBoardCore(h, m)) return;
@@ -67,12 +72,86 @@ void TQS_SMA::TakeNode(TQS_Vertex& node) {
   }
 }
 
+void TQS_SMA::TakeFootprintNode(const TQS_Vertex& node) {
+  const std::optional<tqs::BoardSide> face = node.FaceOf(mConfig->get_BoardHieght(), 0.0);
+  if (!face) return;
+  if (mFootprintOf.size() != mParts.size()) {
+    std::vector<TQS_BBox> boxes;
+    for (const auto& state : mParts) boxes.push_back(state->Part().GetCOB_BB());
+    mFootprints = tqs::FootprintIndex(std::move(boxes));
+    mFootprintOf.resize(mParts.size());
+  }
+  // A node id met a second time keeps the footprints it was first given.
+  if (mFootprintNodes.contains(node.GetID())) return;
+  auto& holders = mFootprintNodes[node.GetID()];
+  for (const int i : mFootprints.Holding(node.GetX(), node.GetY())) {
+    const auto at = static_cast<std::size_t>(i);
+    if (mParts[at]->Part().GetBoardSide() != *face) continue;
+    holders.emplace_back(at, 0.0);
+    mFootprintOf[at].nodes.push_back(node);
+  }
+  if (holders.empty()) mFootprintNodes.erase(node.GetID());
+}
+
+void TQS_SMA::WeighFootprints() {
+  mFootprintOf.resize(mParts.size());
+  for (std::size_t i = 0; i < mParts.size(); ++i) {
+    const std::vector<TQS_Vertex>& nodes = mFootprintOf[i].nodes;
+    const std::vector<TQS_Point> points(nodes.begin(), nodes.end());
+    std::vector<double> weights = tqs::AreaWeights(points, mParts[i]->Part().GetCOB_BB());
+    // A footprint without extent gives its nodes no area: they then count alike.
+    double total = 0;
+    for (const double w : weights) total += w;
+    if (!(total > 0)) weights.assign(weights.size(), 1.0);
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+      for (auto& [part, weight] : mFootprintNodes[nodes[k].GetID()]) {
+        if (part == i) weight = weights[k];
+      }
+    }
+  }
+}
+
+void TQS_SMA::EndFootprintMode(int sfid) {
+  double max = 0;
+  int maxNode = 0;
+  for (std::size_t i = 0; i < mParts.size(); ++i) {
+    Footprint& f = mFootprintOf[i];
+    // A footprint none of whose nodes the mode's file names has no record in the mode.
+    if (f.weight > 0) {
+      const double mean = f.sum / f.weight;
+      mParts[i]->AddStress(sfid, f.peakNode, mean);
+      if (mean > max) {
+        max = mean;
+        maxNode = f.peakNode;
+      }
+    }
+    f.sum = f.weight = f.peak = 0;
+    f.peakNode = 0;
+  }
+  mFrequency->set_NOF(sfid, max, maxNode);
+}
+
 tqs::PartStress* TQS_SMA::FindPart(int nodeId) const {
   const auto it = mPartOfNode.find(nodeId);
   return it == mPartOfNode.end() ? nullptr : it->second;
 }
 
 bool TQS_SMA::TakeStress(int sfid, int nodeId, double stress) {
+  if (mFootprintMean) {
+    const auto found = mFootprintNodes.find(nodeId);
+    if (found == mFootprintNodes.end()) return false;
+    for (const auto& [part, weight] : found->second) {
+      Footprint& f = mFootprintOf[part];
+      f.sum += weight * stress;
+      f.weight += weight;
+      if (f.peakNode == 0 || stress > f.peak) {
+        f.peak = stress;
+        f.peakNode = nodeId;
+      }
+    }
+    mCoverage.Saw(sfid, nodeId);
+    return true;
+  }
   tqs::PartStress* state = FindPart(nodeId);
   if (state == nullptr) return false;
   state->AddStress(sfid, nodeId, stress);
@@ -85,6 +164,7 @@ void TQS_SMA::EndStressMode(int sfid, const std::string& file) {
                     "their parts are judged in mode " + std::to_string(sfid) +
                         " from their other nodes, and a part left without any has no stress in "
                         "the mode");
+  if (mFootprintMean) EndFootprintMode(sfid);
   for (const auto& state : mParts) state->Normalize(mFrequency);
 }
 
@@ -93,10 +173,8 @@ std::string TQS_SMA::PartDataLogPath() const {
 }
 
 ETQS_RetVal TQS_SMA::Judge(ZNS_List& failedParts) {
-  std::vector<int> assigned;
-  assigned.reserve(mPartOfNode.size());
-  for (const auto& [id, part] : mPartOfNode) assigned.push_back(id);
-  mCoverage.Use(std::move(assigned));
+  if (mFootprintMean) WeighFootprints();
+  mCoverage.Use(*UsedNodes());
   // A mode read in part would grade the parts on what was read: nothing is judged or written.
   if (const ETQS_RetVal rc = mModeReader->ReadStresses(this); rc != ETQS_No_Error) return rc;
 
@@ -180,6 +258,9 @@ void TQS_SMA::PrintParameters(std::ostream& out) const {
       << "\n"
       << "   Number of PEA components: " << mParts.size() << "\n"
       << "\n";
+  // Only a run that chose another measure than the standard one says so, so that the standard
+  // run's log stays as it always was.
+  if (mFootprintMean) out << tqs::files::kSummaryStressMeasure << "\n     footprint-mean\n\n";
 }
 
 void TQS_SMA::ReportFindings(const TQS_PreRead& preRead) {
@@ -193,7 +274,8 @@ void TQS_SMA::ReportFindings(const TQS_PreRead& preRead) {
 
 std::optional<std::vector<int>> TQS_SMA::UsedNodes() const {
   std::vector<int> ids;
-  ids.reserve(mPartOfNode.size());
+  ids.reserve(mPartOfNode.size() + mFootprintNodes.size());
   for (const auto& entry : mPartOfNode) ids.push_back(entry.first);
+  for (const auto& entry : mFootprintNodes) ids.push_back(entry.first);
   return ids;
 }

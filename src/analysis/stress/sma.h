@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "analysis/common/analysis.h"
 #include "analysis/stress/part_stress.h"
 #include "geometry/box_grid.h"
+#include "geometry/footprint.h"
 #include "input/mode_coverage.h"
 #include "input/mode_records.h"
 #include "tqsolver/collections.h"
@@ -55,6 +57,14 @@ class TQS_SMA : public tqs::Analysis, public tqs::StressRecordSink {
   void EndStressMode(int sfid, const std::string& file) override;
 
  private:
+  // The footprint mean: a node of a board face to every examined part of that side whose
+  // closed footprint holds it.
+  void TakeFootprintNode(const TQS_Vertex& node);
+  // The weights of every part's footprint nodes, before the stress files are read.
+  void WeighFootprints();
+  // Each part's mean of the mode just read becomes its record, the largest the mode's peak.
+  void EndFootprintMode(int sfid);
+
   TQS_Config* mConfig;
   TQS_ModeReader* mModeReader;
   TQS_Frequency* mFrequency;
@@ -68,4 +78,19 @@ class TQS_SMA : public tqs::Analysis, public tqs::StressRecordSink {
   tqs::BoxGrid mNodeIndex;
   std::size_t mIndexedParts = 0;
   bool mIndexed = false;
+
+  bool mFootprintMean = false;
+  tqs::FootprintIndex mFootprints;
+  // Per examined part: its footprint nodes, and in the mode being read the weighted sum of their
+  // stresses, the weight of those that have one, and its most stressed node.
+  struct Footprint {
+    std::vector<TQS_Vertex> nodes;
+    double sum = 0;
+    double weight = 0;
+    double peak = 0;
+    int peakNode = 0;
+  };
+  std::vector<Footprint> mFootprintOf;
+  // Node id to the examined parts (positions) whose footprint holds it, with its weight in each.
+  std::unordered_map<int, std::vector<std::pair<std::size_t, double>>> mFootprintNodes;
 };

@@ -182,6 +182,9 @@ void TQS_DMA::PrintParameters(std::ostream& out) const {
       << "   Mode Order Limit - MOL:\n"
       << "     MOL = " << mConfig->get_MOL() << "\n"
       << "\n";
+  // Only a run that chose another method than the standard one says so, so that the standard
+  // run's log stays as it always was.
+  if (mFit) out << tqs::files::kSummaryTiltPlane << "\n     fit\n\n";
 }
 
 ETQS_RetVal TQS_DMA::Judge(ZNS_List& failedParts) {

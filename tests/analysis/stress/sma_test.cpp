@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/stress/stress_fixtures.h"
@@ -338,4 +339,54 @@ TEST(SMA, AssignsNodesAsTheWalkOverEveryExaminedPart) {
       ASSERT_EQ(Owner(sma, id), expected) << "node " << id << " at " << x << ", " << y;
     }
   }
+}
+
+// The footprint mean: each part's figure is the mean stress of the board-face nodes in its
+// closed footprint, each node weighted by its area. Four corners and the centre of a 10 x 10
+// footprint: the centre's cell is the diamond |x - 5| + |y - 5| <= 5 (area 50), each corner's
+// the rest of its quarter (12.5). Body nodes, however stressed, play no part.
+TEST(SMA, FootprintMeanGradesTheWeightedMeanOfEachFootprint) {
+  StressSetup s;
+  TQS_ProcessSettings settings = TQS_GetProcessSettings();
+  settings.stressMeasure = ETQS_StressMeasure_FootprintMean;
+  TQS_SetProcessSettings(settings);
+  Board board;
+  board.Add("U1 F V 1 Top 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)");
+  board.Add("U2 F V 1 Top 2 (30,0,0) (40,0,0) (40,10,0) (30,10,0)");
+  board.Add("B1 F V 0 Bottom 2 (0,0,-1.6) (10,0,-1.6) (10,10,-1.6) (0,10,-1.6)");
+  const ZNConfig chosen(nullptr);  // the settings in force now
+  TQS_SMA sma({board.components, s.table, s.config, s.reader, chosen});
+  sma.Prepare(board.components);
+  const auto footprint = [&](int first, double x0, double z) {
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {10, 0}, {0, 10}, {10, 10}, {5, 5}}) {
+      TQS_Vertex node = Node(first++, x0 + dx, dy, z);
+      sma.TakeNode(node);
+    }
+  };
+  footprint(1, 0, 0);      // U1: 1-4 the corners, 5 the centre
+  footprint(11, 30, 0);    // U2
+  footprint(21, 0, -1.6);  // B1
+  for (TQS_Vertex node : {Node(9, 5, 5, 1), Node(30, 20, 5, 0), Node(31, 5, 5, -0.8)})
+    sma.TakeNode(node);
+  s.table.set_NumSF(1);
+  s.dir.write("result-1.qstr",
+              "Node Stress\n1 10\n2 10\n3 10\n4 10\n5 40\n9 1000\n30 500\n31 800\n"
+              "11 20\n12 20\n13 20\n14 20\n15 22\n21 24\n22 24\n23 24\n24 24\n25 25\n");
+
+  ZNS_List failed;
+  ASSERT_EQ(sma.Judge(failed), ETQS_No_Error);
+  // U1: (4 * 12.5 * 10 + 50 * 40) / 100 = 25, the mode's figure, at its most stressed node 5.
+  // U2: (50 * 20 + 50 * 22) / 100 = 21, 0.84 of it: no class.
+  // B1: (50 * 24 + 50 * 25) / 100 = 24.5, 0.98: the second class, grade 1 by the relaxed rule.
+  EXPECT_EQ(s.table.get_NOF(1), 25.0);
+  EXPECT_EQ(s.table.get_NOFID(1), 5);
+  const auto& parts = sma.Parts();
+  EXPECT_DOUBLE_EQ(parts[0]->GetSFStress(1).MaxAST, 25);
+  EXPECT_DOUBLE_EQ(parts[1]->GetSFStress(1).NormMaxAST, 0.84);
+  EXPECT_DOUBLE_EQ(parts[2]->GetSFStress(1).NormMaxAST, 0.98);
+  EXPECT_EQ(parts[2]->GetSFStress(1).NodeID, 25);
+  std::ostringstream verdicts;
+  for (ZNS_Obj* obj : failed) verdicts << *static_cast<TQS_FailedPart*>(obj);
+  EXPECT_EQ(verdicts.str(), "Part: U1 3\nSF: 1 0 3\n\nPart: B1 1\nSF: 1 0 2\n\n");
+  failed.clearAndDestroy();
 }

@@ -353,8 +353,52 @@ TEST(RunCommand, TiltPlaneFitAnswersTheIllConditionedPlaneWarning) {
   EXPECT_TRUE(Contains(r.err, "--tilt-plane fit")) << r.err;
   r = RunTqs({"run", dir.str(), "--quiet", "--analysis", "transition", "--tilt-plane", "fit"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "No failed parts.\n");
+  EXPECT_EQ(r.out, "Method: tilt_plane fit\nNo failed parts.\n");
   EXPECT_FALSE(Contains(r.err, "ill-conditioned")) << r.err;
+}
+
+// A method other than the standard analysis is named in the summary log, the JSON and the table
+// of the run and of tqs show; the standard one nowhere, so that its outputs stay as they were.
+TEST(RunCommand, NamesAChosenMethodEverywhereAndTheStandardOneNowhere) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string json, summary, table;
+  };
+  const Case cases[] = {
+      {{"--analysis", "transition", "--tilt-plane", "fit"},
+       R"("method":{"tilt_plane":"fit"})",
+       "   Tilt planes - tilt-plane:\n     fit\n",
+       "Method: tilt_plane fit\n"},
+      {{"--analysis", "stress", "--stress-measure", "footprint-mean"},
+       R"("method":{"stress_measure":"footprint-mean"})",
+       "   Stress measure - stress-measure:\n     footprint-mean\n",
+       "Method: stress_measure footprint-mean\n"},
+      // A setting of the other analysis is no method of this run.
+      {{"--analysis", "transition", "--stress-measure", "footprint-mean"}, "", "", ""},
+      {{"--analysis", "stress", "--tilt-plane", "fit"}, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[1] + " " + c.options[3]);
+    TempDir dir;
+    CopyExample("tiny", dir);
+    std::vector<std::string> args = {"run", dir.str(), "--quiet", "--json"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto run = RunTqs(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto show = RunTqs({"show", dir.str(), "--json"});
+    const auto table = RunTqs({"show", dir.str()});
+    const std::string summary = tqs_test::ReadFile(dir.file("summary.log"));
+    if (c.json.empty()) {
+      for (const auto* out : {&run.out, &show.out}) EXPECT_FALSE(Contains(*out, "method")) << *out;
+      EXPECT_FALSE(Contains(summary, "Tilt planes") || Contains(summary, "Stress measure"));
+      EXPECT_FALSE(Contains(table.out, "Method:")) << table.out;
+      continue;
+    }
+    EXPECT_TRUE(run.out.starts_with(R"({"rc":0,)" + c.json + ",")) << run.out;
+    EXPECT_TRUE(show.out.starts_with(R"({"rc":0,)" + c.json + ",")) << show.out;
+    EXPECT_TRUE(Contains(summary, c.summary)) << summary;
+    EXPECT_TRUE(table.out.starts_with(c.table)) << table.out;
+  }
 }
 
 TEST(RunCommand, TracesTheTransitionChecksOfTheChosenPart) {
