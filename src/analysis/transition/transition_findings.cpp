@@ -12,6 +12,10 @@
 namespace tqs {
 namespace {
 
+// A fitted plane through fewer nodes than this hangs on the few the mesh happens to put there:
+// three span a plane, and six leave three to average out the local bending between them.
+constexpr std::size_t kFewFitNodes = 6;
+
 bool HasAllVertices(const PartTransition& part) {
   for (int i = 0; i < 6; ++i) {
     if (part.GetVert(i).GetID() == 0) return false;
@@ -60,9 +64,17 @@ void ReportIllConditionedPlanes(const TransitionParts& parts, const TQS_PreRead&
         ReportPart(
             preRead, part->Part(),
             std::string(part->Part().GetRefdes()) + "'s " + (board ? "board" : "body") +
-                " plane cannot be fitted: the selection considered " + std::to_string(shape.nodes) +
-                " nodes for it, and a fit needs three that do not lie on one line; the plane "
-                "keeps its three nodes");
+                " plane cannot be fitted: " +
+                (board ? "the closed footprint holds " : "the body's outer face holds ") +
+                std::to_string(shape.nodes) +
+                " nodes, and a fit needs three that do not lie on one line; the plane keeps its "
+                "three nodes");
+      } else if (shape.fitted && shape.nodes < kFewFitNodes) {
+        ReportPart(preRead, part->Part(),
+                   std::string(part->Part().GetRefdes()) + "'s " + PlaneName(*part, board, shape) +
+                       " rests on fewer than " + std::to_string(kFewFitNodes) +
+                       " nodes, so its tilt is the mesh's as much as the part's and may change "
+                       "when the mesh does; a mesh finer under the part gives the plane more");
       }
       if (shape.shape >= kIllConditionedShape) continue;
       std::string message = std::string(part->Part().GetRefdes()) + "'s " +
@@ -81,8 +93,8 @@ void ReportIllConditionedPlanes(const TransitionParts& parts, const TQS_PreRead&
         message += part->FitsPlanes()
                        ? "; its nodes could not be fitted, so the plane keeps its three nodes"
                        : "; the tilt-plane setting 'fit' (tqs run --tilt-plane fit) spans each "
-                         "plane by the least-squares plane through all the nodes the selection "
-                         "considered";
+                         "plane by the least-squares plane through all the nodes of the part's "
+                         "closed footprint and of its body's outer face";
       }
       ReportPart(preRead, part->Part(), message);
     }

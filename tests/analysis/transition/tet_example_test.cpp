@@ -74,7 +74,7 @@ TEST_F(TetExample, NearlyCollinearBodyNodesAreReportedAndTiltTenfold) {
                 "(below 0.1), so the part's tilts magnify any uneven displacement of those nodes "
                 "and its verdict cannot be trusted; the tilt-plane setting 'fit' (tqs run "
                 "--tilt-plane fit) spans each plane by the least-squares plane through all the "
-                "nodes the selection considered"});
+                "nodes of the part's closed footprint and of its body's outer face"});
 }
 
 TEST_F(TetExample, FittedPlanesGiveTheTiltOfTheCorners) {
