@@ -34,6 +34,17 @@ enum ETQS_StressMeasure : int {
   ETQS_StressMeasure_FootprintMean = 1,
 };
 
+// Which nodes of the mesh are a part's body nodes in both analyses.
+enum ETQS_NodeOwner : int {
+  // The nodes in the part's box (the stress analysis: the grown box; the transition analysis:
+  // the footprint), each given to the first part in file order whose box holds it: the standard
+  // analysis. A neighbour's body that reaches into the box lends its nodes.
+  ETQS_NodeOwner_Box = 0,
+  // The nodes of the part's own body elements, as the analysis directory's node_parts.txt
+  // (tqsolver/node_parts.h) lists them; the other rules (the board's core and face bands) stay.
+  ETQS_NodeOwner_Mesh = 1,
+};
+
 // Process-wide paths of one analysis. A file left empty is derived from the analysis directory
 // with its default name ("bbox.txt", "bbox_simplified.txt", "summary.log", "FailedParts.txt",
 // "solver.log"); the parameters file has no default: left empty, no parameters file is used.
@@ -54,6 +65,7 @@ struct TQS_ProcessSettings {
   unsigned threads = 1;
   ETQS_TiltPlane tiltPlane = ETQS_TiltPlane_ThreeNodes;
   ETQS_StressMeasure stressMeasure = ETQS_StressMeasure_Peak;
+  ETQS_NodeOwner nodeOwner = ETQS_NodeOwner_Box;
 };
 
 // Set these before constructing a TQSSolverConfig or a TQS_Solver2. No environment variable is

@@ -10,6 +10,7 @@
 #include "tqsolver/host.h"
 #include "tqsolver/life.h"
 #include "tqsolver/modal_participation.h"
+#include "tqsolver/node_parts.h"
 #include "tqsolver/parameters.h"
 #include "tqsolver/rttb.h"
 #include "tqsolver/run_lock.h"

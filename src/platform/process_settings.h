@@ -27,6 +27,7 @@ class ZNConfig {
   unsigned GetReaderThreads() const;
   ETQS_TiltPlane GetTiltPlane() const { return settings_.tiltPlane; }
   ETQS_StressMeasure GetStressMeasure() const { return settings_.stressMeasure; }
+  ETQS_NodeOwner GetNodeOwner() const { return settings_.nodeOwner; }
 
  private:
   TQS_ProcessSettings settings_;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "tqsolver/modal_participation.h"
+#include "tqsolver/node_parts.h"
 
 namespace tqs::files {
 
@@ -18,6 +19,8 @@ inline constexpr std::string_view kParameters = "parameters.txt";
 inline constexpr std::string_view kStaticPartData = "TQ_PartData.log";
 // Participation factors and effective masses per mode, from the solver's printout.
 inline constexpr std::string_view kModalParticipation = TQS_ModalParticipationFileName;
+// Which part's body each mesh node lies in, from the model's element sets.
+inline constexpr std::string_view kNodeParts = TQS_NodePartsFileName;
 
 // The board model tqs model writes beside the bounding-box files (its gmsh geometry and CalculiX
 // deck), and the mesh the deck includes while it is solved.
@@ -88,10 +91,11 @@ inline bool IsModeFileName(std::string_view name) {
   return false;
 }
 
-// What an import of a modal analysis writes: the results, the mesh, the modal data, the mode
-// files. A new file an import writes is added here.
+// What an import of a modal analysis writes: the results, the mesh, the modal data, the parts of
+// the mesh's nodes, the mode files. A new file an import writes is added here.
 inline bool IsImportResultName(std::string_view name) {
-  return name == kResults || name == kModel || name == kModalParticipation || IsModeFileName(name);
+  return name == kResults || name == kModel || name == kModalParticipation || name == kNodeParts ||
+         IsModeFileName(name);
 }
 
 // What a run computes from the results and leaves in the directory (the trace, asked for by
@@ -132,5 +136,6 @@ inline constexpr std::string_view kSummaryTransitionParameters = "DMA parameters
 // block, each followed by a line with the method's name (as tqs run takes it) after five blanks.
 inline constexpr std::string_view kSummaryTiltPlane = "   Tilt planes - tilt-plane:";
 inline constexpr std::string_view kSummaryStressMeasure = "   Stress measure - stress-measure:";
+inline constexpr std::string_view kSummaryNodeOwner = "   Node owner - node-owner:";
 
 }  // namespace tqs::files

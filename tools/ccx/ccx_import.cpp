@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "ccx/dat_reader.h"
+#include "ccx/deck_node_parts.h"
 #include "ccx/frd_reader.h"
 #include "ccx/staged_directory.h"
 #include "text/analysis_files.h"
+#include "tqsolver/board_files.h"
+#include "tqsolver/node_parts.h"
 #include "tqsolver/types.h"
 
 namespace tqs::cli {
@@ -218,8 +222,8 @@ bool IsReplacedByImport(std::string_view name) {
 std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options,
                                         CcxImportSummary& summary) {
   using Kind = CcxImportError::Kind;
-  for (const std::string* path :
-       {&options.frdPath, options.datPath ? &*options.datPath : nullptr}) {
+  for (const std::string* path : {&options.frdPath, options.datPath ? &*options.datPath : nullptr,
+                                  options.deckPath ? &*options.deckPath : nullptr}) {
     if (path != nullptr && !Readable(*path)) {
       return CcxImportError{Kind::Input, *path, 0, "cannot be opened for reading"};
     }
@@ -231,6 +235,20 @@ std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options,
     if (!participation) {
       return CcxImportError{Kind::Data, failure.file, failure.line, failure.message};
     }
+  }
+  std::optional<std::vector<TQS_NodePart>> nodeParts;
+  if (options.deckPath) {
+    const std::string bbox = (std::filesystem::path(options.outDir) / files::kBBox).string();
+    const auto outlines = TQS_ReadPartOutlines(bbox);
+    if (!outlines) {
+      return CcxImportError{Kind::Input, bbox, 0,
+                            "cannot be read; the deck's element sets are matched to its parts"};
+    }
+    std::vector<std::string> designators;
+    for (const TQS_PartOutline& p : *outlines) designators.push_back(p.refdes);
+    std::string failure;
+    nodeParts = NodePartsFromDeck(*options.deckPath, designators, failure);
+    if (!nodeParts) return CcxImportError{Kind::Data, "", 0, failure};
   }
   std::string error;
   auto staged = StagedDirectory::Create(options.outDir, error);
@@ -265,6 +283,12 @@ std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options,
       return CcxImportError{Kind::Output, "", 0, path + ": cannot be written"};
     }
   }
+  if (nodeParts) {
+    const std::string path = (staged->Path() / files::kNodeParts).string();
+    if (!TQS_WriteNodePartsFile(path, *nodeParts)) {
+      return CcxImportError{Kind::Output, "", 0, path + ": cannot be written"};
+    }
+  }
   if (!staged->Commit(
           [](const std::filesystem::path& name) { return !IsReplacedByImport(name.string()); },
           error)) {
@@ -272,6 +296,7 @@ std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options,
   }
   summary = handler.Summary();
   summary.participation = participation.has_value();
+  if (nodeParts) summary.partNodes = static_cast<long>(nodeParts->size());
   return std::nullopt;
 }
 

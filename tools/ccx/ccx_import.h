@@ -23,6 +23,9 @@ struct CcxImportOptions {
   // masses are written to the modal participation file. Needs `equations`: more than three per
   // node tell incompatible-mode elements, whose printed factors are wrong.
   std::optional<std::string> datPath;
+  // The CalculiX deck of the same model: the part of every node of a part's element set is
+  // written to node_parts.txt, the parts named by DIR's bbox.txt.
+  std::optional<std::string> deckPath;
 };
 
 struct CcxImportSummary {
@@ -31,6 +34,8 @@ struct CcxImportSummary {
   std::vector<ModeFrequency> modes;
   // Whether the modal participation file was written (a .dat file was given).
   bool participation = false;
+  // The nodes that node_parts.txt gives a part (a deck was given).
+  std::optional<long> partNodes;
 };
 
 struct CcxImportError {

@@ -137,6 +137,8 @@ SolveOutcome SolveBoard(const SolveOptions& options) {
   import.frdPath = frd.string();
   import.outDir = dir.string();
   import.boardTopZ = 0.0;  // the model is built in the solver's frame
+  // The deck and the mesh it includes tell each node's part.
+  import.deckPath = (scratch.Path() / kDeckFile).string();
   if (const long long n = EquationsFromLog(ccxLog); n > 0) import.equations = n;
   // ccx prints the participation factors and effective masses of the step there; those of a
   // mesh with incompatible-mode bricks are wrong, and no file is better than a wrong one.

@@ -19,6 +19,7 @@ struct ImportArguments {
   std::string boardTopZ;
   std::string equations;
   std::string dat;
+  std::string deck;
 };
 
 int Usage(Context& ctx, const std::string& message) {
@@ -44,6 +45,7 @@ int Run(const ImportArguments& args, Context& ctx) {
     options.equations = *equations;
   }
   if (!args.dat.empty()) options.datPath = args.dat;
+  if (!args.deck.empty()) options.deckPath = args.deck;
 
   CcxImportSummary summary;
   if (auto failure = ImportCcx(options, summary)) {
@@ -94,6 +96,9 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx) {
       "same step are written to modal_participation.txt (the model's units; the mode shapes stay\n"
       "mass-normalised, as ccx writes them). --dat needs --equations: more than three a node tell\n"
       "incompatible-mode elements (C3D8I), whose factors ccx 2.20 prints wrong; they are refused.\n"
+      "With --deck, the nodes of every element set named as a part of DIR's bbox.txt (its\n"
+      "designator with other characters than letters and digits as '_', or that and _LEADS, in\n"
+      "any case) are written to node_parts.txt, for tqs run --node-owner mesh.\n"
       "DIR is built beside itself and replaced only after a complete import. Files of an existing\n"
       "DIR are kept (bounding-box files, parameters, notes), except earlier import results and "
       "the\n"
@@ -118,6 +123,10 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx) {
       ->type_name("N");
   cmd->add_option("--dat", args->dat,
                   "ccx's printout (.dat) of the same step: writes modal_participation.txt")
+      ->type_name("FILE");
+  cmd->add_option("--deck", args->deck,
+                  "The CalculiX deck of the same model (its *INCLUDE files followed): writes "
+                  "node_parts.txt from its parts' element sets")
       ->type_name("FILE");
   cmd->callback([args, &ctx] { ctx.status = Run(*args, ctx); });
 }

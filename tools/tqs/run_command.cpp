@@ -43,6 +43,7 @@ struct RunOptions {
   std::string tracePart, traceFile;
   std::string tiltPlane = "three-node";
   std::string stressMeasure = "peak";
+  std::string nodeOwner = "box";
   unsigned threads = 0;
   OutputFlags output;
   bool quiet = false;
@@ -64,6 +65,7 @@ TQS_ProcessSettings SettingsFor(const RunOptions& o, double epsilon) {
   s.tiltPlane = o.tiltPlane == "fit" ? ETQS_TiltPlane_Fit : ETQS_TiltPlane_ThreeNodes;
   s.stressMeasure = o.stressMeasure == "footprint-mean" ? ETQS_StressMeasure_FootprintMean
                                                         : ETQS_StressMeasure_Peak;
+  s.nodeOwner = o.nodeOwner == "mesh" ? ETQS_NodeOwner_Mesh : ETQS_NodeOwner_Box;
   s.parametersFile = o.params;
   if (s.parametersFile.empty()) s.parametersFile = TQS_DirectoryParametersFile(o.dir);
   return s;
@@ -79,6 +81,7 @@ std::vector<std::pair<std::string, std::string>> Methods(const RunOptions& o, bo
   if (transition && o.tiltPlane != "three-node") methods.emplace_back("tilt_plane", o.tiltPlane);
   if (!transition && o.stressMeasure != "peak")
     methods.emplace_back("stress_measure", o.stressMeasure);
+  if (o.nodeOwner != "box") methods.emplace_back("node_owner", o.nodeOwner);
   return methods;
 }
 
@@ -97,8 +100,14 @@ std::vector<ParameterRow> RunSettings(const RunOptions& o, const TQS_ProcessSett
        o.params.empty() ? "default (DIR/parameters.txt when it exists)" : "--params"},
   };
   for (const auto& [setting, value] : Methods(o, transition)) {
-    rows.push_back({setting == "tilt_plane" ? "Tilt planes" : "Stress measure", "", value, "",
-                    setting == "tilt_plane" ? "--tilt-plane" : "--stress-measure"});
+    const bool tilt = setting == "tilt_plane", owner = setting == "node_owner";
+    rows.push_back({tilt    ? "Tilt planes"
+                    : owner ? "Node owner"
+                            : "Stress measure",
+                    "", value, "",
+                    tilt    ? "--tilt-plane"
+                    : owner ? "--node-owner"
+                            : "--stress-measure"});
   }
   return rows;
 }
@@ -131,6 +140,16 @@ int Run(const RunOptions& o, Context& ctx) {
   // The library runs the transition analysis for solver value 1 and the stress analysis for
   // every other value.
   const bool transition = request.solverValue == ETQ_Transition;
+  if (o.nodeOwner == "mesh") {
+    std::error_code ec;
+    const std::string owners = JoinPath(o.dir, files::kNodeParts);
+    if (!std::filesystem::is_regular_file(owners, ec)) {
+      PrintError(ctx.err, owners +
+                              " is missing, and --node-owner mesh takes every part's body nodes "
+                              "from it; tqs solve writes it, or tqs import-ccx with --deck");
+      return kUsageError;
+    }
+  }
 
   // Refused before the run: written after it, the map or the report would replace a file the
   // next run reads, or one this run has just written.
@@ -281,6 +300,13 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
                   "hardly moves")
       ->check(Quiet(CLI::IsMember({"peak", "footprint-mean"})))
       ->type_name("peak|footprint-mean")
+      ->capture_default_str();
+  cmd->add_option("--node-owner", o->nodeOwner,
+                  "Which nodes are a part's body nodes in both analyses: those in its box, given "
+                  "to the first part in file order (box, the standard analysis), or those of its "
+                  "own body elements as DIR/node_parts.txt lists them (mesh; tqs solve writes it)")
+      ->check(Quiet(CLI::IsMember({"box", "mesh"})))
+      ->type_name("box|mesh")
       ->capture_default_str();
   auto* trace = cmd->add_option("--trace", o->tracePart,
                                 "Trace the transition checks of this part (transition analysis)")

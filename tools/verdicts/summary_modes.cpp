@@ -62,6 +62,7 @@ std::optional<SummaryModes> ReadSummaryModes(const std::string& path) {
     }
     if (line == files::kSummaryTiltPlane) method = "tilt_plane";
     if (line == files::kSummaryStressMeasure) method = "stress_measure";
+    if (line == files::kSummaryNodeOwner) method = "node_owner";
     if (line == files::kSummaryStressParameters) last->analysis = "stress";
     if (line == files::kSummaryTransitionParameters) last->analysis = "transition";
   }

@@ -23,7 +23,8 @@ TQS_SMA::TQS_SMA(const tqs::AnalysisContext& context)
       mModeReader(&context.modeReader),
       mFrequency(&context.frequency),
       mFEADir(context.settings.GetFEADirPath()),
-      mFootprintMean(context.settings.GetStressMeasure() == ETQS_StressMeasure_FootprintMean) {}
+      mFootprintMean(context.settings.GetStressMeasure() == ETQS_StressMeasure_FootprintMean),
+      mMeshOwner(context.settings.GetNodeOwner() == ETQS_NodeOwner_Mesh) {}
 
 TQS_SMA::~TQS_SMA() = default;
 
@@ -31,7 +32,14 @@ void TQS_SMA::Prepare(ZNS_Ordered& components) {
   const double chl = mConfig->get_CHL();
   for (ZNS_Obj* obj : components) {
     auto& part = *static_cast<TQS_Component*>(obj);
-    if (part.GetCompHeight() >= chl) mParts.push_back(std::make_unique<tqs::PartStress>(part));
+    const bool examined = part.GetCompHeight() >= chl;
+    if (examined) mParts.push_back(std::make_unique<tqs::PartStress>(part));
+    mRecordOf.push_back(examined ? mParts.back().get() : nullptr);
+  }
+  if (mMeshOwner) {
+    std::vector<const TQS_Component*> all;
+    for (ZNS_Obj* obj : components) all.push_back(static_cast<const TQS_Component*>(obj));
+    mOwners = tqs::NodeOwners::Load(tqs::JoinPath(mFEADir, tqs::files::kNodeParts), all);
   }
 }
 
@@ -47,6 +55,14 @@ void TQS_SMA::TakeNode(TQS_Vertex& node) {
 
   // A node id met a second time keeps the part it was first given.
   if (mPartOfNode.contains(node.GetID())) return;
+
+  if (mMeshOwner) {
+    // The part whose body the node is in, when that part is examined.
+    const int owner = mOwners ? mOwners->OwnerOf(node.GetID()) : -1;
+    if (owner >= 0 && static_cast<std::size_t>(owner) < mRecordOf.size() && mRecordOf[owner])
+      mPartOfNode.emplace(node.GetID(), mRecordOf[static_cast<std::size_t>(owner)]);
+    return;
+  }
 
   if (!mIndexed || mIndexedParts != mParts.size()) {
     std::vector<TQS_BBox> boxes;
@@ -261,6 +277,7 @@ void TQS_SMA::PrintParameters(std::ostream& out) const {
   // Only a run that chose another measure than the standard one says so, so that the standard
   // run's log stays as it always was.
   if (mFootprintMean) out << tqs::files::kSummaryStressMeasure << "\n     footprint-mean\n\n";
+  if (mMeshOwner) out << tqs::files::kSummaryNodeOwner << "\n     mesh\n\n";
 }
 
 void TQS_SMA::ReportFindings(const TQS_PreRead& preRead) {

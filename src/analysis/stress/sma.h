@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/common/analysis.h"
+#include "analysis/common/node_owners.h"
 #include "analysis/stress/part_stress.h"
 #include "geometry/box_grid.h"
 #include "geometry/footprint.h"
@@ -80,6 +81,11 @@ class TQS_SMA : public tqs::Analysis, public tqs::StressRecordSink {
   bool mIndexed = false;
 
   bool mFootprintMean = false;
+  // Body nodes by the mesh (the host's node-owner setting): the owners read at Prepare, and the
+  // record of each component of the run (null for one not examined), by position.
+  bool mMeshOwner = false;
+  std::optional<tqs::NodeOwners> mOwners;
+  std::vector<tqs::PartStress*> mRecordOf;
   tqs::FootprintIndex mFootprints;
   // Per examined part: its footprint nodes, and in the mode being read the weighted sum of their
   // stresses, the weight of those that have one, and its most stressed node.

@@ -39,11 +39,25 @@ TQS_DMA::TQS_DMA(const tqs::AnalysisContext& context)
       mThreads(context.settings.GetReaderThreads()),
       mFrequency(&context.frequency),
       mComponents(&context.components),
-      mFit(context.settings.GetTiltPlane() == ETQS_TiltPlane_Fit) {}
+      mFit(context.settings.GetTiltPlane() == ETQS_TiltPlane_Fit),
+      mMeshOwner(context.settings.GetNodeOwner() == ETQS_NodeOwner_Mesh) {}
 
 TQS_DMA::~TQS_DMA() = default;
 
-void TQS_DMA::Prepare(ZNS_Ordered& /*components*/) { TrackParts(); }
+void TQS_DMA::Prepare(ZNS_Ordered& /*components*/) {
+  TrackParts();
+  if (mMeshOwner) {
+    std::vector<const TQS_Component*> parts;
+    for (const auto& part : mParts) parts.push_back(&part->Part());
+    mOwners = tqs::NodeOwners::Load(tqs::JoinPath(mFEADir, tqs::files::kNodeParts), parts);
+  }
+}
+
+int TQS_DMA::BodyOwner(const TQS_Vertex& node) {
+  if (!mMeshOwner) return mOffers.BodyTaker(node);
+  const int owner = mOwners ? mOwners->OwnerOf(node.GetID()) : -1;
+  return static_cast<std::size_t>(owner) < mParts.size() ? owner : -1;
+}
 
 void TQS_DMA::TakeNode(TQS_Vertex& node) {
   if (!mTraversing) {
@@ -98,8 +112,9 @@ int TQS_DMA::OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
              tqs::Offer::Taken;
     });
   }
-  // A body node belongs to the first part it lies under, whichever side that part is on.
-  const int taker = mOffers.BodyTaker(node);
+  // A body node belongs to the first part it lies under, whichever side that part is on (or, by
+  // the mesh, to the part whose body it is in).
+  const int taker = BodyOwner(node);
   if (taker >= 0) mParts[static_cast<std::size_t>(taker)]->DMA_Phase2(&node);
   return -1;
 }
@@ -115,6 +130,11 @@ void TQS_DMA::CollectFitNode(const TQS_Vertex& node) {
   const std::optional<tqs::BoardSide> face = node.FaceOf(h, 0.0);
   // A node of the face goes to every part of that side whose closed footprint holds it; a node
   // off the board to the first part of its side that it stands over.
+  if (!face && mMeshOwner) {
+    if (const int owner = BodyOwner(node); owner >= 0)
+      mParts[static_cast<std::size_t>(owner)]->AddFitNode(node, false);
+    return;
+  }
   const tqs::BoardSide side =
       face ? *face : (node.GetZ() > 0 ? tqs::BoardSide::Top : tqs::BoardSide::Bottom);
   for (const int i : mFootprints.Holding(node.GetX(), node.GetY())) {
@@ -185,6 +205,7 @@ void TQS_DMA::PrintParameters(std::ostream& out) const {
   // Only a run that chose another method than the standard one says so, so that the standard
   // run's log stays as it always was.
   if (mFit) out << tqs::files::kSummaryTiltPlane << "\n     fit\n\n";
+  if (mMeshOwner) out << tqs::files::kSummaryNodeOwner << "\n     mesh\n\n";
 }
 
 ETQS_RetVal TQS_DMA::Judge(ZNS_List& failedParts) {

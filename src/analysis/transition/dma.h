@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/common/analysis.h"
+#include "analysis/common/node_owners.h"
 #include "analysis/transition/offer_index.h"
 #include "analysis/transition/part_transition.h"
 #include "analysis/transition/trace.h"
@@ -73,6 +74,8 @@ class TQS_DMA : public tqs::Analysis, public tqs::DisplacementRecordSink {
   // Offers one node to the components, once: which part took a board node (its position, or -1
   // when none did), and in `recheck` the node it dropped for it.
   int OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck);
+  // The part a body node belongs to, or -1.
+  int BodyOwner(const TQS_Vertex& node);
 
   TQS_Config* mConfig;
   TQS_ModeReader* mModeReader;
@@ -91,6 +94,10 @@ class TQS_DMA : public tqs::Analysis, public tqs::DisplacementRecordSink {
   // index of the footprints, built at the first node.
   bool mFit = false;
   tqs::FootprintIndex mFootprints;
+  // Body nodes by the mesh (the host's node-owner setting): the owners, by the position of the
+  // part, read at Prepare.
+  bool mMeshOwner = false;
+  std::optional<tqs::NodeOwners> mOwners;
   std::unordered_map<int, std::vector<tqs::PartTransition*>> mFitParts;
   tqs::TransitionTrace mTrace;
   bool mTraversing = false;

@@ -390,3 +390,36 @@ TEST(SMA, FootprintMeanGradesTheWeightedMeanOfEachFootprint) {
   EXPECT_EQ(verdicts.str(), "Part: U1 3\nSF: 1 0 3\n\nPart: B1 1\nSF: 1 0 2\n\n");
   failed.clearAndDestroy();
 }
+
+// By the mesh each part has the nodes of its own body, where by the box the first part whose
+// grown box holds a neighbour's body takes its nodes; the board's face bands stay out either way.
+TEST(SMA, MeshOwnerGivesEachPartTheNodesOfItsOwnBody) {
+  for (const ETQS_NodeOwner rule : {ETQS_NodeOwner_Box, ETQS_NodeOwner_Mesh}) {
+    SCOPED_TRACE(rule == ETQS_NodeOwner_Mesh ? "mesh" : "box");
+    StressSetup s;
+    TQS_ProcessSettings settings = TQS_GetProcessSettings();
+    settings.nodeOwner = rule;
+    TQS_SetProcessSettings(settings);
+    s.dir.write("node_parts.txt", "node part\n1 U1\n2 U2\n3 U2\n4 L1\n5 GONE\n");
+    std::vector<TQS_Diagnostic> findings;
+    TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { findings.push_back(d); });
+    Board board;
+    TQS_Component* u1 =
+        board.Add("U1 F V 1 Top 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)");  // COE -5.5..15.5
+    TQS_Component* u2 = board.Add("U2 F V 1 Top 2 (12,0,0) (16,0,0) (16,10,0) (12,10,0)");
+    board.Add("L1 F V 1 Top 0.5 (30,0,0) (40,0,0) (40,10,0) (30,10,0)");
+    const ZNConfig chosen(nullptr);
+    TQS_SMA sma({board.components, s.table, s.config, s.reader, chosen});
+    sma.Prepare(board.components);
+    for (TQS_Vertex node : {Node(1, 5, 5, 1), Node(2, 14, 5, 1), Node(3, 14, 5, 0.0),
+                            Node(4, 35, 5, 1), Node(5, 50, 5, 1)}) {
+      sma.TakeNode(node);
+    }
+    TQS_SetDiagnosticHandler(nullptr);
+    EXPECT_EQ(Owner(sma, 1), u1);
+    EXPECT_EQ(Owner(sma, 2), rule == ETQS_NodeOwner_Mesh ? u2 : u1);
+    for (int node : {3, 4, 5}) EXPECT_EQ(Owner(sma, node), nullptr) << node;
+    EXPECT_EQ(tqs_test::DiagnosticLines(findings, s.dir.file("node_parts.txt")).size(),
+              rule == ETQS_NodeOwner_Mesh ? 1u : 0u);
+  }
+}

@@ -278,6 +278,17 @@ TEST_F(BoardModel, SolvedWithGmshAndCcxItGivesAClampedPlatesModesAndVerdicts) {
   const auto run = RunTqs({"run", dir.str(), "--quiet", "--csv"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.rfind("rank,refdes,severity,sfid,frequency,mode_severity\n", 0), 0u);
+
+  // The nodes of U1's body elements, from the deck's element sets, and by them a run.
+  const std::string owners = ReadFile(dir.path() / "node_parts.txt");
+  ASSERT_EQ(owners.rfind("node part\n", 0), 0u) << owners.substr(0, 200);
+  std::istringstream lines(owners.substr(10));
+  int listed = 0;
+  for (std::string node, part; lines >> node >> part; ++listed) EXPECT_EQ(part, "U1") << node;
+  EXPECT_GT(listed, 8);
+  const auto byMesh = RunTqs({"run", dir.str(), "--quiet", "--json", "--node-owner", "mesh"});
+  EXPECT_EQ(byMesh.status, 0) << byMesh.err;
+  EXPECT_NE(byMesh.out.find(R"("method":{"node_owner":"mesh"})"), std::string::npos);
 }
 
 // Sets an environment variable of this process, on POSIX systems and Windows alike.

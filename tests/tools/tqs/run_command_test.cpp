@@ -373,6 +373,10 @@ TEST(RunCommand, NamesAChosenMethodEverywhereAndTheStandardOneNowhere) {
        R"("method":{"stress_measure":"footprint-mean"})",
        "   Stress measure - stress-measure:\n     footprint-mean\n",
        "Method: stress_measure footprint-mean\n"},
+      {{"--analysis", "stress", "--node-owner", "mesh"},
+       R"("method":{"node_owner":"mesh"})",
+       "   Node owner - node-owner:\n     mesh\n",
+       "Method: node_owner mesh\n"},
       // A setting of the other analysis is no method of this run.
       {{"--analysis", "transition", "--stress-measure", "footprint-mean"}, "", "", ""},
       {{"--analysis", "stress", "--tilt-plane", "fit"}, "", "", ""},
@@ -381,6 +385,7 @@ TEST(RunCommand, NamesAChosenMethodEverywhereAndTheStandardOneNowhere) {
     SCOPED_TRACE(c.options[1] + " " + c.options[3]);
     TempDir dir;
     CopyExample("tiny", dir);
+    dir.write("node_parts.txt", "node part\n");
     std::vector<std::string> args = {"run", dir.str(), "--quiet", "--json"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const auto run = RunTqs(args);
@@ -399,6 +404,17 @@ TEST(RunCommand, NamesAChosenMethodEverywhereAndTheStandardOneNowhere) {
     EXPECT_TRUE(Contains(summary, c.summary)) << summary;
     EXPECT_TRUE(table.out.starts_with(c.table)) << table.out;
   }
+}
+
+TEST(RunCommand, NodeOwnerMeshWithoutTheNodePartsFileIsAUsageError) {
+  TempDir dir;
+  CopyExample("tiny", dir);
+  const auto r = RunTqs({"run", dir.str(), "--quiet", "--node-owner", "mesh"});
+  EXPECT_EQ(r.status, 64);
+  EXPECT_TRUE(Contains(r.err, "node_parts.txt is missing")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "tqs solve writes it")) << r.err;
+  EXPECT_FALSE(tqs_test::FileExists(dir.file("FailedParts.txt")));
+  EXPECT_FALSE(tqs_test::FileExists(dir.file("summary.log")));
 }
 
 TEST(RunCommand, TracesTheTransitionChecksOfTheChosenPart) {
