@@ -36,6 +36,18 @@ bool InClosedOutline(const PartFrame& part, double x, double y, double tolerance
   return true;
 }
 
+// The box of the part's outline corners and its centre.
+TQS_BBox OutlineBox(const PartFrame& part) {
+  TQS_BBox box{part.centreX, part.centreX, part.centreY, part.centreY};
+  for (const auto& corner : part.corners) {
+    box.minX = std::min(box.minX, corner[0]);
+    box.maxX = std::max(box.maxX, corner[0]);
+    box.minY = std::min(box.minY, corner[1]);
+    box.maxY = std::max(box.maxY, corner[1]);
+  }
+  return box;
+}
+
 }  // namespace
 
 std::optional<PartFrame> FrameOf(const TQS_PartOutline& outline) {
@@ -117,13 +129,7 @@ FootprintNodes::FootprintNodes(const std::vector<PartFrame>& parts, double faceT
       faceTolerance_(faceTolerance),
       tolerance_(tolerance) {
   for (const PartFrame& part : parts_) {
-    TQS_BBox box{part.centreX, part.centreX, part.centreY, part.centreY};
-    for (const auto& c : part.corners) {
-      box.minX = std::min(box.minX, c[0]);
-      box.maxX = std::max(box.maxX, c[0]);
-      box.minY = std::min(box.minY, c[1]);
-      box.maxY = std::max(box.maxY, c[1]);
-    }
+    const TQS_BBox box = OutlineBox(part);
     const double grow = std::max(part.length, reach);
     reach_.push_back({box.minX - grow, box.maxX + grow, box.minY - grow, box.maxY + grow});
   }
@@ -177,13 +183,7 @@ std::optional<FootprintWeights> FootprintNodes::WeightsOf(std::size_t i) const {
   // the outline does not pull the fits towards it.
   std::vector<TQS_Point> points;
   for (const Node& n : c.inside) points.emplace_back(n.x, n.y, 0.0);
-  TQS_BBox box{part.centreX, part.centreX, part.centreY, part.centreY};
-  for (const auto& corner : part.corners) {
-    box.minX = std::min(box.minX, corner[0]);
-    box.maxX = std::max(box.maxX, corner[0]);
-    box.minY = std::min(box.minY, corner[1]);
-    box.maxY = std::max(box.maxY, corner[1]);
-  }
+  const TQS_BBox box = OutlineBox(part);
   const std::vector<double> area =
       points.empty() ? std::vector<double>() : AreaWeights(points, box);
   FootprintWeights weights;
