@@ -12,6 +12,7 @@
 #include "input/model_file.h"
 #include "text/line_reader.h"
 #include "text/text_scanner.h"
+#include "tqsolver/mode_shapes.h"
 
 std::optional<std::vector<TQS_PartOutline>> TQS_ReadPartOutlines(const std::string& bboxFile) {
   tqs::LineReader reader;
@@ -58,4 +59,13 @@ std::optional<TQS_MeshExtent> TQS_ReadMeshExtent(const std::string& modelFile) {
     extent->maxY = std::max(extent->maxY, y);
   }
   return extent;
+}
+
+std::optional<std::vector<TQS_NodePosition>> TQS_ReadMeshNodes(const std::string& modelFile) {
+  tqs::ModelFile file(tqs::ModelFile::Findings::Silent);
+  if (!file.Open(modelFile)) return std::nullopt;
+  std::vector<TQS_NodePosition> nodes;
+  TQS_Vertex node;
+  while (file.Next(node)) nodes.push_back({node.GetID(), node.GetX(), node.GetY(), node.GetZ()});
+  return nodes;
 }

@@ -27,6 +27,7 @@
 #include "text/strings.h"
 #include "text/text_scanner.h"
 #include "tqsolver/frequency.h"
+#include "tqsolver/mode_shapes.h"
 
 namespace {
 
@@ -359,4 +360,15 @@ ETQS_RetVal TQS_ModeReader::ReadDisplacementFile(int sfid, const char* path,
   if (!file.failure.empty()) return ETQS_Mode_File_Error;
   ApplyDisplacementFile(sfid, file, sink, *mFrequency);
   return ETQS_No_Error;
+}
+
+std::optional<std::vector<TQS_NodeDisplacement>> TQS_ReadModeShape(
+    const std::string& displacementFile) {
+  // Its findings stay in the parse: a run on the directory reports them.
+  const DisplacementFile file = ParseDisplacementFile(displacementFile, nullptr);
+  if (!file.failure.empty()) return std::nullopt;
+  std::vector<TQS_NodeDisplacement> shape;
+  shape.reserve(file.lines.size());
+  for (const DisplacementLine& d : file.lines) shape.push_back({d.node, d.dx, d.dy, d.dz});
+  return shape;
 }

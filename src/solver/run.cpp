@@ -15,6 +15,7 @@
 #include "platform/process_settings.h"
 #include "platform/progress.h"
 #include "solver/analyses.h"
+#include "solver/deciding_figures.h"
 #include "solver/part_statuses.h"
 
 namespace tqs {
@@ -57,6 +58,7 @@ ETQS_RetVal Run::Calculate(const NodeAction& route) {
   mLogger->Log("TQS_Solver2::Calculate -- Start", EZN_Log_Level1);
   mConfig.Write();
   ClearPartStatuses();
+  ClearDecidingFigures();
   // A parameters file that was there but could not be read leaves the parameters unknown; with
   // the defaults instead the verdicts would be another analysis's. The error names its reason.
   if (mConfig.ParametersUnread()) return ETQS_Results_Error;
@@ -130,6 +132,9 @@ void Run::StoreStatuses(ETQS_TMA kind) {
         {part.GetRefdes(), status[i], status[i] == ETQS_Part_Failed ? part.GetFP() : 0});
   }
   StorePartStatuses(std::move(statuses));
+  TQS_DecidingFigures figures = mAnalysis->Figures(mComponents);
+  figures.analysis = kind;
+  StoreDecidingFigures(std::move(figures));
 }
 
 }  // namespace tqs

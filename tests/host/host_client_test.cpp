@@ -234,6 +234,22 @@ TEST_F(Host, ReadsTheBoardWithTheRunsReaders) {
   EXPECT_EQ(extent->minY, -1);
   EXPECT_EQ(extent->maxY, 5);
   EXPECT_FALSE(TQS_ReadMeshExtent(dir.write("empty.qmod", "0\nheader\n")).has_value());
+  const auto nodes = TQS_ReadMeshNodes(model);
+  ASSERT_TRUE(nodes.has_value());
+  ASSERT_EQ(nodes->size(), 2u);
+  EXPECT_EQ((*nodes)[1].id, 2);
+  EXPECT_EQ((*nodes)[1].x, 7);
+  EXPECT_EQ((*nodes)[1].y, -1);
+
+  // A header, a node, a line a run skips, a node.
+  const auto shape = TQS_ReadModeShape(dir.write(
+      "result-1.qdis", "Displacements of mode 1 2 3 1 mass-normalised\n4 1 -2 3\nx\n9 0 0 0.5\n"));
+  ASSERT_TRUE(shape.has_value());
+  ASSERT_EQ(shape->size(), 2u);
+  EXPECT_EQ((*shape)[0].id, 4);
+  EXPECT_EQ((*shape)[0].dy, -2);
+  EXPECT_EQ((*shape)[1].dz, 0.5);
+  EXPECT_FALSE(TQS_ReadModeShape(dir.file("result-2.qdis")).has_value());
 
   std::vector<std::string> seen;
   TQS_SetDiagnosticHandler(

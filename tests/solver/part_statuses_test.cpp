@@ -40,15 +40,8 @@ class PartStatuses : public tqs_test::SolverFixture {
     dir.write("bbox_simplified.txt", kSimplified);
   }
 
-  TQS_PartStatuses Calculate(_tq_solver_value analysis) {
-    settings->set_SolverValue(analysis);
-    ZNS_List parts;
-    {
-      TQS_Solver2 solver(1.6, settings.get());
-      EXPECT_EQ(solver.Calculate(), ETQS_No_Error);
-      solver.GetParts(parts);
-    }
-    Own(parts);
+  TQS_PartStatuses Statuses(_tq_solver_value analysis) {
+    Calculate(analysis);
     return TQS_GetPartStatuses();
   }
 
@@ -67,7 +60,7 @@ class PartStatuses : public tqs_test::SolverFixture {
 }  // namespace
 
 TEST_F(PartStatuses, StressAnalysisNamesWhyAPartWasNotJudged) {
-  const TQS_PartStatuses got = Calculate(ETQ_Stress);
+  const TQS_PartStatuses got = Statuses(ETQ_Stress);
   EXPECT_EQ(got.analysis, ETQS_TMA_Stress);
   ExpectParts(got, {{"U1", ETQS_Part_Failed, 3},
                     {"U2", ETQS_Part_Failed, 2},
@@ -78,7 +71,7 @@ TEST_F(PartStatuses, StressAnalysisNamesWhyAPartWasNotJudged) {
 }
 
 TEST_F(PartStatuses, TransitionAnalysisNamesPartsWithoutTheirPlanes) {
-  const TQS_PartStatuses got = Calculate(ETQ_Transition);
+  const TQS_PartStatuses got = Statuses(ETQ_Transition);
   EXPECT_EQ(got.analysis, ETQS_TMA_Transition);
   ExpectParts(got, {{"U1", ETQS_Part_Failed, 3},
                     {"U2", ETQS_Part_Failed, 1},
@@ -91,13 +84,7 @@ TEST_F(PartStatuses, TransitionAnalysisNamesPartsWithoutTheirPlanes) {
 TEST_F(PartStatuses, ARunThatStopsEarlyLeavesNone) {
   Calculate(ETQ_Stress);
   std::filesystem::remove(dir.file("model.qmod"));
-  ZNS_List earlier;
-  {
-    TQS_Solver2 solver(1.6, settings.get());
-    EXPECT_EQ(solver.Calculate(), ETQS_Model_Error);
-    solver.GetParts(earlier);
-  }
-  Own(earlier);
+  Calculate(ETQ_Stress, ETQS_Model_Error);
   const TQS_PartStatuses got = TQS_GetPartStatuses();
   EXPECT_FALSE(got.complete);
   EXPECT_TRUE(got.parts.empty());

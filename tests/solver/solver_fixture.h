@@ -14,6 +14,7 @@
 #include "tqsolver/collections.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/host.h"
+#include "tqsolver/solver.h"
 #include "tqsolver/solver_config.h"
 
 namespace tqs_test {
@@ -42,6 +43,18 @@ class SolverFixture : public ::testing::Test {
   // Takes over the records of `parts` (they outlive the solver), to delete them at the end.
   void Own(const ZNS_List& parts) {
     for (ZNS_Obj* part : parts) owned.push_back(part);
+  }
+
+  // One calculation of `analysis` over the settings record; its records are owned by the fixture.
+  void Calculate(_tq_solver_value analysis, ETQS_RetVal expected = ETQS_No_Error) {
+    settings->set_SolverValue(analysis);
+    ZNS_List parts;
+    {
+      TQS_Solver2 solver(1.6, settings.get());
+      EXPECT_EQ(solver.Calculate(), expected);
+      solver.GetParts(parts);
+    }
+    Own(parts);
   }
 
   // Copies the files of examples/<name> into the analysis directory.

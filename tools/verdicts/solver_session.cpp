@@ -8,6 +8,7 @@
 #include "tqsolver/collections.h"
 #include "tqsolver/solver.h"
 #include "tqsolver/solver_config.h"
+#include "verdicts/deciding_figures.h"
 
 namespace tqs::cli {
 
@@ -53,7 +54,10 @@ Verdicts RunSolver(const SolverRequest& request) {
   }
   solver->GetParts(records.list());
   if (verdicts.rc == ETQS_No_Error) verdicts.parts = ReadParts(records.list());
-  if (request.calculate && verdicts.rc == ETQS_No_Error) verdicts.statuses = LastRunStatuses();
+  if (request.calculate && verdicts.rc == ETQS_No_Error) {
+    verdicts.statuses = LastRunStatuses();
+    verdicts.figures = LastRunFigures();
+  }
   verdicts.frequencies = ReadFrequencies(solver->GetFrequencyData());
   solver.reset();
   return verdicts;

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "verdicts/deciding_figures.h"
 #include "verdicts/verdicts.h"
 
 namespace tqs::cli {
@@ -21,6 +22,31 @@ Json StatusArray(const PartStatusList& statuses) {
                      {"reason", reason.empty() ? Json() : Json(reason)}});
   }
   return parts;
+}
+
+Json FigureObject(const TQS_ModeFigure& m) {
+  return {{"sfid", m.sfid},   {"figure", m.figure},     {"band", m.band},
+          {"limit", m.limit}, {"distance", m.distance}, {"node", m.node}};
+}
+
+// Per judged part: the deciding figure, the one nearest to a band limit, whether that one is
+// close to a band, and every mode's figure.
+Json FigureArray(const TQS_DecidingFigures& figures) {
+  Json parts = Json::array();
+  for (const TQS_PartFigures& p : figures.parts) {
+    if (p.deciding < 0) continue;
+    Json modes = Json::array();
+    for (const TQS_ModeFigure& m : p.modes) modes.push_back(FigureObject(m));
+    parts.push_back({{"refdes", p.refdes},
+                     {"deciding", FigureObject(p.modes[static_cast<std::size_t>(p.deciding)])},
+                     {"nearest", FigureObject(p.modes[static_cast<std::size_t>(p.nearest)])},
+                     {"close_to_band", CloseToBand(p)},
+                     {"modes", std::move(modes)}});
+  }
+  return {{"measure", figures.analysis == ETQS_TMA_Transition ? "tilt_degrees" : "share_of_peak"},
+          {"limits", figures.limits},
+          {"close_within", TQS_kCloseToBand},
+          {"parts", std::move(parts)}};
 }
 
 }  // namespace
@@ -47,7 +73,10 @@ void WriteJson(std::ostream& out, const Verdicts& verdicts, bool everyPart) {
   if (everyPart)
     document["analysis"] = verdicts.statuses ? Json(verdicts.statuses->analysis) : Json();
   document["failed"] = std::move(failed);
-  if (everyPart) document["parts"] = verdicts.statuses ? StatusArray(*verdicts.statuses) : Json();
+  if (everyPart) {
+    document["parts"] = verdicts.statuses ? StatusArray(*verdicts.statuses) : Json();
+    document["figures"] = verdicts.figures ? FigureArray(*verdicts.figures) : Json();
+  }
   document["frequencies"] = std::move(frequencies);
   // A designator read from a file need not be valid UTF-8; replacing bad bytes keeps the output
   // a valid document instead of failing the whole command.

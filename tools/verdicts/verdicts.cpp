@@ -9,6 +9,7 @@
 
 #include "tqsolver/failed_part.h"
 #include "tqsolver/frequency.h"
+#include "verdicts/deciding_figures.h"
 
 namespace tqs::cli {
 
@@ -133,6 +134,10 @@ void PrintVerdicts(std::ostream& out, const Verdicts& verdicts, OutputFormat for
       } else {
         out << "Every part: unknown (" << verdicts.statusFile << ": " << verdicts.statusWhy
             << ")\n";
+      }
+      if (verdicts.figures) {
+        out << '\n';
+        WriteFigureTable(out, *verdicts.figures);
       }
       break;
   }

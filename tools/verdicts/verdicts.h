@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tqsolver/deciding_figures.h"
 #include "tqsolver/types.h"
 #include "verdicts/part_status.h"
 
@@ -46,6 +47,8 @@ struct Verdicts {
   std::optional<PartStatusList> statuses;
   // Why the statuses are not known, when they were asked for: the file and what it lacks.
   std::string statusFile, statusWhy;
+  // The figures that decided every part, known only right after a calculation.
+  std::optional<TQS_DecidingFigures> figures;
   // The method settings of the run where it chose other than the standard analysis, as
   // (setting, value): ("tilt_plane", "fit"), ("stress_measure", "footprint-mean"). Empty for a
   // standard run, whose outputs name no method.
@@ -76,14 +79,15 @@ void WriteCsv(std::ostream& out, const std::vector<PartVerdict>& ranked);
 // Every part's status: a count line, then one line per part.
 void WriteStatusTable(std::ostream& out, const PartStatusList& statuses);
 // One JSON object: rc, the parts in list order, and the whole frequency table; with `everyPart`
-// also "analysis" and "parts", every part's status (both null when the statuses are unknown).
+// also "analysis" and "parts", every part's status (both null when the statuses are unknown), and
+// "figures", the deciding figures (null when not known, as after the fact).
 void WriteJson(std::ostream& out, const Verdicts& verdicts, bool everyPart = false);
 
 enum class OutputFormat { Table, Json, Csv };
 
 // Prints what the format asks for: the ranked table or CSV, or the JSON object; with `everyPart`
-// the table is followed by the status table (or by why the statuses are unknown) and the JSON
-// object holds the statuses.
+// the table is followed by the status table (or by why the statuses are unknown) and, when known,
+// the table of deciding figures, and the JSON object holds both.
 void PrintVerdicts(std::ostream& out, const Verdicts& verdicts, OutputFormat format,
                    bool everyPart = false);
 

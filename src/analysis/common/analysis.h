@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tqsolver/collections.h"
+#include "tqsolver/deciding_figures.h"
 #include "tqsolver/host.h"
 #include "tqsolver/types.h"
 
@@ -55,6 +56,9 @@ class Analysis {
   virtual void ReportFindings(const TQS_PreRead& preRead) = 0;
   // After Judge: how it judged each of `components` (those handed to Prepare), in their order.
   [[nodiscard]] virtual std::vector<ETQS_PartStatus> Statuses(const ZNS_Ordered& components) = 0;
+  // After Judge: its band limits and the figures it graded each of `components` by, in their
+  // order; no modes for a part it did not judge.
+  [[nodiscard]] virtual TQS_DecidingFigures Figures(const ZNS_Ordered& components) = 0;
   // Its block of the run summary log: the parameters it read.
   virtual void PrintParameters(std::ostream& out) const = 0;
 };

@@ -1,12 +1,15 @@
 // TQS_SMA: selects the tall parts, assigns mesh nodes to them, grades them from the mode stresses.
 #include "analysis/stress/sma.h"
 
+#include <cstddef>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "analysis/common/deciding_figure.h"
 #include "analysis/common/part_report.h"
 #include "geometry/component.h"
 #include "geometry/point.h"
@@ -254,6 +257,28 @@ std::vector<ETQS_PartStatus> TQS_SMA::Statuses(const ZNS_Ordered& components) {
                                                : StatusOf(*found->second));
   }
   return statuses;
+}
+
+TQS_DecidingFigures TQS_SMA::Figures(const ZNS_Ordered& components) {
+  TQS_DecidingFigures figures;
+  figures.limits = {mConfig->get_STHT(0), mConfig->get_STHT(1), mConfig->get_STHT(2)};
+  figures.parts.reserve(components.entries());
+  for (std::size_t i = 0; i < components.entries(); ++i) {
+    const auto* part = static_cast<const TQS_Component*>(components[static_cast<unsigned>(i)]);
+    TQS_PartFigures entry;
+    entry.refdes = part->GetRefdes();
+    const tqs::PartStress* record = i < mRecordOf.size() ? mRecordOf[i] : nullptr;
+    if (record != nullptr && StatusOf(*record) != ETQS_Part_Grading_Off) {
+      for (int s = 1; s <= record->GetLastSFID(); ++s) {
+        const TQS_SFStress& mode = record->GetSFStress(s);
+        if (mode.MaxAST == 0) continue;
+        entry.modes.push_back(tqs::PlaceFigure(s, mode.NormMaxAST, mode.NodeID, figures.limits));
+      }
+    }
+    tqs::ChooseFigures(entry);
+    figures.parts.push_back(std::move(entry));
+  }
+  return figures;
 }
 
 void TQS_SMA::PrintParameters(std::ostream& out) const {

@@ -52,6 +52,8 @@ class TQS_SMA : public tqs::Analysis, public tqs::StressRecordSink {
   const std::vector<std::unique_ptr<tqs::PartStress>>& Parts() const { return mParts; }
   // How the last Judge judged each of `components`, the parts handed to Prepare, in their order.
   std::vector<ETQS_PartStatus> Statuses(const ZNS_Ordered& components) override;
+  // Each judged part's share of every mode's normaliser, among the bands STHT1..3.
+  TQS_DecidingFigures Figures(const ZNS_Ordered& components) override;
 
   bool TakeStress(int sfid, int nodeId, double stress) override;
   std::optional<std::vector<int>> UsedNodes() const override;

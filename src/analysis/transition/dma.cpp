@@ -2,12 +2,14 @@
 // transitions and writes the transition logs.
 #include "analysis/transition/dma.h"
 
+#include <cstddef>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "analysis/common/deciding_figure.h"
 #include "analysis/transition/offer_cycle_guard.h"
 #include "analysis/transition/part_transition.h"
 #include "analysis/transition/transition_findings.h"
@@ -174,6 +176,27 @@ std::vector<ETQS_PartStatus> TQS_DMA::Statuses(const ZNS_Ordered& /*components*/
     }
   }
   return statuses;
+}
+
+TQS_DecidingFigures TQS_DMA::Figures(const ZNS_Ordered& components) {
+  const std::vector<ETQS_PartStatus> statuses = Statuses(components);
+  TQS_DecidingFigures figures;
+  figures.limits = {mConfig->get_CBAL()};
+  for (std::size_t i = 0; i < Parts().size(); ++i) {
+    const tqs::PartTransition& record = *Parts()[i];
+    TQS_PartFigures entry;
+    entry.refdes = record.Part().GetRefdes();
+    if (i < statuses.size() &&
+        (statuses[i] == ETQS_Part_Passed || statuses[i] == ETQS_Part_Failed)) {
+      // A mode counts against the part when its tilt is greater than the limit.
+      for (const auto& mode : record.Transitions())
+        entry.modes.push_back(
+            tqs::PlaceFigure(mode->GetSFID(), mode->GetCBA(), 0, figures.limits, true));
+    }
+    tqs::ChooseFigures(entry);
+    figures.parts.push_back(std::move(entry));
+  }
+  return figures;
 }
 
 const std::vector<std::unique_ptr<tqs::PartTransition>>& TQS_DMA::Parts() {

@@ -58,6 +58,8 @@ class TQS_DMA : public tqs::Analysis, public tqs::DisplacementRecordSink {
   const std::vector<std::unique_ptr<tqs::PartTransition>>& Parts();
   // How the last Judge judged each component, in their order (the records follow them).
   std::vector<ETQS_PartStatus> Statuses(const ZNS_Ordered& components) override;
+  // Each judged part's tilt in every mode, against the limit CBAL.
+  TQS_DecidingFigures Figures(const ZNS_Ordered& components) override;
 
   void TakeDisplacement(int sfid, const TQS_Vertex& displacement) override;
   std::optional<std::vector<int>> UsedNodes() const override;

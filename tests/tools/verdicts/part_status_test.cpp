@@ -85,7 +85,8 @@ TEST(StatusJson, AddsAnalysisAndPartsOnlyWhenAsked) {
   const auto all = nlohmann::ordered_json::parse(every.str());
   keys.clear();
   for (const auto& item : all.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"rc", "analysis", "failed", "parts", "frequencies"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"rc", "analysis", "failed", "parts", "figures",
+                                            "frequencies"}));
   EXPECT_EQ(all["failed"], doc["failed"]);
   EXPECT_EQ(all["analysis"], "stress");
   EXPECT_EQ(all["parts"].dump(),
