@@ -8,6 +8,9 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <tuple>
+
+#include "layout/near_pairs.h"
 
 namespace tqs::layout {
 
@@ -198,6 +201,7 @@ void ReadCutouts(Table& board, BoardDescription& d) {
     board.Error("cutouts", "is not an array of polygons");
     return;
   }
+  std::vector<std::size_t> numbers;  // of each cut-out kept, from 1
   for (std::size_t i = 0; i < cutouts->size(); ++i) {
     const std::string name = "cut-out " + std::to_string(i + 1);
     auto c = ReadContour(board, *cutouts->get(i), "cutouts", name);
@@ -208,14 +212,23 @@ void ReadCutouts(Table& board, BoardDescription& d) {
                                  " mm clear of it");
       continue;
     }
-    for (std::size_t j = 0; j < d.cutoutOutlines.size(); ++j) {
-      if (Gap(d.cutoutOutlines[j], polygon) < kClearance) {
-        board.Error("cutouts", name + " meets cut-out " + std::to_string(j + 1) +
-                                   " or lies within " + Text(kClearance) + " mm of it");
-      }
-    }
     d.cutouts.push_back(std::move(*c));
     d.cutoutOutlines.push_back(std::move(polygon));
+    numbers.push_back(i + 1);
+  }
+  std::vector<const Polygon*> shapes;
+  for (const Polygon& p : d.cutoutOutlines) shapes.push_back(&p);
+  auto pairs = NearPairs(shapes, kClearance);
+  // Each cut-out named with the earlier ones it meets, in the file's order.
+  std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.second, a.first) < std::tie(b.second, b.first);
+  });
+  for (const auto& [j, i] : pairs) {
+    if (Gap(d.cutoutOutlines[j], d.cutoutOutlines[i]) < kClearance) {
+      board.Error("cutouts", "cut-out " + std::to_string(numbers[i]) + " meets cut-out " +
+                                 std::to_string(numbers[j]) + " or lies within " +
+                                 Text(kClearance) + " mm of it");
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "layout/ccx_deck.h"
 #include "layout/geo_writer.h"
 #include "layout/model_parts.h"
+#include "layout/near_pairs.h"
 #include "layout/replace_files.h"
 #include "layout/text_fields.h"
 #include "text/analysis_files.h"
@@ -99,24 +100,24 @@ ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
   for (std::size_t i = 0; i < board->cutoutOutlines.size(); ++i) {
     regions.push_back({"cut-out " + std::to_string(i + 1), board->cutoutOutlines[i]});
   }
+  std::vector<bool> ringed(board->holes.size(), false);
+  for (const Support& s : board->supports) {
+    if (s.kind == Support::Kind::Ring) ringed[static_cast<std::size_t>(s.hole)] = true;
+  }
   for (std::size_t i = 0; i < board->holes.size(); ++i) {
-    bool ringed = false;
-    for (const Support& s : board->supports) {
-      ringed = ringed || (s.kind == Support::Kind::Ring && s.hole == static_cast<int>(i));
-    }
-    if (!ringed) {
+    if (!ringed[i]) {
       regions.push_back({"holes[" + std::to_string(i + 1) + "]",
                          CircleHull(board->holes[i].centre, board->holes[i].diameter / 2)});
     }
   }
-  for (std::size_t i = 0; i < regions.size(); ++i) {
-    for (std::size_t j = i + 1; j < regions.size(); ++j) {
-      if (Gap(regions[i].area, regions[j].area) < kRegionGap) {
-        findings.Error(boardPath, 0,
-                       regions[i].name + " and " + regions[j].name +
-                           " overlap or lie closer than 0.5 mm on the board face, which the "
-                           "model's mesh cannot separate");
-      }
+  std::vector<const Polygon*> areas;
+  for (const Region& r : regions) areas.push_back(&r.area);
+  for (const auto& [i, j] : NearPairs(areas, kRegionGap)) {
+    if (Gap(regions[i].area, regions[j].area) < kRegionGap) {
+      findings.Error(boardPath, 0,
+                     regions[i].name + " and " + regions[j].name +
+                         " overlap or lie closer than 0.5 mm on the board face, which the "
+                         "model's mesh cannot separate");
     }
   }
   if (findings.HasErrors()) return outcome;

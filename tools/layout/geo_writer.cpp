@@ -225,7 +225,7 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     holeLoops.push_back(geo.CircleLoop(h.centre, h.diameter / 2, board.partMeshSize));
   }
   std::vector<bool> ringed(board.holes.size(), false);
-  std::vector<std::pair<std::size_t, std::size_t>> ringRegions;  // support, region
+  std::vector<std::size_t> ringRegion(board.supports.size());  // of each ring support
   for (std::size_t i = 0; i < board.supports.size(); ++i) {
     const Support& s = board.supports[i];
     if (s.kind != Support::Kind::Ring) continue;
@@ -236,7 +236,7 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     out << "Plane Surface(" << loop << ") = {" << loop << ", "
         << holeLoops[static_cast<std::size_t>(s.hole)] << "};\n";
     out << "Recombine Surface {" << loop << "};\n";
-    ringRegions.push_back({i, regions.size()});
+    ringRegion[i] = regions.size();
     regions.push_back({loop, 8});
     innerLoops.push_back(loop);
     innerCurves += 4;
@@ -316,9 +316,7 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     if (s.kind == Support::Kind::Pad || s.kind == Support::Kind::Point) {
       surface = "ex(" + std::to_string(bottomOf[rectIndex++]) + ")";
     } else if (s.kind == Support::Kind::Ring) {
-      for (const auto& [support, region] : ringRegions) {
-        if (support == i) surface = "ex(" + std::to_string(bottomOf[region]) + ")";
-      }
+      surface = "ex(" + std::to_string(bottomOf[ringRegion[i]]) + ")";
     } else {
       const auto side = static_cast<std::size_t>(s.edge);
       for (std::size_t k = 0; k < outlineSides[side].size(); ++k) {

@@ -185,6 +185,11 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
                "thickness = 1.6"),
        "board.toml:15: holes[1].x: the hole at (30, 30) of diameter 3 does not lie inside the "
        "board outline, clear of its cut-outs"},
+      // Cut-outs named by their place in the file, one refused before them.
+      {Replace(board, "thickness = 1.6",
+               "cutouts = [[[35, 35], [45, 35], [45, 38]], [[2, 30], [6, 30], [6, 34]], "
+               "[[4, 31], [8, 31], [8, 35]]]\nthickness = 1.6"),
+       "board.toml:3: board.cutouts: cut-out 3 meets cut-out 2 or lies within 0.1 mm of it"},
       {Replace(board, "thickness = 1.6",
                "cutouts = [[[10, 18], [14, 18], [14, 22], [10, 22]]]\nthickness = 1.6"),
        "board.toml: part U1 and cut-out 1 overlap or lie closer than 0.5 mm on the board face, "
