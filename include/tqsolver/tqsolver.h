@@ -7,6 +7,7 @@
 #include "tqsolver/deciding_figures.h"
 #include "tqsolver/export.h"
 #include "tqsolver/failed_part.h"
+#include "tqsolver/failed_parts_file.h"
 #include "tqsolver/frequency.h"
 #include "tqsolver/host.h"
 #include "tqsolver/life.h"

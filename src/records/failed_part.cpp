@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "records/failed_parts_file.h"
 #include "text/strings.h"
 
 TQS_FailedPartSF::TQS_FailedPartSF(int sfid, ETQS_PartFailure severity)
@@ -72,7 +73,7 @@ std::ostream& operator<<(std::ostream& out, const TQS_FailedPartSF& sf) {
 }
 
 std::ostream& operator<<(std::ostream& out, const TQS_FailedPart& part) {
-  out << "Part: " << part.mRefdes << ' ' << static_cast<int>(part.mSeverity) << '\n';
+  tqs::WritePartLine(out, part.mRefdes, static_cast<int>(part.mSeverity));
   for (const ZNS_Obj* o : part.mSF) out << *static_cast<const TQS_FailedPartSF*>(o) << '\n';
   return out << '\n';
 }

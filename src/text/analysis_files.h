@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "tqsolver/failed_parts_file.h"
 #include "tqsolver/modal_participation.h"
 #include "tqsolver/node_parts.h"
 
@@ -29,7 +30,7 @@ inline constexpr std::string_view kBoardDeck = "board.inp";
 inline constexpr std::string_view kBoardMesh = "mesh.inp";
 
 // Outputs.
-inline constexpr std::string_view kFailedParts = "FailedParts.txt";
+inline constexpr std::string_view kFailedParts = TQS_FailedPartsFileName;
 inline constexpr std::string_view kSummaryLog = "summary.log";
 inline constexpr std::string_view kSolverLog = "solver.log";
 inline constexpr std::string_view kStressPartData = "ZN_SMA_PartData.log";

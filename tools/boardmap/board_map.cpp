@@ -1,7 +1,6 @@
 // Gathers what the board map shows from an analysis directory and writes the picture.
 #include "boardmap/board_map.h"
 
-#include <exception>
 #include <filesystem>
 #include <unordered_map>
 #include <utility>
@@ -89,24 +88,18 @@ void ReadStatuses(const MapSources& s, BoardPicture& picture,
   }
 }
 
-bool ReadVerdicts(const MapSources& s, BoardPicture& picture, const ReadableFailedParts& readable,
-                  MapOutcome& outcome) {
+bool ReadVerdicts(const MapSources& s, BoardPicture& picture, MapOutcome& outcome) {
   std::error_code ec;
   if (!fs::is_regular_file(s.failedPartsFile, ec)) {
     Note(outcome, s.failedPartsFile, "no failed-parts file; every part is drawn as none");
     return true;
   }
-  if (readable.dir().empty()) {
+  auto read = ReadVerdictFile(s.failedPartsFile);
+  if (!read) {
     return Fail(outcome, MapFailure::NoInput, s.failedPartsFile,
                 "cannot read the failed-parts file");
   }
-  std::vector<PartVerdict> verdicts;
-  try {
-    verdicts = ReadFailedParts(readable);
-  } catch (const std::exception& e) {
-    return Fail(outcome, MapFailure::LibraryFailed, s.failedPartsFile,
-                std::string("reading the failed-parts file failed: ") + e.what());
-  }
+  const std::vector<PartVerdict> verdicts = std::move(*read);
   for (const PartVerdict& v : verdicts) {
     if (v.severity < 0 || v.severity > 3) {
       ReportWarning(s.failedPartsFile, 0,
@@ -125,8 +118,7 @@ bool ReadVerdicts(const MapSources& s, BoardPicture& picture, const ReadableFail
   return true;
 }
 
-bool Gather(const MapSources& s, BoardPicture& picture, const ReadableFailedParts& readable,
-            MapOutcome& outcome) {
+bool Gather(const MapSources& s, BoardPicture& picture, MapOutcome& outcome) {
   auto parts = ReadPartOutlines(s.bboxFile);
   if (!parts) {
     return Fail(outcome, MapFailure::NoInput, s.bboxFile, "cannot open the bounding-box file");
@@ -134,7 +126,7 @@ bool Gather(const MapSources& s, BoardPicture& picture, const ReadableFailedPart
   picture.parts = std::move(*parts);
   ReadBoardOutline(s, picture);
   ReadModes(s, picture, outcome);
-  return ReadVerdicts(s, picture, readable, outcome);
+  return ReadVerdicts(s, picture, outcome);
 }
 
 bool Write(const MapSources& s, const BoardPicture& picture, MapOutcome& outcome) {
@@ -194,14 +186,12 @@ MapSources DefaultMapSources(const std::string& dir) {
 }
 
 MapOutcome ReadBoardPicture(const MapSources& sources, BoardPicture& picture) {
-  // Prepared before the collecting starts, so that findings about a copy name the original.
-  const ReadableFailedParts readable(sources.failedPartsFile);
   MapOutcome outcome;
-  const CollectedDiagnostics collecting(outcome, readable.file(), sources.failedPartsFile);
+  const CollectedDiagnostics collecting(outcome);
 
   picture = BoardPicture{};
   picture.dir = sources.dir;
-  Gather(sources, picture, readable, outcome);
+  Gather(sources, picture, outcome);
   return outcome;
 }
 

@@ -41,8 +41,6 @@ enum class MapFailure {
   NoInput,
   // The map file cannot be created or written, or it would replace one of its inputs.
   CannotWrite,
-  // The library failed on the failed-parts file.
-  LibraryFailed,
 };
 
 struct MapOutcome {

@@ -1,24 +1,11 @@
-// Reading the last run's verdicts for the board map and putting them on its parts.
+// The last run's verdicts put on the parts of the board map.
 #include "boardmap/map_verdicts.h"
 
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "text/files.h"
-#include "tqsolver/host.h"
-#include "verdicts/reading_settings.h"
-#include "verdicts/solver_session.h"
-
 namespace tqs::cli {
-
-std::vector<PartVerdict> ReadFailedParts(const ReadableFailedParts& source) {
-  const RestoredSettings restore;
-  SetSettingsForReading(source);
-
-  SolverRequest request;
-  request.calculate = false;
-  return RunSolver(request).parts;
-}
 
 void AttachVerdicts(BoardPicture& picture, const std::vector<PartVerdict>& verdicts) {
   std::unordered_map<std::string, const PartVerdict*> first;

@@ -30,7 +30,7 @@ std::vector<ParameterRow> ReadParametersInEffect(const std::string& parametersFi
   std::error_code ec;
   bool fromFile = false;
   if (!parametersFile.empty() && std::filesystem::is_regular_file(parametersFile, ec)) {
-    const CollectedDiagnostics collecting(outcome, {}, {});
+    const CollectedDiagnostics collecting(outcome);
     if (const auto settings = TQS_ReadParametersFile(parametersFile)) {
       fromFile = true;
       // In line order: the last line of a key wins, as in a run.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <ostream>
-#include <utility>
 
 #include "tqs/exit_codes.h"
 #include "verdicts/printable_text.h"
@@ -20,20 +19,16 @@ std::string FormatDiagnostic(const TQS_Diagnostic& diagnostic) {
   return text;
 }
 
-ScopedReporting::ScopedReporting(ProgressDisplay& display, std::string readAs, std::string shownAs,
-                                 std::vector<TQS_Diagnostic>* kept) {
-  TQS_SetDiagnosticHandler([&display, state = state_, readAs = std::move(readAs),
-                            shownAs = std::move(shownAs), kept](const TQS_Diagnostic& d) {
+ScopedReporting::ScopedReporting(ProgressDisplay& display, std::vector<TQS_Diagnostic>* kept) {
+  TQS_SetDiagnosticHandler([&display, state = state_, kept](const TQS_Diagnostic& d) {
     if (d.level == TQS_Diagnostic::Error) ++state->errors;
     if (d.subject == TQS_Diagnostic::Output &&
         std::find(state->lostOutputs.begin(), state->lostOutputs.end(), d.file) ==
             state->lostOutputs.end()) {
       state->lostOutputs.push_back(d.file);
     }
-    TQS_Diagnostic shown = d;
-    if (!readAs.empty() && d.file == readAs) shown.file = shownAs;
-    display.Message(FormatDiagnostic(shown));
-    if (kept != nullptr) kept->push_back(std::move(shown));
+    display.Message(FormatDiagnostic(d));
+    if (kept != nullptr) kept->push_back(d);
   });
   TQS_SetProgressObserver([&display](const TQS_Progress& p) { display.Update(p); });
 }

@@ -15,12 +15,10 @@ std::string FormatDiagnostic(const TQS_Diagnostic& diagnostic);
 
 // Installs the diagnostic handler and the progress observer of the process, routed to `display`,
 // and removes both when it goes: the library must never call into a display that is gone.
-// A diagnostic about the file `readAs` is shown as one about `shownAs`, for a file the library
-// reads through a copy. With `kept`, every diagnostic shown is also appended to it.
+// With `kept`, every diagnostic shown is also appended to it.
 class ScopedReporting {
  public:
-  explicit ScopedReporting(ProgressDisplay& display, std::string readAs = {},
-                           std::string shownAs = {}, std::vector<TQS_Diagnostic>* kept = nullptr);
+  explicit ScopedReporting(ProgressDisplay& display, std::vector<TQS_Diagnostic>* kept = nullptr);
   ~ScopedReporting();
   ScopedReporting(const ScopedReporting&) = delete;
   ScopedReporting& operator=(const ScopedReporting&) = delete;

@@ -18,8 +18,6 @@ int StatusOf(MapFailure failure) {
       return kNoInput;
     case MapFailure::CannotWrite:
       return kCannotCreate;
-    case MapFailure::LibraryFailed:
-      return kInternalError;
   }
   return kInternalError;
 }

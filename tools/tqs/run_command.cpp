@@ -181,7 +181,7 @@ int Run(const RunOptions& o, Context& ctx) {
   std::vector<TQS_Diagnostic> diagnostics;
   {
     ProgressDisplay display(ctx.err, ChooseProgressMode(ctx.err, o.quiet));
-    ScopedReporting reporting(display, {}, {}, &diagnostics);
+    ScopedReporting reporting(display, &diagnostics);
     if (!o.tracePart.empty()) {
       TQS_SetTransitionTrace(o.tracePart, o.traceFile.empty()
                                               ? JoinPath(o.dir, files::kTransitionTrace)

@@ -12,10 +12,9 @@
 #include "tqs/commands.h"
 #include "tqs/diagnostics_printer.h"
 #include "tqs/progress_display.h"
-#include "verdicts/failed_parts_source.h"
-#include "verdicts/solver_session.h"
 #include "verdicts/status_recovery.h"
 #include "verdicts/summary_modes.h"
+#include "verdicts/verdicts.h"
 
 namespace tqs::cli {
 
@@ -49,21 +48,16 @@ int Show(const ShowOptions& o, Context& ctx) {
     PrintError(ctx.err, path + ": no failed-parts file (run 'tqs run' on the directory first)");
     return kNoInput;
   }
-  const ReadableFailedParts readable(path);
-  if (readable.dir().empty()) {
-    PrintError(ctx.err, path + ": cannot read the failed-parts file");
-    return kNoInput;
-  }
-
-  SetSettingsForReading(readable);
-
-  SolverRequest request;
-  request.calculate = false;
   Verdicts verdicts;
   {
     ProgressDisplay display(ctx.err, ProgressDisplay::Mode::Off);
-    ScopedReporting reporting(display, readable.file(), path);
-    verdicts = RunSolver(request);
+    ScopedReporting reporting(display);
+    auto parts = ReadVerdictFile(path);
+    if (!parts) {
+      PrintError(ctx.err, path + ": cannot read the failed-parts file");
+      return kNoInput;
+    }
+    verdicts.parts = std::move(*parts);
   }
   if (o.output.all) RecoverInto(verdicts, o);
   // The method the last run chose, where it was not the standard one, from its summary log.

@@ -48,7 +48,7 @@ int Static(const std::string& dir, bool noWait, Context& ctx) {
   std::vector<TQS_Diagnostic> findings;
   {
     ProgressDisplay display(ctx.err, ProgressDisplay::Mode::Off);
-    ScopedReporting reporting(display, {}, {}, &findings);
+    ScopedReporting reporting(display, &findings);
     TQStaticSolver check;
     // The check joins directory and name without a separator of its own.
     check.calculate(JoinPath(dir, ""));

@@ -57,6 +57,10 @@ struct Verdicts {
 
 // Copies the TQS_FailedPart records of `records`; the records themselves are left untouched.
 std::vector<PartVerdict> ReadParts(const ZNS_List& records);
+// The parts of the failed-parts file at `path`, in file order, read by the library's reader
+// (TQS_ReadFailedPartsFile) as a run reads it, without a solver and without writing anything. Its
+// findings go to the diagnostics channel. Empty when the file cannot be opened.
+std::optional<std::vector<PartVerdict>> ReadVerdictFile(const std::string& path);
 FrequencyTable ReadFrequencies(const TQS_Frequency& table);
 
 // Highest severity first, then more failing modes, then the lower lowest failing frequency, then

@@ -13,6 +13,7 @@
 
 #include "platform/directory_lock.h"
 #include "platform/logger.h"
+#include "records/failed_parts_file.h"
 #include "text/analysis_files.h"
 #include "text/diagnostics.h"
 #include "text/files.h"
@@ -164,6 +165,6 @@ bool TQStaticSolver::readComponentData(std::istream* in, ComponentFailureData* r
 }
 
 void TQStaticSolver::writeFailurePart(std::ostream* out, ComponentFailureData* record) {
-  *out << "Part: " << record->refdes << ' ' << record->failure << '\n'
-       << "SP: 1 " << record->maxCompStress << ' ' << record->failure << "\n\n\n";
+  tqs::WritePartLine(*out, record->refdes, record->failure);
+  *out << "SP: 1 " << record->maxCompStress << ' ' << record->failure << "\n\n\n";
 }

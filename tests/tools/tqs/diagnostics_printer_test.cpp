@@ -40,14 +40,14 @@ TEST(DiagnosticsPrinter, EscapesControlCharactersThatMessagesQuote) {
             "tqs: warning: dir/\\x1b.txt:3: the designator 'U\\x1b[2J' holds control characters");
 }
 
-TEST(DiagnosticsPrinter, PrintsWhileInstalledAndRenamesCopiedFiles) {
+TEST(DiagnosticsPrinter, PrintsOnlyWhileInstalled) {
   std::ostringstream err;
   TQS_Progress grading;
   grading.stage = std::string(tqs::stage::kGrading);
   {
     tqs::cli::ProgressDisplay display(err, tqs::cli::ProgressDisplay::Mode::Lines);
-    tqs::cli::ScopedReporting reporting(display, "/tmp/copy/FailedParts.txt", "mine.txt");
-    tqs::ReportWarning("/tmp/copy/FailedParts.txt", 3, "line too long");
+    tqs::cli::ScopedReporting reporting(display);
+    tqs::ReportWarning("mine.txt", 3, "line too long");
     tqs::ReportError("other.txt", 0, "cannot open");
     TQS_ReportProgress(grading);
   }
