@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "boardmap/board_features.h"
 #include "boardmap/board_inputs.h"
 #include "boardmap/collected_diagnostics.h"
 #include "boardmap/map_verdicts.h"
@@ -59,6 +60,7 @@ void ReadModes(const MapSources& s, BoardPicture& picture, MapOutcome& outcome) 
   } else {
     picture.numModes = modes->numModes;
     picture.modeFrequencies = modes->frequencies;
+    picture.methods = modes->methods;
   }
   // The title names the analysis of the run that wrote the verdicts; a different one asked for is
   // named beside it, never put in its place.
@@ -126,6 +128,7 @@ bool Gather(const MapSources& s, BoardPicture& picture, MapOutcome& outcome) {
   picture.parts = std::move(*parts);
   ReadBoardOutline(s, picture);
   ReadModes(s, picture, outcome);
+  picture.features = ReadBoardFeatures(JoinPath(s.dir, files::kBoardGeometry));
   return ReadVerdicts(s, picture, outcome);
 }
 

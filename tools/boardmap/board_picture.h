@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tqsolver/host.h"
@@ -40,6 +41,31 @@ struct MapPart {
   ETQS_PartStatus status = ETQS_Part_Passed;
 };
 
+// A hole through the board.
+struct BoardHole {
+  MapPoint centre;
+  double diameter = 0.0;
+};
+
+// A clamped region of the board face: a ring round a hole, or a pad or point support's polygon.
+struct BoardSupport {
+  // The node set of the deck that the support holds ("SUPPORT_1").
+  std::string name;
+  // 1-based number of the hole a ring clamps round; 0 for a pad or point support.
+  int hole = 0;
+  // A ring's centre and outer diameter.
+  MapPoint centre;
+  double diameter = 0.0;
+  // A pad or point support's corners, in order; empty for a ring.
+  std::vector<MapPoint> corners;
+};
+
+// What the board model in the analysis directory tells of the board face.
+struct BoardFeatures {
+  std::vector<BoardHole> holes;
+  std::vector<BoardSupport> supports;
+};
+
 // Where the board outline came from, for the subtitle.
 enum class OutlineSource { BoardLine, MeshNodes, Parts };
 
@@ -53,9 +79,14 @@ struct BoardPicture {
   // From the summary log; empty when there is none.
   std::optional<int> numModes;
   std::vector<double> modeFrequencies;
+  // The method settings the summary log's last finished run names (only one that chose other
+  // than the standard analysis names any), as SummaryModes::methods holds them.
+  std::vector<std::pair<std::string, std::string>> methods;
   std::optional<MapRect> board;
   OutlineSource outlineSource = OutlineSource::Parts;
   std::vector<MapPart> parts;
+  // The holes and supports of the board model, when the directory holds its geometry.
+  std::optional<BoardFeatures> features;
   // False when there was no failed-parts file: every part is then shown without a verdict.
   bool haveVerdicts = false;
   // Verdicts of parts the bounding-box file does not draw.

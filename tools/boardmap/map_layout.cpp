@@ -41,6 +41,11 @@ MapRect ExtentOf(const BoardPicture& picture) {
 
 }  // namespace
 
+bool HasFeatures(const BoardPicture& picture) {
+  return picture.features &&
+         (!picture.features->holes.empty() || !picture.features->supports.empty());
+}
+
 MapLayout::MapLayout(const BoardPicture& picture, int noteLines) : extent_(ExtentOf(picture)) {
   const double w = extent_.maxX - extent_.minX;
   const double h = extent_.maxY - extent_.minY;
@@ -49,8 +54,10 @@ MapLayout::MapLayout(const BoardPicture& picture, int noteLines) : extent_(Exten
   viewHeight_ = h * scale_;
   column_ = std::max(viewWidth_, kMinColumn);
   legendTop_ = kViewTop + viewHeight_ + kLegendGap;
+  if (HasFeatures(picture)) legendRows_ = 3;
   width_ = 2 * kMargin + 2 * column_ + kColumnGap;
-  height_ = legendTop_ + kLegendRow + kSwatch + kNoteLine / 2 + noteLines * kNoteLine + kMargin;
+  height_ = legendTop_ + (legendRows_ - 1) * kLegendRow + kSwatch + kNoteLine / 2 +
+            noteLines * kNoteLine + kMargin;
 }
 
 double MapLayout::ColumnLeft(int side) const {
@@ -78,8 +85,14 @@ MapRect MapLayout::UnexaminedSwatch() const {
   return {left, legendTop_ + kLegendRow, left + kSwatch, legendTop_ + kLegendRow + kSwatch};
 }
 
+MapRect MapLayout::FeatureSwatch(int index) const {
+  const double left = kMargin + kLegendLead + 2 * index * kLegendEntry;
+  const double top = legendTop_ + 2 * kLegendRow;
+  return {left, top, left + kSwatch, top + kSwatch};
+}
+
 double MapLayout::NotesBaseline(int line) const {
-  return legendTop_ + kLegendRow + kSwatch + kNoteLine * (line + 1);
+  return legendTop_ + (legendRows_ - 1) * kLegendRow + kSwatch + kNoteLine * (line + 1);
 }
 
 }  // namespace tqs::cli

@@ -7,6 +7,9 @@
 
 namespace tqs::cli {
 
+// Whether the picture has holes or supports of a board model to draw.
+bool HasFeatures(const BoardPicture& picture);
+
 // Canvas coordinates are SVG pixels, y pointing down. Both views share one scale; the bottom view
 // shows the board seen from below, turned over about its y axis, so x runs mirrored.
 class MapLayout {
@@ -40,6 +43,9 @@ class MapLayout {
   MapRect Swatch(int severity) const;
   // The swatch of the parts the run did not examine, on a legend row of its own.
   MapRect UnexaminedSwatch() const;
+  // The swatches of the board model's supports (0) and holes (1), on a legend row of their own
+  // that only a picture with a board model has.
+  MapRect FeatureSwatch(int index) const;
   double LegendTop() const { return legendTop_; }
   double NotesBaseline(int line) const;
   double Width() const { return width_; }
@@ -54,6 +60,8 @@ class MapLayout {
   double viewHeight_ = 0;
   double column_ = 0;
   double legendTop_ = 0;
+  // The legend's rows: the severities, the parts not examined, and the board model's features.
+  int legendRows_ = 2;
   double width_ = 0;
   double height_ = 0;
 };

@@ -34,6 +34,12 @@ inline constexpr std::string_view kUnexaminedFill = "#ffffff";
 inline constexpr std::string_view kUnexaminedOutline =
     " stroke-width=\"1.5\" stroke-dasharray=\"4 3\"";
 
+// The board model's supports, a cool blue apart from every severity and from the board, and its
+// holes, punched white through board and support alike.
+inline constexpr std::string_view kSupportFill = "#7f9fd0";
+inline constexpr std::string_view kSupportStroke = "#1f3f73";
+inline constexpr std::string_view kHoleFill = "#ffffff";
+
 // A severity outside 0 to 3 (only a hand-edited failed-parts file holds one) is drawn as "none".
 inline const SeverityStyle& StyleOf(int severity) {
   const bool known = severity >= 0 && severity < static_cast<int>(kSeverityStyles.size());

@@ -11,6 +11,7 @@
 #include "boardmap/severity_palette.h"
 #include "boardmap/xml_text.h"
 #include "verdicts/part_status.h"
+#include "verdicts/verdicts.h"
 
 namespace tqs::cli {
 
@@ -180,6 +181,57 @@ std::optional<MapRect> Frame(const BoardPicture& picture) {
   return box;
 }
 
+std::string Millimetres(double v) { return NumberText(v) + " mm"; }
+
+void WriteCircle(std::ostream& out, const MapLayout& layout, int side, MapPoint centre,
+                 double diameter, std::string_view fill) {
+  const MapPoint c = layout.ToCanvas(side, centre);
+  const MapPoint edge = layout.ToCanvas(side, {centre.x + diameter / 2, centre.y});
+  out << "<circle cx=\"" << Px(c.x) << "\" cy=\"" << Px(c.y) << "\" r=\""
+      << Px(std::abs(edge.x - c.x)) << "\" fill=\"" << fill << "\" stroke=\"" << kSupportStroke
+      << "\" stroke-width=\"1.5\"/>\n";
+}
+
+// The board model's supports, then its holes through them, under the parts: a part on a support
+// stays in sight.
+void WriteFeatures(std::ostream& out, const BoardPicture& picture, const MapLayout& layout,
+                   int side) {
+  if (!HasFeatures(picture)) return;
+  out << "<g class=\"board-model\">\n";
+  for (const BoardSupport& s : picture.features->supports) {
+    out << "<g class=\"support\" data-support=\"" << EscapeXml(s.name) << "\">\n<title>";
+    if (s.corners.empty()) {
+      out << EscapeXml(s.name + ": clamped ring of " + Millimetres(s.diameter) + " round hole " +
+                       std::to_string(s.hole));
+    } else {
+      out << EscapeXml(s.name + ": clamped pad");
+    }
+    out << "</title>\n";
+    if (s.corners.empty()) {
+      WriteCircle(out, layout, side, s.centre, s.diameter, kSupportFill);
+    } else {
+      out << "<polygon points=\"";
+      for (std::size_t i = 0; i < s.corners.size(); ++i) {
+        const MapPoint p = layout.ToCanvas(side, s.corners[i]);
+        out << (i == 0 ? "" : " ") << Px(p.x) << ',' << Px(p.y);
+      }
+      out << "\" fill=\"" << kSupportFill << "\" stroke=\"" << kSupportStroke
+          << "\" stroke-width=\"1.5\"/>\n";
+    }
+    out << "</g>\n";
+  }
+  for (std::size_t i = 0; i < picture.features->holes.size(); ++i) {
+    const BoardHole& h = picture.features->holes[i];
+    out << "<g class=\"hole\" data-hole=\"" << i + 1 << "\">\n<title>"
+        << EscapeXml("hole " + std::to_string(i + 1) + ": " + Millimetres(h.diameter) + " at " +
+                     Coordinates(h.centre.x, h.centre.y))
+        << "</title>\n";
+    WriteCircle(out, layout, side, h.centre, h.diameter, kHoleFill);
+    out << "</g>\n";
+  }
+  out << "</g>\n";
+}
+
 void WriteSide(std::ostream& out, const BoardPicture& picture, const MapLayout& layout, int side) {
   const MapRect view = layout.View(side);
   out << "<g class=\"side\" data-side=\"" << SideName(side) << "\">\n";
@@ -212,6 +264,7 @@ void WriteSide(std::ostream& out, const BoardPicture& picture, const MapLayout& 
               std::string(corner) + (mirrored ? "start\"" : "end\""),
               Coordinates(frame->maxX, frame->minY));
   }
+  WriteFeatures(out, picture, layout, side);
 
   std::vector<const MapPart*> parts;
   for (const MapPart& part : picture.parts) {
@@ -263,6 +316,22 @@ std::string PartCount(int count) {
   return std::to_string(count) + (count == 1 ? " part" : " parts");
 }
 
+void WriteFeatureLegend(std::ostream& out, const BoardPicture& picture, const MapLayout& layout) {
+  const std::size_t supports = picture.features->supports.size();
+  const std::size_t holes = picture.features->holes.size();
+  const MapRect support = layout.FeatureSwatch(0);
+  const MapRect hole = layout.FeatureSwatch(1);
+  out << "<rect x=\"" << Px(support.minX) << "\" y=\"" << Px(support.minY) << "\" width=\""
+      << MapLayout::kSwatch << "\" height=\"" << MapLayout::kSwatch << "\" fill=\"" << kSupportFill
+      << "\" stroke=\"" << kSupportStroke << "\" stroke-width=\"1.5\"/>\n";
+  WriteText(out, {support.maxX + 6, support.maxY - 4}, 13, "",
+            "support, clamped (" + std::to_string(supports) + ")");
+  out << "<circle cx=\"" << Px((hole.minX + hole.maxX) / 2) << "\" cy=\""
+      << Px((hole.minY + hole.maxY) / 2) << "\" r=\"" << MapLayout::kSwatch / 2 << "\" fill=\""
+      << kHoleFill << "\" stroke=\"" << kSupportStroke << "\" stroke-width=\"1.5\"/>\n";
+  WriteText(out, {hole.maxX + 6, hole.maxY - 4}, 13, "", "hole (" + std::to_string(holes) + ")");
+}
+
 void WriteLegend(std::ostream& out, const BoardPicture& picture, const MapLayout& layout) {
   std::array<int, 4> counts{};
   int unexamined = 0;
@@ -292,6 +361,7 @@ void WriteLegend(std::ostream& out, const BoardPicture& picture, const MapLayout
       << kUnexaminedFill << "\" stroke=\"" << kPartStroke << '"' << kUnexaminedOutline << "/>\n";
   WriteText(out, {box.maxX + 6, box.maxY - 4}, 13, "",
             "not examined by the run (" + PartCount(unexamined) + "; the tooltip says why)");
+  if (HasFeatures(picture)) WriteFeatureLegend(out, picture, layout);
   out << "</g>\n";
 }
 

@@ -15,7 +15,6 @@ namespace tqs::cli {
 namespace {
 
 using files::kBoardDeck;
-using files::kBoardGeometry;
 constexpr std::string_view kMesh = files::kBoardMesh;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -95,18 +94,6 @@ void ReadDeck(const std::string& path, BoardSummary& s) {
   }
 }
 
-// The geometry names each hole's circle "// hole N" before it.
-void ReadHoles(const std::string& path, BoardSummary& s) {
-  LineReader reader;
-  if (!reader.Open(path)) return;
-  std::string_view line;
-  int holes = 0;
-  while (reader.Next(line) == LineReader::Status::Line) {
-    if (line.starts_with("// hole ")) ++holes;
-  }
-  if (!reader.Failed()) s.holes = holes;
-}
-
 // The element lines of every *ELEMENT block; a line that ends in a comma goes on in the next.
 void ReadMesh(const std::string& path, BoardSummary& s) {
   LineReader reader;
@@ -141,7 +128,6 @@ BoardSummary ReadBoardSummary(const std::string& dir, const std::string& simplif
   ReadBoardLine(simplifiedBBoxFile, s);
   ReadNodeCount(modelFile, s);
   ReadDeck(JoinPath(dir, kBoardDeck), s);
-  if (!s.material.empty()) ReadHoles(JoinPath(dir, kBoardGeometry), s);
   ReadMesh(JoinPath(dir, kMesh), s);
   return s;
 }

@@ -1,6 +1,7 @@
 // The facts of the report's first page that describe the board and its mesh, read from the
 // analysis directory: the simplified bounding-box file's board line, the model file's node count
-// and, when tqs model wrote the board model there, its material, supports and holes.
+// and, when tqs model wrote the board model there, its material and number of supports (the
+// holes and the supports' shapes come with the board map's picture).
 #pragma once
 
 #include <optional>
@@ -14,9 +15,9 @@ struct BoardSummary {
   // The board line's box, in the model's mm.
   std::optional<double> width, length;
   std::optional<double> thickness;
-  // From DIR/board.inp and DIR/board.geo; empty when there is no board model.
+  // From DIR/board.inp; empty when there is no board model.
   std::string material;
-  std::optional<int> supports, holes;
+  std::optional<int> supports;
   // The count on the model file's first line.
   std::optional<long long> nodes;
   // From DIR/mesh.inp when a mesh is kept there: its solid elements and their types.

@@ -1,10 +1,14 @@
 // The HTML text of the run report.
 #include "report/html_report.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "boardmap/severity_palette.h"
 #include "boardmap/svg_writer.h"
@@ -109,10 +113,9 @@ std::string MethodText(const RunReport& r) {
     text += (text.empty() ? "" : "; ") + p.name + " " + p.value;
     if (!p.source.empty()) text += " (" + p.source + ")";
   }
-  return text.empty() ? std::string(kNotRecorded) +
-                            ": tqs run DIR --report FILE writes a report "
-                            "that lists them"
-                      : text;
+  if (r.fromRun) return text.empty() ? std::string(kNotRecorded) : text;
+  return text + (text.empty() ? "" : "; ") + "the board thickness, epsilon and sensitivity are " +
+         std::string(kNotRecorded) + ": tqs run DIR --report FILE writes a report that lists them";
 }
 
 // "2 failed, 3 passed, 1 not examined", and the other states only when a part is in them.
@@ -130,6 +133,70 @@ std::string CountsText(const RunReport& r) {
   return text;
 }
 
+// Diameters in increasing order: "3.2 mm", "3.2 and 4 mm", "2.5, 3.2 and 4 mm".
+std::string DiametersText(std::vector<double> diameters) {
+  std::sort(diameters.begin(), diameters.end());
+  diameters.erase(std::unique(diameters.begin(), diameters.end()), diameters.end());
+  std::string text;
+  for (std::size_t i = 0; i < diameters.size(); ++i) {
+    if (i > 0) text += i + 1 == diameters.size() ? " and " : ", ";
+    text += NumberText(diameters[i]);
+  }
+  return text + " mm";
+}
+
+// "4 supports (4 rings round holes), 4 holes of 3.2 mm": the deck's count of supports, and of
+// the geometry what kind each is; a support the geometry does not draw (along an edge of the
+// outline) is counted apart.
+std::string SupportsText(int supports, const std::optional<BoardFeatures>& features) {
+  std::string text = Plural(static_cast<std::size_t>(supports), "support", "supports");
+  if (!features) return text + ", holes not known (no board geometry)";
+  std::size_t rings = 0, pads = 0;
+  std::vector<double> ringDiameters, holeDiameters;
+  for (const BoardSupport& s : features->supports) {
+    if (s.corners.empty()) {
+      ++rings;
+      ringDiameters.push_back(s.diameter);
+    } else {
+      ++pads;
+    }
+  }
+  std::vector<std::string> kinds;
+  if (rings > 0) {
+    kinds.push_back(Plural(rings, "ring", "rings") + " of " + DiametersText(ringDiameters) +
+                    " round " + (rings == 1 ? "a hole" : "holes"));
+  }
+  if (pads > 0) kinds.push_back(Plural(pads, "pad", "pads"));
+  const auto drawn = static_cast<int>(rings + pads);
+  if (supports > drawn) {
+    kinds.push_back(Plural(static_cast<std::size_t>(supports - drawn), "other", "others") +
+                    ", not drawn (along the outline)");
+  }
+  if (!kinds.empty()) {
+    text += " (";
+    for (std::size_t i = 0; i < kinds.size(); ++i) text += (i == 0 ? "" : ", ") + kinds[i];
+    text += ')';
+  }
+  for (const BoardHole& h : features->holes) holeDiameters.push_back(h.diameter);
+  text += ", " + Plural(features->holes.size(), "hole", "holes");
+  if (!holeDiameters.empty()) text += " of " + DiametersText(holeDiameters);
+  return text;
+}
+
+// The mass that the base motion moves, as the solver's effective masses sum it up.
+std::string MassText(const RunReport& r) {
+  if (!r.participation) {
+    return "not recorded: the analysis directory holds no modal participation data "
+           "(modal_participation.txt, which tqs solve writes)";
+  }
+  std::ostringstream grams;
+  grams.precision(4);
+  grams << r.participation->totalMass * 1e6;
+  return grams.str() +
+         " g of board and parts, the mass the base motion moves (the total effective mass the "
+         "solver found, in modal_participation.txt; what the supports hold is left out)";
+}
+
 void WriteFact(std::ostream& out, std::string_view name, const std::string& value,
                std::string_view cls = "") {
   out << "<tr><th scope=\"row\">" << name << "</th><td";
@@ -145,11 +212,8 @@ void WriteFacts(std::ostream& out, const RunReport& r) {
   WriteFact(out, "Board", BoardText(b));
   WriteFact(out, "Material", b.material.empty() ? std::string(kNoModel) : b.material);
   WriteFact(out, "Supports and holes",
-            b.supports
-                ? Plural(static_cast<std::size_t>(*b.supports), "support", "supports") +
-                      (b.holes ? ", " + Plural(static_cast<std::size_t>(*b.holes), "hole", "holes")
-                               : std::string(", holes not known"))
-                : std::string(kNoModel));
+            b.supports ? SupportsText(*b.supports, r.picture.features) : std::string(kNoModel));
+  WriteFact(out, "Mass", MassText(r));
   WriteFact(out, "Mesh", MeshText(b));
   WriteFact(out, "Analysis",
             (r.analysis.empty() ? std::string("not known") : r.analysis) + ", " +

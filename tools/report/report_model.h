@@ -11,6 +11,7 @@
 #include "boardmap/board_picture.h"
 #include "report/board_summary.h"
 #include "tqsolver/life.h"
+#include "tqsolver/modal_participation.h"
 #include "verdicts/verdicts.h"
 
 namespace tqs::cli {
@@ -93,6 +94,8 @@ struct RunReport {
   std::vector<FileRow> results;
   // The last life calculation's results, when the directory holds them (tqs life).
   std::optional<LifeResults> life;
+  // The solver's participation factors and effective masses, when the directory holds them.
+  std::optional<TQS_ModalParticipation> participation;
 };
 
 }  // namespace tqs::cli

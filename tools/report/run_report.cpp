@@ -69,23 +69,54 @@ std::vector<ModeRow> ModesOf(const BoardPicture& picture) {
   return modes;
 }
 
+// The report's name of a method setting of the summary log.
+std::string MethodName(const std::string& setting) {
+  if (setting == "tilt_plane") return "Tilt planes";
+  if (setting == "node_owner") return "Node owner";
+  if (setting == "stress_measure") return "Stress measure";
+  return setting;
+}
+
 MapMessage MessageOf(const TQS_Diagnostic& d) {
   const auto kind =
       d.level == TQS_Diagnostic::Error ? MapMessage::Kind::Error : MapMessage::Kind::Warning;
   return {kind, d.file, d.line, d.message};
 }
 
-// After the fact only the summary log tells the analysis; the other settings of the run are
-// recorded nowhere in the directory.
+// After the fact the summary log tells the analysis and the method settings in which its run
+// differed from the standard analysis; the other settings of the run are recorded nowhere in the
+// directory.
 std::vector<ParameterRow> SettingsAfterTheFact(const RunReport& report) {
   constexpr const char* kNotRecorded = "not recorded in the analysis directory";
-  return {
+  std::vector<ParameterRow> rows = {
       {"Analysis", "", report.analysis.empty() ? "not known" : report.analysis, "",
        report.analysis.empty() ? "no run summary log names it" : "run summary log"},
       {"Board thickness", "", kNotRecorded, "", ""},
       {"Solver epsilon", "", kNotRecorded, "", ""},
       {"Sensitivity", "", kNotRecorded, "", ""},
   };
+  for (const auto& [setting, value] : report.picture.methods) {
+    rows.push_back({MethodName(setting), "", value, "", "run summary log"});
+  }
+  // A finished run records every method in which it differs from the standard one, so one that
+  // records none ran the standard methods.
+  if (!report.analysis.empty() && report.picture.methods.empty()) {
+    rows.push_back({"Methods", "", "standard", "", "the run summary log names no other"});
+  }
+  return rows;
+}
+
+void ReadParticipation(RunReport& report, MapOutcome& outcome) {
+  const std::string path = JoinPath(report.dir, TQS_ModalParticipationFileName);
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return;
+  TQS_FileError error;
+  report.participation = TQS_ReadModalParticipation(path, error);
+  if (!report.participation) {
+    outcome.messages.push_back({MapMessage::Kind::Warning, error.file, error.line,
+                                error.message + "; the report shows no mass and no mode's share "
+                                                "of it"});
+  }
 }
 
 void Fail(MapOutcome& outcome, const std::string& file, std::string text) {
@@ -146,6 +177,7 @@ MapOutcome GatherRunReport(const ReportRequest& request, RunReport& report) {
     report.life = ReadLifeResults(report.dir);
     for (const TQS_Diagnostic& d : capture.Take()) outcome.messages.push_back(MessageOf(d));
   }
+  ReadParticipation(report, outcome);
   report.readMessages = outcome.messages;
   return outcome;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -56,6 +57,49 @@ mode 3, 410.6 Hz: medium</title>
   EXPECT_THAT(run.svg, HasSubstr("<title>C4 (FP-4), top side: none, no failing mode</title>"));
   EXPECT_THAT(run.svg,
               HasSubstr("<title>B5 (FP-5), bottom side: high\nmode 1, 152.3 Hz: high</title>"));
+}
+
+// With the board model's geometry in the directory, its holes and supports are drawn under the
+// parts on both sides, the bottom view mirrored. The views of the 100 x 40 board show x and y
+// from -3 to 103 and 43 at 520 / 106 px per mm; the top view starts at x 24, the bottom view's
+// x = 103 at 584, both at y 100.
+TEST(BoardMapSvg, HolesAndSupportsOfTheBoardModelAreDrawnOnBothSides) {
+  TempDir temp;
+  const std::string dir = BoardCopy(temp);
+  tqs_test::WriteFile(tqs::JoinPath(dir, "board.geo"), tqs_test::kBoardModelGeometry);
+  const MapRun run = MapOf(dir);
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  const std::string ring = R"(<g class="support" data-support="SUPPORT_1">
+<title>SUPPORT_1: clamped ring of 8 mm round hole 1</title>
+<circle cx="%X" cy="163.77" r="19.62" fill="#7f9fd0" stroke="#1f3f73" stroke-width="1.5"/>
+</g>
+<g class="hole" data-hole="1">
+<title>hole 1: 4 mm at (90, 30)</title>
+<circle cx="%X" cy="163.77" r="9.81" fill="#ffffff" stroke="#1f3f73" stroke-width="1.5"/>
+</g>
+</g>
+)";
+  const auto at = [&](const char* x) { return std::regex_replace(ring, std::regex("%X"), x); };
+  EXPECT_THAT(run.svg, HasSubstr(at("480.23")));
+  EXPECT_THAT(run.svg, HasSubstr(at("647.77")));
+  EXPECT_THAT(run.svg, HasSubstr(R"(<g class="support" data-support="SUPPORT_2">
+<title>SUPPORT_2: clamped pad</title>
+<polygon points="43.62,222.64 53.43,222.64 53.43,203.02 43.62,203.02" fill="#7f9fd0" stroke="#1f3f73" stroke-width="1.5"/>
+</g>
+)"));
+  EXPECT_THAT(
+      run.svg,
+      HasSubstr(
+          R"(<polygon points="1084.38,222.64 1074.57,222.64 1074.57,203.02 1084.38,203.02" fill="#7f9fd0")"));
+  // Under the parts of each side, so that none is hidden.
+  EXPECT_LT(run.svg.find("class=\"board-model\""), run.svg.find("class=\"part\""));
+  EXPECT_THAT(run.svg, HasSubstr(">support, clamped (2)</text>"));
+  EXPECT_THAT(run.svg, HasSubstr(">hole (1)</text>"));
+
+  // Without the geometry the map has no such row.
+  const MapRun bare = MapOf(CopyOf(fs::path(TQS_TEST_DATA_DIR) / "map" / "board", temp, "bare"));
+  EXPECT_THAT(bare.svg, Not(HasSubstr("board-model")));
+  EXPECT_THAT(bare.svg, Not(HasSubstr("hole (")));
 }
 
 TEST(BoardMapSvg, TitleNamesTheDirectoryTheAnalysisAndTheModes) {

@@ -14,7 +14,7 @@ using tqs::cli::ReadBoardSummary;
 using tqs_test::TempDir;
 
 // The screwed example's directory holds the board model tqs model wrote: its deck names four
-// supports and the board's material, its geometry four holes.
+// supports and the board's material.
 TEST(BoardSummary, ReadsTheBoardLineTheModelFileAndTheBoardModel) {
   TempDir temp;
   const std::filesystem::path dir = temp.path() / "analysis";
@@ -27,7 +27,6 @@ TEST(BoardSummary, ReadsTheBoardLineTheModelFileAndTheBoardModel) {
   EXPECT_EQ(s.thickness, 1.6);
   EXPECT_EQ(s.material, "FR4");
   EXPECT_EQ(s.supports, 4);
-  EXPECT_EQ(s.holes, 4);
   EXPECT_EQ(s.nodes, 6934);
   // tqs solve keeps no mesh in the directory.
   EXPECT_FALSE(s.elements.has_value());
@@ -64,7 +63,6 @@ TEST(BoardSummary, WhatTheFilesDoNotGiveStaysEmpty) {
     EXPECT_EQ(s.nodes, 3);
     EXPECT_EQ(s.material, "");
     EXPECT_FALSE(s.supports.has_value());
-    EXPECT_FALSE(s.holes.has_value());
   }
 }
 

@@ -76,11 +76,16 @@ TEST(ReportCommand, TheSummarySaysWhatWasAnalysedHowAndWithWhatOutcome) {
                 "</td></tr>\n<tr><th scope=\"row\">Material</th><td>" +
                 noModel + "</td></tr>\n<tr><th scope=\"row\">Supports and holes</th><td>" +
                 noModel +
-                "</td></tr>\n<tr><th scope=\"row\">Mesh</th><td>4 nodes; elements and element "
+                "</td></tr>\n<tr><th scope=\"row\">Mass</th><td>not recorded: the analysis "
+                "directory holds no modal participation data (modal_participation.txt, which tqs "
+                "solve writes)</td></tr>\n"
+                "<tr><th scope=\"row\">Mesh</th><td>4 nodes; elements and element "
                 "type not recorded in the analysis directory</td></tr>\n"
                 "<tr><th scope=\"row\">Analysis</th><td>stress, 3 modes</td></tr>\n"
-                "<tr><th scope=\"row\">Method settings</th><td>not recorded in the analysis "
-                "directory: tqs run DIR --report FILE writes a report that lists them</td></tr>\n"
+                "<tr><th scope=\"row\">Method settings</th><td>Methods standard (the run summary "
+                "log names no other); the board thickness, epsilon and sensitivity are not "
+                "recorded in the analysis directory: tqs run DIR --report FILE writes a report "
+                "that lists them</td></tr>\n"
                 "<tr><th scope=\"row\">Parts</th><td class=\"counts\">6 failed, 0 passed, 0 not "
                 "examined, 1 not failed</td></tr>\n"));
   EXPECT_TRUE(std::regex_search(
@@ -98,11 +103,32 @@ TEST(ReportCommand, TheSummarySaysWhatWasAnalysedHowAndWithWhatOutcome) {
   const std::string page = ReadFile(tqs::JoinPath(screwed, "report.html"));
   EXPECT_THAT(page, HasSubstr("<td>board, 120 \xc3\x97 90 mm, 1.6 mm thick</td>"));
   EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Material</th><td>FR4</td>"));
-  EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Supports and holes</th><td>4 supports, 4 holes"
-                              "</td>"));
+  EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Supports and holes</th><td>4 supports (4 rings "
+                              "of 7 mm round holes), 4 holes of 3.2 mm</td>"));
+  // 5.3727506e-05 t in the example's modal_participation.txt.
+  EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Mass</th><td>53.73 g of board and parts, the "
+                              "mass the base motion moves (the total effective mass the solver "
+                              "found, in modal_participation.txt; what the supports hold is left "
+                              "out)</td>"));
   EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Mesh</th><td>6934 nodes, 1 element (C3D8I)</td>"));
   EXPECT_THAT(page, HasSubstr("<td class=\"counts\">0 failed, 0 passed, 0 not examined, "
                               "10 no verdict</td>"));
+}
+
+// After the fact the method settings come from the summary log's last finished run, which names
+// those in which it differs from the standard analysis.
+TEST(ReportCommand, TheMethodsOfTheLastRunAreReadFromTheSummaryLog) {
+  TempDir temp;
+  const std::string dir = (temp.path() / "screwed").string();
+  tqs_test::CopyExample("screwed/analysis", dir);
+  ASSERT_EQ(RunTqs({"run", dir, "--analysis", "transition", "--tilt-plane", "fit"}).status, 0);
+  ASSERT_EQ(RunTqs({"report", dir}).status, 0);
+  EXPECT_THAT(ReadFile(tqs::JoinPath(dir, "report.html")),
+              HasSubstr("<th scope=\"row\">Method settings</th><td>Tilt planes fit (run summary "
+                        "log); the board thickness, epsilon and sensitivity are not recorded"));
+  EXPECT_THAT(ReadFile(tqs::JoinPath(dir, "report.html")),
+              HasSubstr("<tr><td>Tilt planes</td><td></td><td>fit</td><td></td><td>run summary "
+                        "log</td></tr>"));
 }
 
 TEST(ReportCommand, EveryTextFromTheFilesIsEscaped) {
