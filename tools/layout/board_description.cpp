@@ -301,6 +301,21 @@ void ReadHoles(const toml::node* node, Table& top, BoardDescription& d, const st
   });
 }
 
+// The faces a pad, point or ring holds: "bottom" (the default), "top" or "both".
+void ReadFaces(Table& s, Support& support) {
+  const auto faces = s.String("faces", "bottom");
+  if (!faces) return;
+  if (*faces == "bottom") {
+    support.faces = Support::Faces::Bottom;
+  } else if (*faces == "top") {
+    support.faces = Support::Faces::Top;
+  } else if (*faces == "both") {
+    support.faces = Support::Faces::Both;
+  } else {
+    s.Error("faces", "'" + *faces + "' is not bottom, top or both");
+  }
+}
+
 void ReadSupports(const toml::node* node, Table& top, BoardDescription& d, const std::string& path,
                   Findings& findings) {
   const toml::array* supports = node ? node->as_array() : nullptr;
@@ -330,13 +345,15 @@ void ReadSupports(const toml::node* node, Table& top, BoardDescription& d, const
       } else {
         s.Error("rectangle", "missing; a pad needs rectangle = [X0, Y0, X1, Y1]");
       }
-      s.CheckUnknownKeys("a pad holds type and rectangle");
+      ReadFaces(s, support);
+      s.CheckUnknownKeys("a pad holds type, rectangle and faces");
     } else if (*kind == "point") {
       support.kind = Support::Kind::Point;
       const auto x = s.Any("x");
       const auto y = s.Any("y");
       const auto size = s.Positive("size", 1.0);
-      s.CheckUnknownKeys("a point support holds type, x, y and size");
+      ReadFaces(s, support);
+      s.CheckUnknownKeys("a point support holds type, x, y, size and faces");
       if (x && y && size) {
         support.area = Rectangle(*x - *size / 2, *y - *size / 2, *x + *size / 2, *y + *size / 2);
         inside(support.area, "x");
@@ -350,7 +367,8 @@ void ReadSupports(const toml::node* node, Table& top, BoardDescription& d, const
           },
           "the number of one of the holes (1 for the first)");
       const auto dia = s.Positive("diameter");
-      s.CheckUnknownKeys("a ring holds type, hole and diameter");
+      ReadFaces(s, support);
+      s.CheckUnknownKeys("a ring holds type, hole, diameter and faces");
       if (hole && dia) {
         support.hole = static_cast<int>(*hole) - 1;
         support.diameter = *dia;
@@ -371,6 +389,11 @@ void ReadSupports(const toml::node* node, Table& top, BoardDescription& d, const
           "edge", std::nullopt, [&](double v) { return v >= 1 && v <= n && v == std::floor(v); },
           "the number of a side of the outline (1: from its first point to its second)");
       const auto hold = s.String("hold", "clamped");
+      if (s.Get("faces")) {
+        s.Error("faces",
+                "an edge support holds its side of the outline through the board; faces "
+                "is for a pad, a point or a ring");
+      }
       s.CheckUnknownKeys("an edge support holds type, edge and hold");
       if (edge) support.edge = static_cast<int>(*edge) - 1;
       if (hold && *hold == "simple") {
@@ -394,6 +417,50 @@ void ReadSupports(const toml::node* node, Table& top, BoardDescription& d, const
     }
     d.supports.push_back(std::move(support));
   });
+}
+
+// The element sizes and type, and where the mesh is refined. Needs the thickness read.
+void ReadMesh(Table& mesh, BoardDescription& d) {
+  if (const auto v = mesh.Positive("size", d.meshSize)) d.meshSize = *v;
+  if (const auto v = mesh.Positive("part_size", d.partMeshSize)) d.partMeshSize = *v;
+  if (const auto v = mesh.String("element", d.element)) {
+    if (IsKnownElement(*v)) {
+      d.element = *v;
+    } else {
+      mesh.Error("element", "'" + *v + "' is not C3D8I or C3D20R");
+    }
+  }
+  const auto layers = [&](std::string_view key, std::optional<double> fallback) {
+    return mesh.Number(
+        key, fallback, [](double v) { return v >= 1 && v <= kMaxLayers && v == std::floor(v); },
+        ("a whole number of element layers from 1 to " + std::to_string(kMaxLayers)).c_str());
+  };
+  MeshRefinement& r = d.refinement;
+  if (const auto v = layers("board_layers", r.boardLayers)) r.boardLayers = static_cast<int>(*v);
+  if (mesh.Get("part_layers")) {
+    if (const auto v = layers("part_layers", std::nullopt)) r.partLayers = static_cast<int>(*v);
+  }
+  if (mesh.Get("near_size")) {
+    r.nearSize = mesh.Positive("near_size");
+    if (r.nearSize && *r.nearSize >= d.meshSize) {
+      mesh.Error("near_size", Text(*r.nearSize) + " is not smaller than the size " +
+                                  Text(d.meshSize) +
+                                  " away from the parts; it would refine nothing");
+    }
+  }
+  // The disturbance of a bonded body's edge fades over a few board thicknesses.
+  const double reach = 3.0 * (d.thickness > 0 ? d.thickness : 1.0);
+  if (mesh.Get("near_distance")) {
+    if (const auto v = mesh.Positive("near_distance")) r.nearDistance = *v;
+    if (!r.nearSize) {
+      mesh.Error("near_distance", "there is no near_size for it to hold");
+    }
+  } else {
+    r.nearDistance = reach;
+  }
+  mesh.CheckUnknownKeys(
+      "the mesh holds size, part_size, element, board_layers, part_layers, near_size and "
+      "near_distance");
 }
 
 }  // namespace
@@ -439,16 +506,7 @@ std::optional<BoardDescription> ReadBoardDescription(const std::string& path, Fi
       top.Error("mesh", "is not a table");
     } else {
       Table mesh(*n->as_table(), "mesh", path, findings);
-      if (const auto v = mesh.Positive("size", d.meshSize)) d.meshSize = *v;
-      if (const auto v = mesh.Positive("part_size", d.partMeshSize)) d.partMeshSize = *v;
-      if (const auto v = mesh.String("element", d.element)) {
-        if (IsKnownElement(*v)) {
-          d.element = *v;
-        } else {
-          mesh.Error("element", "'" + *v + "' is not C3D8I or C3D20R");
-        }
-      }
-      mesh.CheckUnknownKeys("the mesh holds size, part_size and element");
+      ReadMesh(mesh, d);
     }
   }
   if (const toml::node* n = top.Get("analysis")) {

@@ -86,13 +86,14 @@ SolveOutcome SolveBoard(const SolveOptions& options) {
   const fs::path gmshLog = dir / kGmshLog;
   const fs::path rawMesh = scratch.Path() / "gmsh.inp";
   std::string error;
-  const int gmshStatus =
-      RunChild({*gmsh,
-                {fs::absolute(geometry).string(), "-3", "-format", "inp", "-o", rawMesh.string()},
-                scratch.Path(),
-                gmshLog,
-                {{"OMP_NUM_THREADS", std::to_string(options.solverThreads)}}},
-               error);
+  const std::string threads = std::to_string(options.solverThreads);
+  const int gmshStatus = RunChild({*gmsh,
+                                   {fs::absolute(geometry).string(), "-3", "-nt", threads,
+                                    "-format", "inp", "-o", rawMesh.string()},
+                                   scratch.Path(),
+                                   gmshLog,
+                                   {{"OMP_NUM_THREADS", threads}}},
+                                  error);
   if (gmshStatus != 0 || !fs::is_regular_file(rawMesh)) {
     return fail(
         SolveOutcome::Failure::Tool,
@@ -115,7 +116,6 @@ SolveOutcome SolveBoard(const SolveOptions& options) {
   tell("solving " + std::to_string(mesh.nodes) + " nodes, " + std::to_string(mesh.elements) +
        " elements with ccx");
   const fs::path ccxLog = dir / kCcxLog;
-  const std::string threads = std::to_string(options.solverThreads);
   const int ccxStatus =
       RunChild({*ccx,
                 {"-i", std::string(kDeckJob)},

@@ -9,10 +9,15 @@
 
 namespace tqs::layout {
 
+// Threads of gmsh and ccx: modest by default, since machines with two cores are common and
+// ccx's frequency step gains little past two.
+inline constexpr int kDefaultSolveThreads = 2;
+inline constexpr int kMaxSolveThreads = 64;
+
 struct SolveOptions {
   std::string dir;
-  // Threads of ccx's equation solver; more than two gave wrong mode shapes with ccx 2.20.
-  int solverThreads = 2;
+  // Threads of gmsh's mesher and of ccx (its equation solver and its OpenMP loops).
+  int solverThreads = kDefaultSolveThreads;
   // Told each step as it starts.
   std::function<void(std::string_view)> progress;
 };

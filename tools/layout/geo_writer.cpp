@@ -13,8 +13,9 @@ namespace {
 // Every footprint gets at least this many elements along each side, so that mesh nodes lie
 // strictly inside it both on the board face and on the part's top.
 constexpr int kMinElements = 3;
-// Part bodies get one layer of elements per this height.
-constexpr double kLayerHeight = 4.0;
+// The gmsh constant that refines the whole model: every element size is divided by it (gmsh's
+// mesh size factor) and every count of elements written in the geometry multiplied by it.
+constexpr const char* kRefine = "refine";
 
 class GeoBuilder {
  public:
@@ -107,9 +108,60 @@ int Divisions(double length, double lc) {
   return std::max(kMinElements, static_cast<int>(std::ceil(length / lc)));
 }
 
-// Rounds halves to even, so that a body of 2, 10 or 18 mm gets the layers it always had.
-int Layers(double height) {
-  return std::max(1, static_cast<int>(std::nearbyint(height / kLayerHeight)));
+// A count of elements as the geometry writes it: refined with the model.
+std::string Refined(int count) { return "Ceil(" + std::to_string(count) + " * " + kRefine + ")"; }
+
+// The layers of a body of this height: part_layers, or one per kBodyLayerHeight, rounding halves
+// to even so that a body of 2, 10 or 18 mm gets the layers it always had.
+int BodyLayers(const MeshRefinement& r, double height) {
+  if (r.partLayers) return *r.partLayers;
+  return std::max(1, static_cast<int>(std::nearbyint(height / kBodyLayerHeight)));
+}
+
+// The element size in the footprints: part_size, or near_size where that is finer, so that the
+// footprints' edges are divided as finely as the face round them.
+double FootprintSize(const BoardDescription& board) {
+  const auto& near = board.refinement.nearSize;
+  return near ? std::min(board.partMeshSize, *near) : board.partMeshSize;
+}
+
+// The size field of the board face round the footprints: near_size within near_distance of a
+// footprint's sides, growing linearly to size over as far again. `longest` is the longest side,
+// which the distance's sampling along every curve must resolve to a quarter of that reach.
+void WriteNearField(std::ostringstream& out, const BoardDescription& board,
+                    const std::vector<int>& footprintCurves, double longest) {
+  const MeshRefinement& r = board.refinement;
+  if (!r.nearSize || footprintCurves.empty()) return;
+  const int samples = std::max(20, static_cast<int>(std::ceil(longest / (r.nearDistance / 4))) + 1);
+  std::string curves;
+  for (int c : footprintCurves) curves += (curves.empty() ? "" : ", ") + std::to_string(c);
+  out << "// The board face round the footprints: " << *r.nearSize << " within " << r.nearDistance
+      << " of their sides, growing to " << board.meshSize << " over as far again.\n"
+      << "Field[1] = Distance;\n"
+      << "Field[1].CurvesList = {" << curves << "};\n"
+      << "Field[1].NumPointsPerCurve = " << samples << ";\n"
+      << "Field[2] = Threshold;\n"
+      << "Field[2].InField = 1;\n"
+      << "Field[2].SizeMin = " << *r.nearSize << ";\n"
+      << "Field[2].SizeMax = " << board.meshSize << ";\n"
+      << "Field[2].DistMin = " << r.nearDistance << ";\n"
+      << "Field[2].DistMax = " << 2 * r.nearDistance << ";\n"
+      << "Background Field = 2;\n";
+}
+
+// The surfaces a pad, point or ring holds: its region of the top face, its opposite on the
+// bottom face (the extrusion's entry `bottom`), or both.
+std::string HeldSurfaces(const Support& s, int top, int bottom) {
+  const std::string below = "ex(" + std::to_string(bottom) + ")";
+  switch (s.faces) {
+    case Support::Faces::Top:
+      return std::to_string(top);
+    case Support::Faces::Both:
+      return std::to_string(top) + ", " + below;
+    case Support::Faces::Bottom:
+      break;
+  }
+  return below;
 }
 
 bool IsRectangle(const Polygon& p) {
@@ -154,7 +206,12 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
   out << "// " << origin << "\n"
       << "// Built-in kernel: the top face is split along every footprint and support, the whole\n"
       << "// face is extruded down into the board, and each footprint is extruded into its part,\n"
-      << "// so that board and parts share their nodes. Top face z = 0, bottom face z = -t.\n";
+      << "// so that board and parts share their nodes. Top face z = 0, bottom face z = -t.\n"
+      << "// A refined copy of the model: every element size divided by " << kRefine
+      << ", every count of elements\n"
+      << "// multiplied by it (gmsh -setnumber " << kRefine << " 2, or this line changed).\n"
+      << "DefineConstant[ " << kRefine << " = 1 ];\n"
+      << "Mesh.MeshSizeFactor = 1 / " << kRefine << ";\n";
   out << "Mesh.ElementOrder = " << (second ? 2 : 1) << ";\n";
   if (second) out << "Mesh.SecondOrderIncomplete = 1;\n";
   out << "Mesh.Algorithm = 6;              // frontal-Delaunay; 8 crashes with gmsh 4.8\n"
@@ -190,30 +247,43 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
   std::vector<FaceRegion> regions;
   std::vector<int> innerLoops;
   int innerCurves = 0;  // the curves of the inner loops, all of them sides of the outline's face
+  std::vector<int> footprintCurves;
+  double longestFootprintSide = 0.0;
+  const double footprintSize = FootprintSize(board);
   for (const Rect& r : rects) {
     out << "// " << r.name << "\n";
     const Polygon& a = *r.area;
+    const bool footprint = regions.size() < parts.size();
+    const double lc = footprint ? footprintSize : board.partMeshSize;
     std::vector<int> sides;
     if (IsRectangle(a)) {
-      const int nx = Divisions(SideLength(a, 0), board.partMeshSize);
-      const int ny = Divisions(SideLength(a, 1), board.partMeshSize);
+      const int nx = Divisions(SideLength(a, 0), lc);
+      const int ny = Divisions(SideLength(a, 1), lc);
       const int loop =
           geo.PolygonLoop(a, std::min(SideLength(a, 0) / nx, SideLength(a, 1) / ny), sides);
       out << "Plane Surface(" << loop << ") = {" << loop << "};\n";
-      out << "Transfinite Curve {" << sides[0] << ", " << sides[2] << "} = " << nx + 1 << ";\n";
-      out << "Transfinite Curve {" << sides[1] << ", " << sides[3] << "} = " << ny + 1 << ";\n";
+      out << "Transfinite Curve {" << sides[0] << ", " << sides[2] << "} = " << Refined(nx)
+          << " + 1;\n";
+      out << "Transfinite Curve {" << sides[1] << ", " << sides[3] << "} = " << Refined(ny)
+          << " + 1;\n";
       out << "Transfinite Surface {" << loop << "};\n";
       out << "Recombine Surface {" << loop << "};\n";
       regions.push_back({loop, 4});
       innerLoops.push_back(loop);
       innerCurves += 4;
     } else {
-      const int loop = geo.PolygonLoop(a, board.partMeshSize, sides);
+      const int loop = geo.PolygonLoop(a, lc, sides);
       out << "Plane Surface(" << loop << ") = {" << loop << "};\n";
       out << "Recombine Surface {" << loop << "};\n";
       regions.push_back({loop, static_cast<int>(sides.size())});
       innerLoops.push_back(loop);
       innerCurves += static_cast<int>(sides.size());
+    }
+    if (footprint) {
+      footprintCurves.insert(footprintCurves.end(), sides.begin(), sides.end());
+      for (std::size_t k = 0; k < a.size(); ++k) {
+        longestFootprintSide = std::max(longestFootprintSide, SideLength(a, k));
+      }
     }
   }
   // Holes, with the rings of the supports that clamp round them.
@@ -257,6 +327,7 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
   out << "Plane Surface(" << outline << ") = {" << outline
       << (innerLoops.empty() ? "" : ", " + GeoBuilder::Join(innerLoops, "-")) << "};\n";
   out << "Recombine Surface {" << outline << "};\n";
+  WriteNearField(out, board, footprintCurves, longestFootprintSide);
 
   const int outlineCurves = outlineCurveCount + innerCurves;
   std::vector<int> faces = {outline};
@@ -268,9 +339,11 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     bottomOf.push_back(at);
     at += 2 + r.curves;
   }
-  out << "// The board: one layer of elements through its thickness.\n";
-  out << "ex() = Extrude {0, 0, -t} { Surface{" << GeoBuilder::Join(faces)
-      << "}; Layers{1}; Recombine; };\n";
+  const int boardLayers = board.refinement.boardLayers;
+  out << "// The board: " << boardLayers << (boardLayers == 1 ? " layer" : " layers")
+      << " of elements through its thickness.\n";
+  out << "ex() = Extrude {0, 0, -t} { Surface{" << GeoBuilder::Join(faces) << "}; Layers{"
+      << Refined(boardLayers) << "}; Recombine; };\n";
   out << "e = 1e-4;\n";
   // The box of the polygonised outline, widened by the chord error to hold its arcs.
   const Polygon& box = board.outline;
@@ -303,8 +376,8 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
       out << "base = v(0);\n";
       body = p.height - p.leadHeight;
     }
-    out << "v() = Extrude {0, 0, " << sign << body << "} { Surface{base}; Layers{" << Layers(body)
-        << "}; Recombine; };\n";
+    out << "v() = Extrude {0, 0, " << sign << body << "} { Surface{base}; Layers{"
+        << Refined(BodyLayers(board.refinement, body)) << "}; Recombine; };\n";
     out << "Physical Volume(\"" << PartGroup(p) << "\") = {v(1)};\n";
   }
 
@@ -314,9 +387,10 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     const Support& s = board.supports[i];
     std::string surface;
     if (s.kind == Support::Kind::Pad || s.kind == Support::Kind::Point) {
-      surface = "ex(" + std::to_string(bottomOf[rectIndex++]) + ")";
+      surface = HeldSurfaces(s, regions[rectIndex].surface, bottomOf[rectIndex]);
+      ++rectIndex;
     } else if (s.kind == Support::Kind::Ring) {
-      surface = "ex(" + std::to_string(bottomOf[ringRegion[i]]) + ")";
+      surface = HeldSurfaces(s, regions[ringRegion[i]].surface, bottomOf[ringRegion[i]]);
     } else {
       const auto side = static_cast<std::size_t>(s.edge);
       for (std::size_t k = 0; k < outlineSides[side].size(); ++k) {

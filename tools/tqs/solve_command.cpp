@@ -16,11 +16,13 @@ namespace {
 struct SolveArguments {
   std::string dir;
   bool quiet = false;
+  int threads = layout::kDefaultSolveThreads;
 };
 
 int Run(const SolveArguments& args, Context& ctx) {
   layout::SolveOptions options;
   options.dir = args.dir;
+  options.solverThreads = args.threads;
   if (!args.quiet) {
     options.progress = [&ctx](std::string_view step) { ctx.err << "tqs: " << step << '\n'; };
   }
@@ -54,7 +56,7 @@ void AddSolveCommand(CLI::App& app, Context& ctx) {
   auto* cmd = app.add_subcommand(
       "solve", "Mesh and solve the board model of a directory with gmsh and ccx, and import it");
   cmd->footer(
-      "Runs gmsh on DIR/board.geo, ccx on DIR/board.inp (its equation solver on 2 threads) and\n"
+      "Runs gmsh on DIR/board.geo, ccx on DIR/board.inp (both on --threads threads) and\n"
       "the importer of tqs import-ccx, which makes DIR an analysis directory ready for tqs run.\n"
       "The logs of gmsh and ccx and ccx's printout are kept in DIR (gmsh.log, ccx.log, ccx.dat);\n"
       "the mesh and the result file are scratch. The participation factors and effective masses\n"
@@ -68,6 +70,13 @@ void AddSolveCommand(CLI::App& app, Context& ctx) {
                         {kNoInput, "no model in DIR"},
                         {kUnavailable, "gmsh or ccx not installed"}}));
   AddDirArgument(*cmd, args->dir, "Analysis directory holding the board model");
+  cmd->add_option("--threads", args->threads,
+                  "Threads of gmsh's mesher and of ccx's equation solver, 1 to " +
+                      std::to_string(layout::kMaxSolveThreads) +
+                      "; ccx gains little past 2, and the modes agree to rounding for any number")
+      ->type_name("N")
+      ->check(Quiet(CLI::Range(1, layout::kMaxSolveThreads)))
+      ->capture_default_str();
   cmd->add_flag("--quiet", args->quiet, "No progress on stderr");
   cmd->callback([args, &ctx] { ctx.status = Run(*args, ctx); });
 }

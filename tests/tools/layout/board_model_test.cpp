@@ -152,6 +152,34 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
        "board.toml:7: materials.fr4.poisson: 0.5 is not a Poisson's ratio from 0 up to below 0.5"},
       {Replace(board, "[analysis]\nmodes = 3", "[analysis]\nmodes = 0"),
        "board.toml:30: analysis.modes: 0 is not a whole number of modes from 1 to 149"},
+      // The mesh's refinement and the supports' faces (the file has 30 lines before these).
+      {board + "[mesh]\nboard_layers = 0\n",
+       "board.toml:32: mesh.board_layers: 0 is not a whole number of element layers from 1 to 64"},
+      {board + "[mesh]\nboard_layers = 65\n",
+       "board.toml:32: mesh.board_layers: 65 is not a whole number of element layers from 1 to "
+       "64"},
+      {board + "[mesh]\npart_layers = 2.5\n",
+       "board.toml:32: mesh.part_layers: 2.5 is not a whole number of element layers from 1 to "
+       "64"},
+      {board + "[mesh]\nnear_size = 4\n",
+       "board.toml:32: mesh.near_size: 4 is not smaller than the size 4 away from the parts; it "
+       "would refine nothing"},
+      {board + "[mesh]\nsize = 3\nnear_size = 0\n",
+       "board.toml:33: mesh.near_size: 0 is not a number greater than 0"},
+      {board + "[mesh]\nnear_distance = 5\n",
+       "board.toml:32: mesh.near_distance: there is no near_size for it to hold"},
+      {board + "[mesh]\nnear_size = 1\nnear_distance = -2\n",
+       "board.toml:33: mesh.near_distance: -2 is not a number greater than 0"},
+      {board + "[mesh]\nlayers = 2\n",
+       "board.toml:32: unknown key 'mesh.layers'; the mesh holds size, part_size, element, "
+       "board_layers, part_layers, near_size and near_distance"},
+      {board + "[[supports]]\ntype = \"ring\"\nhole = 1\ndiameter = 6\nfaces = \"upper\"\n",
+       "board.toml:35: supports[5].faces: 'upper' is not bottom, top or both"},
+      {board + "[[supports]]\ntype = \"pad\"\nrectangle = [2, 30, 6, 34]\nfaces = [\"top\"]\n",
+       "board.toml:34: supports[5].faces: is not a string"},
+      {Replace(board, "edge = 4", "edge = 4\nfaces = \"top\""),
+       "board.toml:29: supports[4].faces: an edge support holds its side of the outline through "
+       "the board; faces is for a pad, a point or a ring"},
       {Replace(Replace(board, "rectangle = [0, 0, 40, 40]", "rectangle = [0, 0, 29, 40]"), "x = 30",
                "x = 20"),
        "bbox.txt:4: part T1 does not lie inside the board outline"},
@@ -223,7 +251,7 @@ TEST_F(BoardModel, TheGeometryHoldsEveryPartAndSupportAndTheDeckTheirSections) {
            "Physical Volume(\"T1_LEADS\") = {v(1)};\n",
            // T1 hangs under the board: its lead layer of 1 and its body of 7 go down.
            "v() = Extrude {0, 0, -1} { Surface{base}; Layers{1}; Recombine; };\n",
-           "v() = Extrude {0, 0, -7} { Surface{base}; Layers{2}; Recombine; };\n",
+           "v() = Extrude {0, 0, -7} { Surface{base}; Layers{Ceil(2 * refine)}; Recombine; };\n",
            // The outline's four sides are the first laterals of the extruded face.
            "Physical Surface(\"SUPPORT_1\") = {ex(2)};\n",
            "Physical Surface(\"SUPPORT_4\") = {ex(5)};\n",
@@ -342,6 +370,44 @@ TEST_F(BoardModel, AMissingMesherOrSolverIsNamedWithItsDebianPackage) {
                          "calculix-ccx"),
               std::string::npos)
         << r.err;
+  }
+}
+
+// gmsh and ccx stand-ins that write their arguments and thread settings down: gmsh's runs the
+// real one after, ccx's fails, so the solve stops there with the earlier analysis kept.
+TEST_F(BoardModel, SolveThreadsReachGmshAndCcx) {
+  if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
+  ASSERT_EQ(Model(kBoard).status, 0);
+  const auto gmsh = tqs::layout::FindProgram("gmsh");
+  ASSERT_TRUE(gmsh) << "gmsh is installed by scripts/setup-deps.sh";
+  TempDir bin;
+  const std::string record = bin.file("record");
+  const auto standIn = [&](const std::string& name, const std::string& then) {
+    const std::string path =
+        bin.write(name, "#!/bin/sh\necho \"" + name +
+                            " $* OMP_NUM_THREADS=$OMP_NUM_THREADS "
+                            "CCX_NPROC_EQUATION_SOLVER=$CCX_NPROC_EQUATION_SOLVER\" >> '" +
+                            record + "'\n" + then + "\n");
+    fs::permissions(path, fs::perms::owner_all);
+  };
+  standIn("gmsh", "exec '" + gmsh->string() + "' \"$@\"");
+  standIn("ccx", "exit 3");
+  {
+    EmptyPath path(bin.path());
+    const auto r = RunTqs({"solve", dir.str(), "--quiet", "--threads", "3"});
+    EXPECT_EQ(r.status, 65) << r.err;
+    EXPECT_NE(r.err.find("tqs: error: ccx failed (exit status 3)"), std::string::npos) << r.err;
+  }
+  const std::string calls = ReadFile(record);
+  EXPECT_NE(calls.find(" -3 -nt 3 -format inp "), std::string::npos) << calls;
+  EXPECT_NE(calls.find("gmsh.inp OMP_NUM_THREADS=3 "), std::string::npos) << calls;
+  EXPECT_NE(calls.find("ccx -i board OMP_NUM_THREADS=3 CCX_NPROC_EQUATION_SOLVER=3\n"),
+            std::string::npos)
+      << calls;
+  for (const char* bad : {"0", "65", "two"}) {
+    const auto r = RunTqs({"solve", dir.str(), "--threads", bad});
+    EXPECT_EQ(r.status, 64) << bad;
+    EXPECT_NE(r.err.find("--threads"), std::string::npos) << r.err;
   }
 }
 

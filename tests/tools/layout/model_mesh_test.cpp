@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "layout/child_process.h"
 #include "layout/mesh_converter.h"
+#include "layout/refined_model.h"
 #include "support/test_files.h"
 #include "tools/layout/solver_programs.h"
 #include "tools/tqs/tqs_runner.h"
@@ -94,58 +96,104 @@ struct Node {
   double x, y, z;
 };
 
-TEST(BoardGeometry, GmshPutsEverySupportsNodesWhereTheBoardFileSaysOnTheRightFace) {
-  if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
-  const auto gmshPath = tqs::layout::FindProgram("gmsh");
-  ASSERT_TRUE(gmshPath) << "gmsh is installed by scripts/setup-deps.sh";
-  TempDir in, dir;
-  ASSERT_EQ(RunTqs({"placement",
-                    in.write("pos.csv",
-                             "Ref,Val,Package,PosX,PosY,Rot,Side\n"
-                             "U1,X,P,10,8,30,top\n"
-                             "U2,X,P,16,14,0,bottom\n"),
-                    "--parts",
-                    in.write("parts.csv",
-                             "package,length,width,height,grading,fpartnum,vpartnum,material\n"
-                             "P,4,3,1.2,1,,,fr4\n"),
-                    "--out", dir.str(), "--board-thickness", "1.5"})
-                .status,
-            0);
-  const auto model = RunTqs({"model", dir.str(), "--board", in.write("board.toml", kBoard)});
-  ASSERT_EQ(model.status, 0) << model.err;
-  std::string error;
-  ASSERT_EQ(tqs::layout::RunChild(
-                {*gmshPath,
-                 {dir.file("board.geo"), "-3", "-format", "inp", "-o", dir.file("gmsh.inp")},
-                 dir.path(),
-                 dir.path() / "gmsh.log",
-                 {}},
-                error),
-            0)
-      << error << ReadFile(dir.path() / "gmsh.log");
-  tqs::layout::MeshSummary summary;
-  ASSERT_TRUE(tqs::layout::ConvertMesh(dir.file("gmsh.inp"), dir.file("mesh.inp"), summary, error));
-
+// The deck's mesh as the tests look at it: nodes, node sets, elements and element sets.
+struct Mesh {
   std::map<long, Node> nodes;
-  std::map<std::string, std::vector<long>> sets;
-  std::istringstream mesh(ReadFile(dir.file("mesh.inp")));
+  std::map<std::string, std::vector<long>> nodeSets;
+  std::map<long, std::vector<long>> elements;
+  std::map<std::string, std::vector<long>> elementSets;
+
+  // The distinct heights of the nodes with lo <= z <= hi, rounded to a micrometre.
+  std::set<double> Levels(double lo, double hi) const {
+    std::set<double> z;
+    for (const auto& [id, n] : nodes) {
+      if (n.z >= lo - 1e-9 && n.z <= hi + 1e-9) z.insert(std::round(n.z * 1e6) / 1e6);
+    }
+    return z;
+  }
+};
+
+Mesh ReadMesh(const fs::path& path) {
+  Mesh m;
+  std::istringstream text(ReadFile(path));
   std::string section;
-  for (std::string line; std::getline(mesh, line);) {
+  long element = 0;  // the element whose line ended with a comma
+  for (std::string line; std::getline(text, line);) {
     if (line.starts_with("*")) {
       section = line;
+      element = 0;
       continue;
     }
+    const bool goesOn = !line.empty() && line.back() == ',';
     std::replace(line.begin(), line.end(), ',', ' ');
     std::istringstream fields(line);
+    const std::string name = section.substr(section.rfind('=') + 1);
     if (section.starts_with("*NODE")) {
       long id;
       Node n;
       fields >> id >> n.x >> n.y >> n.z;
-      nodes[id] = n;
+      m.nodes[id] = n;
     } else if (section.starts_with("*NSET")) {
-      for (long id; fields >> id;) sets[section.substr(section.find('=') + 1)].push_back(id);
+      for (long id; fields >> id;) m.nodeSets[name].push_back(id);
+    } else if (section.starts_with("*ELSET")) {
+      for (long id; fields >> id;) m.elementSets[name].push_back(id);
+    } else if (section.starts_with("*ELEMENT")) {
+      if (element == 0) fields >> element;
+      for (long id; fields >> id;) m.elements[element].push_back(id);
+      if (!goesOn) element = 0;
     }
   }
+  return m;
+}
+
+// Meshes DIR/board.geo with the real gmsh and converts the mesh as tqs solve does.
+Mesh MeshModel(const fs::path& dir) {
+  const auto gmshPath = tqs::layout::FindProgram("gmsh");
+  EXPECT_TRUE(gmshPath) << "gmsh is installed by scripts/setup-deps.sh";
+  if (!gmshPath) return {};
+  std::string error;
+  EXPECT_EQ(tqs::layout::RunChild({*gmshPath,
+                                   {(dir / "board.geo").string(), "-3", "-format", "inp", "-o",
+                                    (dir / "gmsh.inp").string()},
+                                   dir,
+                                   dir / "gmsh.log",
+                                   {}},
+                                  error),
+            0)
+      << error << ReadFile(dir / "gmsh.log");
+  tqs::layout::MeshSummary summary;
+  EXPECT_TRUE(tqs::layout::ConvertMesh((dir / "gmsh.inp").string(), (dir / "mesh.inp").string(),
+                                       summary, error))
+      << error;
+  return ReadMesh(dir / "mesh.inp");
+}
+
+// Places the parts of a position file on a board of thickness 1.5 and writes its model.
+void Model(const TempDir& in, const TempDir& dir, const std::string& positions,
+           const std::string& board) {
+  ASSERT_EQ(RunTqs({"placement", in.write("pos.csv", positions), "--parts",
+                    in.write("parts.csv",
+                             "package,length,width,height,grading,fpartnum,vpartnum,material\n"
+                             "P,4,3,1.2,1,,,fr4\n"
+                             "Q,6,6,1.2,1,,,fr4\n"),
+                    "--out", dir.str(), "--board-thickness", "1.5"})
+                .status,
+            0);
+  const auto model = RunTqs({"model", dir.str(), "--board", in.write("board.toml", board)});
+  ASSERT_EQ(model.status, 0) << model.err;
+}
+
+TEST(BoardGeometry, GmshPutsEverySupportsNodesWhereTheBoardFileSaysOnTheRightFace) {
+  if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
+  TempDir in, dir;
+  Model(in, dir,
+        "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+        "U1,X,P,10,8,30,top\n"
+        "U2,X,P,16,14,0,bottom\n",
+        kBoard);
+  const Mesh mesh = MeshModel(dir.path());
+  auto nodes = mesh.nodes;
+  auto sets = mesh.nodeSets;
   for (const char* support : {"SUPPORT_1", "SUPPORT_2", "SUPPORT_3"}) {
     ASSERT_GE(sets[support].size(), 4u) << support;
   }
@@ -175,6 +223,115 @@ TEST(BoardGeometry, GmshPutsEverySupportsNodesWhereTheBoardFileSaysOnTheRightFac
   }
   EXPECT_NEAR(lowest, -2.7, 1e-9);
   EXPECT_NEAR(highest, 1.2, 1e-9);
+}
+
+constexpr const char* kFr4 =
+    "thickness = 1.5\n"
+    "material = \"fr4\"\n"
+    "[materials.fr4]\n"
+    "modulus = 22000\n"
+    "poisson = 0.15\n"
+    "density = 1.9e-9\n";
+
+// A screw through hole 2 clamps both faces, a clamp from above holds the top face round hole 1,
+// a standoff's foot the bottom face; three layers through the board, two in each body.
+constexpr const char* kLayeredBoard =
+    "holes = [{x = 5, y = 5, diameter = 3}, {x = 25, y = 5, diameter = 3}]\n"
+    "supports = [{type = \"ring\", hole = 1, diameter = 6, faces = \"top\"},\n"
+    "            {type = \"ring\", hole = 2, diameter = 6, faces = \"both\"},\n"
+    "            {type = \"pad\", rectangle = [2, 14, 6, 18]}]\n"
+    "[board]\n"
+    "rectangle = [0, 0, 30, 20]\n";
+
+TEST(BoardGeometry, LayersAndSupportFacesLandWhereTheBoardFileSaysAndARefinedCopyDoublesThem) {
+  if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
+  TempDir in, dir, refined;
+  Model(in, dir,
+        "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+        "U1,X,P,15,14,0,top\n"
+        "U2,X,P,15,5,0,bottom\n",
+        std::string(kLayeredBoard) + kFr4 + "[mesh]\nboard_layers = 3\npart_layers = 2\n");
+  Mesh mesh = MeshModel(dir.path());
+  EXPECT_EQ(mesh.Levels(-1.5, 0), (std::set<double>{-1.5, -1, -0.5, 0}));
+  EXPECT_EQ(mesh.Levels(1e-3, 1.2), (std::set<double>{0.6, 1.2}));       // U1 on top
+  EXPECT_EQ(mesh.Levels(-2.7, -1.501), (std::set<double>{-2.7, -2.1}));  // U2 below
+
+  // Each ring's nodes lie 1.5 to 3 from its hole's centre, on the faces it holds.
+  const auto faces = [&](const std::string& set, double x, double y) {
+    std::set<double> z;
+    for (long id : mesh.nodeSets[set]) {
+      const Node& n = mesh.nodes[id];
+      EXPECT_GE(std::hypot(n.x - x, n.y - y), 1.5 - 1e-6) << set;
+      EXPECT_LE(std::hypot(n.x - x, n.y - y), 3.0 + 1e-6) << set;
+      z.insert(n.z);
+    }
+    return z;
+  };
+  EXPECT_EQ(faces("SUPPORT_1", 5, 5), (std::set<double>{0}));
+  EXPECT_EQ(faces("SUPPORT_2", 25, 5), (std::set<double>{-1.5, 0}));
+  for (long id : mesh.nodeSets["SUPPORT_3"]) {
+    const Node& n = mesh.nodes[id];
+    EXPECT_NEAR(n.z, -1.5, 1e-9);
+    EXPECT_TRUE(n.x > 2 - 1e-9 && n.x < 6 + 1e-9 && n.y > 14 - 1e-9 && n.y < 18 + 1e-9);
+  }
+  EXPECT_GE(mesh.nodeSets["SUPPORT_3"].size(), 4u);
+
+  // The copy refined by 2: twice the layers, finer faces, the same deck.
+  std::string error;
+  ASSERT_TRUE(tqs::layout::WriteRefinedModel(dir.path(), refined.path(), 2, error)) << error;
+  EXPECT_EQ(ReadFile(refined.path() / "board.inp"), ReadFile(dir.path() / "board.inp"));
+  EXPECT_EQ(ReadFile(refined.path() / "bbox.txt"), ReadFile(dir.path() / "bbox.txt"));
+  const Mesh fine = MeshModel(refined.path());
+  EXPECT_EQ(fine.Levels(-1.5, 0).size(), 7u);
+  EXPECT_EQ(fine.Levels(1e-3, 1.2).size(), 4u);
+  EXPECT_GT(fine.nodeSets.at("SUPPORT_1").size(), 2 * mesh.nodeSets["SUPPORT_1"].size());
+  EXPECT_GT(fine.nodes.size(), 4 * mesh.nodes.size());
+}
+
+// The mean in-plane size of the board's elements whose centres lie `from` to `to` outside the
+// footprint [x0, x1] x [y0, y1]: the larger side of each element's extent in x and y.
+double MeanBoardElementSize(const Mesh& mesh, double x0, double y0, double x1, double y1,
+                            double from, double to) {
+  double sum = 0;
+  int count = 0;
+  for (long id : mesh.elementSets.at("BOARD")) {
+    double lx = 1e9, ly = 1e9, hx = -1e9, hy = -1e9, cx = 0, cy = 0;
+    const std::vector<long>& corners = mesh.elements.at(id);
+    for (long n : corners) {
+      const Node& p = mesh.nodes.at(n);
+      lx = std::min(lx, p.x), ly = std::min(ly, p.y), hx = std::max(hx, p.x),
+      hy = std::max(hy, p.y);
+      cx += p.x / static_cast<double>(corners.size());
+      cy += p.y / static_cast<double>(corners.size());
+    }
+    const double d =
+        std::hypot(std::max({x0 - cx, 0.0, cx - x1}), std::max({y0 - cy, 0.0, cy - y1}));
+    if (d <= from || d > to) continue;
+    sum += std::max(hx - lx, hy - ly);
+    ++count;
+  }
+  EXPECT_GT(count, 0) << from << " to " << to;
+  return count ? sum / count : 0;
+}
+
+TEST(BoardGeometry, NearSizeMakesTheFaceRoundAFootprintFinerThanFarFromIt) {
+  if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
+  const std::string board = std::string("[board]\nrectangle = [0, 0, 60, 30]\n") + kFr4 +
+                            "[[supports]]\ntype = \"edge\"\nedge = 2\n"
+                            "[mesh]\nsize = 4\npart_size = 2\n";
+  const char* positions = "Ref,Val,Package,PosX,PosY,Rot,Side\nU1,X,Q,12,15,0,top\n";
+  TempDir in, plain, refined;
+  Model(in, plain, positions, board);
+  Model(in, refined, positions, board + "near_size = 1\nnear_distance = 3\n");
+  const Mesh coarse = MeshModel(plain.path());
+  const Mesh fine = MeshModel(refined.path());
+  // U1 covers [9, 15] x [12, 18]; near_size holds out to 3 mm, size from 6 mm on.
+  const double near = MeanBoardElementSize(fine, 9, 12, 15, 18, 0, 3);
+  const double far = MeanBoardElementSize(fine, 9, 12, 15, 18, 10, 100);
+  EXPECT_LT(near, 1.5);
+  EXPECT_GT(far, 3.0);
+  EXPECT_LT(near, 0.6 * MeanBoardElementSize(coarse, 9, 12, 15, 18, 0, 3));
+  EXPECT_NEAR(far, MeanBoardElementSize(coarse, 9, 12, 15, 18, 10, 100), 0.5);
 }
 
 }  // namespace
