@@ -59,15 +59,6 @@ ETQS_RetVal TQS_PreRead::ForEachNode(const std::function<void(TQS_Vertex& node)>
 }
 
 void TQS_PreRead::CheckMesh(const ZNS_Ordered& components) const {
-  if (mConfig->get_TMA() == ETQS_TMA_Stress &&
-      -mConfig->get_BoardHieght() < 2 * mConfig->get_CIB()) {
-    tqs::ReportWarning(mModelFile, 0,
-                       "the board thickness " + tqs::NumberText(-mConfig->get_BoardHieght()) +
-                           " is less than twice CIB (" + tqs::NumberText(mConfig->get_CIB()) +
-                           "), the band the stress analysis leaves out at each face: every node "
-                           "counts as inside the board, none is assigned to a part, and no part "
-                           "can fail");
-  }
   if (!mSurvey) return;
   mSurvey->CheckFaces(mModelFile);
   mSurvey->CheckParts(components, mPathProvider->GetBoundaryBoxFile(false),

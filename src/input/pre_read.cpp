@@ -60,7 +60,7 @@ TQS_PreRead::TQS_PreRead(TQS_Frequency* freq, TQS_Config* config)
 
 TQS_PreRead::~TQS_PreRead() { mConfig = nullptr; }
 
-ETQS_RetVal TQS_PreRead::Verify(int& numEquations) {
+ETQS_RetVal TQS_PreRead::Verify(int& numEquations, const tqs::ModeFiles& modeFiles) {
   // Every file would be reported missing one by one; the host should learn the one cause.
   const char* dir = mPathProvider->GetFEADirPath();
   std::error_code error;
@@ -71,7 +71,7 @@ ETQS_RetVal TQS_PreRead::Verify(int& numEquations) {
   }
   const ETQS_RetVal rc = CheckBBoxFiles();
   if (rc != ETQS_No_Error) return rc;
-  return CheckResults(numEquations);
+  return CheckResults(numEquations, modeFiles);
 }
 
 ETQS_RetVal TQS_PreRead::CheckBBoxFiles() {
@@ -88,7 +88,7 @@ ETQS_RetVal TQS_PreRead::CheckBBoxFiles() {
   return ETQS_No_Error;
 }
 
-ETQS_RetVal TQS_PreRead::CheckResults(int& numEquations) {
+ETQS_RetVal TQS_PreRead::CheckResults(int& numEquations, const tqs::ModeFiles& modeFiles) {
   const char* dir = mPathProvider->GetFEADirPath();
   char found[tqs::kPathSize] = {};
   if (ZNSearchFile(std::string(tqs::files::kResults).c_str(), dir, found, kFoundSize) != 0) {
@@ -101,7 +101,7 @@ ETQS_RetVal TQS_PreRead::CheckResults(int& numEquations) {
     tqs::ReportError(tqs::JoinPath(dir, tqs::files::kModel), 0, "the model file is missing");
     return ETQS_Model_Error;
   }
-  return CheckModeFiles(dir, mConfig->get_TMA());
+  return CheckModeFiles(dir, modeFiles);
 }
 
 ETQS_RetVal TQS_PreRead::ReadResults(const char* path, int& numEquations) {
@@ -178,17 +178,17 @@ ETQS_RetVal TQS_PreRead::ReadResults(const char* path, int& numEquations) {
   return ETQS_No_Error;
 }
 
-ETQS_RetVal TQS_PreRead::CheckModeFiles(const char* dir, int kind) {
+ETQS_RetVal TQS_PreRead::CheckModeFiles(const char* dir, const tqs::ModeFiles& modeFiles) {
+  if (modeFiles.name == nullptr) return ETQS_No_Error;
   const int modes = mFrequency->get_NumSF();
   for (int n = 1; n <= modes; ++n) {
-    const std::string name = kind == ETQS_TMA_Stress ? tqs::files::StressFileName(n)
-                                                     : tqs::files::DisplacementMarkerFileName(n);
+    const std::string name = modeFiles.name(n);
     char found[tqs::kPathSize];
     if (ZNSearchFile(name.c_str(), dir, found, kFoundSize) != 0) {
       // The preflight stops at the first missing file: it is the one to name.
       tqs::ReportError(tqs::JoinPath(dir, name), 0,
-                       std::string("the ") + (kind == ETQS_TMA_Stress ? "stress" : "displacement") +
-                           " result of mode " + std::to_string(n) + " is missing");
+                       "the " + std::string(modeFiles.holds) + " result of mode " +
+                           std::to_string(n) + " is missing");
       return ETQS_Mode_Results_Error;
     }
   }

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "text/strings.h"
@@ -18,7 +20,16 @@ class ZNConfig;
 
 namespace tqs {
 class MeshSurvey;
-}
+
+// The per-mode file an analysis reads, which the preflight requires for every mode of the results
+// file before anything is written: the name of mode n's file, and what it holds ("stress"), for the
+// message naming a missing one. Each analysis declares its own (its kModeFiles), so that the
+// preflight knows no analysis. The default, no name, is an analysis that reads no per-mode file.
+struct ModeFiles {
+  std::string (*name)(int mode) = nullptr;
+  std::string_view holds;
+};
+}  // namespace tqs
 
 class TQS_PreRead {
  public:
@@ -27,11 +38,13 @@ class TQS_PreRead {
   TQS_PreRead(const TQS_PreRead&) = delete;
   TQS_PreRead& operator=(const TQS_PreRead&) = delete;
 
-  ETQS_RetVal Verify(int& numEquations);
+  // The bounding-box files, the results file (read into the frequency table), the model file and
+  // `modeFiles` for every mode, in this order; the first that fails ends the preflight.
+  ETQS_RetVal Verify(int& numEquations, const tqs::ModeFiles& modeFiles = {});
   ETQS_RetVal CheckBBoxFiles();
-  ETQS_RetVal CheckResults(int& numEquations);
+  ETQS_RetVal CheckResults(int& numEquations, const tqs::ModeFiles& modeFiles);
   ETQS_RetVal ReadResults(const char* path, int& numEquations);
-  ETQS_RetVal CheckModeFiles(const char* dir, int kind);
+  ETQS_RetVal CheckModeFiles(const char* dir, const tqs::ModeFiles& modeFiles);
 
   ETQS_RetVal ReadBBoxData(ZNS_Ordered& components);
   ETQS_RetVal ReadSimplifiedBBoxData(ZNS_Ordered& components);
@@ -40,8 +53,7 @@ class TQS_PreRead {
 
   const char* GetModelFile() const { return mModelFile; }
 
-  // After ForEachNode: reports a board face without mesh nodes, parts outside the mesh and, for
-  // the stress analysis, a board too thin for the bands it leaves out at each face.
+  // After ForEachNode: reports a board face without mesh nodes and parts outside the mesh.
   void CheckMesh(const ZNS_Ordered& components) const;
   // The bounding-box line that made `part`, or 0 when ReadBBoxData did not read it.
   long PartLine(const TQS_Component* part) const;

@@ -5,9 +5,14 @@
 #include <memory>
 
 #include "analysis/common/analysis.h"
+#include "input/pre_read.h"
 #include "tqsolver/types.h"
 
 namespace tqs {
+
+// The per-mode file the analysis registered for `kind` reads, which the preflight requires; null
+// for a kind that none is registered for.
+[[nodiscard]] const ModeFiles* ModeFilesOf(ETQS_TMA kind);
 
 // The analysis registered for `kind`, made over the run's `context`; null for a kind that none
 // is registered for.

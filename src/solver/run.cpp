@@ -63,9 +63,16 @@ ETQS_RetVal Run::Calculate(const NodeAction& route) {
   // the defaults instead the verdicts would be another analysis's. The error names its reason.
   if (mConfig.ParametersUnread()) return ETQS_Results_Error;
 
+  // Read once: the analysis chosen now steers the rest of the run, the preflight included.
+  const ETQS_TMA kind = mConfig.get_TMA();
+  const ModeFiles* modeFiles = ModeFilesOf(kind);
+  if (modeFiles == nullptr) {
+    throw std::logic_error("no analysis is registered for the kind " + std::to_string(kind));
+  }
+
   mLogger->Log("TQSolver2 :: befor Verify", EZN_Log_Level1);
   ReportProgress(stage::kPreflight);
-  ETQS_RetVal rc = mPreRead->Verify(numEquations);
+  ETQS_RetVal rc = mPreRead->Verify(numEquations, *modeFiles);
   if (rc != ETQS_No_Error) return rc;
 
   mLogger->Log("TQSolver2 :: after Verify", EZN_Log_Level1);
@@ -87,14 +94,9 @@ ETQS_RetVal Run::Calculate(const NodeAction& route) {
   if (rc != ETQS_No_Error) return rc;
 
   mLogger->Log("TQSolver2 :: after ReadSimplifiedBBoxData", EZN_Log_Level1);
-  // Read once: the analysis chosen now steers the rest of the run.
-  const ETQS_TMA kind = mConfig.get_TMA();
   // An analysis of an earlier calculation holds on to parts of it.
   mAnalysis.reset();
   mAnalysis = MakeAnalysis(kind, {mComponents, mFrequency, mConfig, *mModeReader, *mSettings});
-  if (!mAnalysis) {
-    throw std::logic_error("no analysis is registered for the kind " + std::to_string(kind));
-  }
   mAnalysis->Prepare(mComponents);
   const NodeAction toAnalysis = [this](TQS_Vertex& node) { TakeNode(node); };
   // A model file that cannot be read to its end would judge the parts on some of their nodes.

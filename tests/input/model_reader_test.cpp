@@ -146,7 +146,8 @@ TEST_F(ModelReader, ReportsProgressEvery65536NodesAndAtTheEnd) {
   EXPECT_EQ(reports[2].done, count);
 }
 
-TEST_F(ModelReader, MeshChecksNameThePartLineAndABoardTooThinForTheStressBands) {
+// A board too thin for the stress analysis's face bands is that analysis's finding, not the mesh's.
+TEST_F(ModelReader, MeshChecksNameThePartLineAndKnowNoAnalysis) {
   TQS_Config thin{0.8, &settings};
   dir.write("bbox.txt",
             "# parts\nU1 F V 1 Top 2 (0,0,0) (1,0,0) (1,1,0) (0,1,0)\n"
@@ -163,10 +164,7 @@ TEST_F(ModelReader, MeshChecksNameThePartLineAndABoardTooThinForTheStressBands) 
   reader.CheckMesh(parts);
   EXPECT_EQ(reader.PartLine(static_cast<TQS_Component*>(parts[1])), 3);
   parts.clearAndDestroy();
-  EXPECT_EQ(Reported(), std::vector<std::string>{
-                            "0: the board thickness 0.8 is less than twice CIB (0.5), the band the "
-                            "stress analysis leaves out at each face: every node counts as inside "
-                            "the board, none is assigned to a part, and no part can fail"});
+  EXPECT_EQ(Reported(), std::vector<std::string>{});
   EXPECT_EQ(DiagnosticsFor(dir.file("bbox.txt")),
             std::vector<std::string>{
                 "3: the outline of U9 (x 50 to 51, y 50 to 51) lies outside the mesh, which spans "

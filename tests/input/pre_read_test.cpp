@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/input_fixture.h"
+#include "text/analysis_files.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/frequency.h"
 #include "tqsolver/solver_config.h"
@@ -28,6 +29,11 @@ constexpr const char* kResults = R"(Modal analysis results
  Mode 3 Freq 47.25
 )";
 
+// The per-mode files of the two analyses, as they declare them.
+constexpr tqs::ModeFiles kStress{&tqs::files::StressFileName, "stress"};
+constexpr tqs::ModeFiles kDisplacementMarks{&tqs::files::DisplacementMarkerFileName,
+                                            "displacement"};
+
 class PreRead : public tqs_test::InputFixture {
  protected:
   PreRead() { settings.set_SolverValue(ETQ_Stress); }
@@ -46,9 +52,11 @@ class PreRead : public tqs_test::InputFixture {
   }
   void Remove(const char* name) const { std::filesystem::remove(dir.file(name)); }
 
-  ETQS_RetVal Verify() {
+  // The preflight of an analysis that reads `modeFiles` of every mode (by default the stress
+  // files).
+  ETQS_RetVal Verify(const tqs::ModeFiles& modeFiles = kStress) {
     TQS_PreRead reader(&freq, &config);
-    return reader.Verify(numEquations);
+    return reader.Verify(numEquations, modeFiles);
   }
   ETQS_RetVal ReadResults(const std::string& content) {
     const std::string path = dir.write("results.qslv", content);
@@ -75,7 +83,7 @@ TEST_F(PreRead, CompleteStressDirectoryPasses) {
   EXPECT_EQ(freq.get_NumSF(), 3);
   EXPECT_EQ(Frequencies(3), (std::vector<double>{12.5, 30, 47.25}));
   TQS_PreRead reader(&freq, &config);
-  ASSERT_EQ(reader.Verify(numEquations), ETQS_No_Error);
+  ASSERT_EQ(reader.Verify(numEquations, kStress), ETQS_No_Error);
   EXPECT_EQ(std::string(reader.GetModelFile()), dir.file("model.qmod"));
 }
 
@@ -148,12 +156,19 @@ TEST_F(PreRead, StressAnalysisNeedsEveryStressFileButNoDisplacementFile) {
   EXPECT_EQ(Verify(), ETQS_Mode_Results_Error);
 }
 
-TEST_F(PreRead, TransitionAnalysisNeedsTheDisplacementResults) {
-  settings.set_SolverValue(ETQ_Transition);
+// The preflight knows no analysis: it requires the per-mode file it is given, and none for an
+// analysis that reads none.
+TEST_F(PreRead, RequiresThePerModeFileOfTheAnalysisItChecksFor) {
   WriteCompleteStressDirectory();
-  EXPECT_EQ(Verify(), ETQS_Mode_Results_Error);
+  EXPECT_EQ(Verify(kDisplacementMarks), ETQS_Mode_Results_Error);
+  EXPECT_EQ(DiagnosticsFor(dir.file("result-1.qdis")),
+            std::vector<std::string>{"0: the displacement result of mode 1 is missing"});
   for (const char* name : {"result-1.qdis", "result-2.qdis", "result-3.qdis"}) dir.write(name, "");
-  EXPECT_EQ(Verify(), ETQS_No_Error);
+  EXPECT_EQ(Verify(kDisplacementMarks), ETQS_No_Error);
+  for (const char* name : {"result-1.qstr", "result-2.qstr", "result-3.qstr"}) Remove(name);
+  EXPECT_EQ(Verify(kDisplacementMarks), ETQS_No_Error);
+  for (const char* name : {"result-1.qdis", "result-2.qdis", "result-3.qdis"}) Remove(name);
+  EXPECT_EQ(Verify(tqs::ModeFiles{}), ETQS_No_Error);
 }
 
 TEST_F(PreRead, ModeFilesCarryTheModeNumberWithoutLeadingZeros) {
@@ -166,13 +181,13 @@ TEST_F(PreRead, ModeFilesCarryTheModeNumberWithoutLeadingZeros) {
   dir.write("result-010.qdis", "");
   TQS_PreRead reader(&freq, &config);
   const std::string d = dir.str();
-  EXPECT_EQ(reader.CheckModeFiles(d.c_str(), 1), ETQS_Mode_Results_Error);
-  EXPECT_EQ(reader.CheckModeFiles(d.c_str(), 0), ETQS_Mode_Results_Error);
+  EXPECT_EQ(reader.CheckModeFiles(d.c_str(), kStress), ETQS_Mode_Results_Error);
+  EXPECT_EQ(reader.CheckModeFiles(d.c_str(), kDisplacementMarks), ETQS_Mode_Results_Error);
   dir.write("result-10.qstr", "");
-  EXPECT_EQ(reader.CheckModeFiles(d.c_str(), 1), ETQS_No_Error);
-  EXPECT_EQ(reader.CheckModeFiles(d.c_str(), 0), ETQS_Mode_Results_Error);
+  EXPECT_EQ(reader.CheckModeFiles(d.c_str(), kStress), ETQS_No_Error);
+  EXPECT_EQ(reader.CheckModeFiles(d.c_str(), kDisplacementMarks), ETQS_Mode_Results_Error);
   dir.write("result-10.qdis", "");
-  EXPECT_EQ(reader.CheckModeFiles(d.c_str(), 0), ETQS_No_Error);
+  EXPECT_EQ(reader.CheckModeFiles(d.c_str(), kDisplacementMarks), ETQS_No_Error);
 }
 
 TEST_F(PreRead, ResultsWithoutEquationsLineHaveNoModes) {

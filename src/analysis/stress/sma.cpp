@@ -16,6 +16,7 @@
 #include "input/mode_reader.h"
 #include "platform/process_settings.h"
 #include "text/analysis_files.h"
+#include "text/diagnostics.h"
 #include "text/files.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/failed_part.h"
@@ -32,6 +33,14 @@ TQS_SMA::TQS_SMA(const tqs::AnalysisContext& context)
 TQS_SMA::~TQS_SMA() = default;
 
 void TQS_SMA::Prepare(ZNS_Ordered& components) {
+  if (-mConfig->get_BoardHieght() < 2 * mConfig->get_CIB()) {
+    tqs::ReportWarning(tqs::JoinPath(mFEADir, tqs::files::kModel), 0,
+                       "the board thickness " + tqs::NumberText(-mConfig->get_BoardHieght()) +
+                           " is less than twice CIB (" + tqs::NumberText(mConfig->get_CIB()) +
+                           "), the band the stress analysis leaves out at each face: every node "
+                           "counts as inside the board, none is assigned to a part, and no part "
+                           "can fail");
+  }
   const double chl = mConfig->get_CHL();
   for (ZNS_Obj* obj : components) {
     auto& part = *static_cast<TQS_Component*>(obj);

@@ -17,6 +17,8 @@
 #include "geometry/footprint.h"
 #include "input/mode_coverage.h"
 #include "input/mode_records.h"
+#include "input/pre_read.h"
+#include "text/analysis_files.h"
 #include "tqsolver/collections.h"
 #include "tqsolver/host.h"
 #include "tqsolver/types.h"
@@ -30,12 +32,16 @@ class TQS_Vertex;
 
 class TQS_SMA : public tqs::Analysis, public tqs::StressRecordSink {
  public:
+  // What it reads of each mode: the stresses of "result-" n ".qstr".
+  static constexpr tqs::ModeFiles kModeFiles{&tqs::files::StressFileName, "stress"};
+
   explicit TQS_SMA(const tqs::AnalysisContext& context);
   ~TQS_SMA() override;
   TQS_SMA(const TQS_SMA&) = delete;
   TQS_SMA& operator=(const TQS_SMA&) = delete;
 
-  // Examines the parts at least CHL tall; they must outlive the analysis.
+  // Examines the parts at least CHL tall; they must outlive the analysis. Warns, naming the model
+  // file, when the board is too thin for the bands CIB leaves out at each face.
   void Prepare(ZNS_Ordered& components) override;
   // Assigns a mesh node to the first examined part under which it lies.
   void TakeNode(TQS_Vertex& node) override;

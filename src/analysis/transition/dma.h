@@ -16,6 +16,8 @@
 #include "geometry/footprint.h"
 #include "input/mode_coverage.h"
 #include "input/mode_records.h"
+#include "input/pre_read.h"
+#include "text/analysis_files.h"
 #include "tqsolver/collections.h"
 #include "tqsolver/host.h"
 #include "tqsolver/types.h"
@@ -31,6 +33,11 @@ class TQS_DMA : public tqs::Analysis, public tqs::DisplacementRecordSink {
  public:
   // The components stay the run's and must outlive the analysis, which keeps what it learns
   // about each of them beside it.
+  // What the preflight requires of each mode: "result-" n ".qdis", the mark of a transition mode
+  // (the displacements themselves are read from ".d" n, which the mode reader names).
+  static constexpr tqs::ModeFiles kModeFiles{&tqs::files::DisplacementMarkerFileName,
+                                             "displacement"};
+
   explicit TQS_DMA(const tqs::AnalysisContext& context);
   ~TQS_DMA() override;
   TQS_DMA(const TQS_DMA&) = delete;

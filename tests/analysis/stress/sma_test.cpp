@@ -187,6 +187,34 @@ TEST(SMA, PrintParametersWritesTheSummaryBlock) {
 )");
 }
 
+// Below twice CIB no node is outside the board's face bands: the analysis says so before the
+// traversal, naming the model file, rather than pass every part in silence.
+TEST(SMA, WarnsBeforeTheTraversalOfABoardTooThinForItsFaceBands) {
+  struct Case {
+    double thickness;
+    bool warns;
+  };
+  for (const Case c : {Case{0.8, true}, Case{1.0, false}, Case{1.6, false}}) {
+    SCOPED_TRACE(c.thickness);
+    StressSetup s;
+    TQS_Config config{c.thickness, &s.settings};
+    std::vector<TQS_Diagnostic> seen;
+    TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { seen.push_back(d); });
+    ZNS_Ordered none;
+    TQS_SMA sma({none, s.table, config, s.reader, s.paths});
+    sma.Prepare(none);
+    TQS_SetDiagnosticHandler({});
+    const std::vector<std::string> expected =
+        c.warns ? std::vector<std::string>{"0: the board thickness 0.8 is less than twice CIB "
+                                           "(0.5), the band the stress analysis leaves out at each "
+                                           "face: every node counts as inside the board, none is "
+                                           "assigned to a part, and no part can fail"}
+                : std::vector<std::string>{};
+    EXPECT_EQ(tqs_test::DiagnosticLines(seen, s.dir.file("model.qmod")), expected);
+    EXPECT_EQ(seen.size(), expected.size());
+  }
+}
+
 TEST(SMA, PartDataLogLiesInTheAnalysisDirectory) {
   StressSetup s;
   ZNS_Ordered none;
