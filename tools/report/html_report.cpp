@@ -17,6 +17,7 @@
 #include "report/mode_chart.h"
 #include "report/report_parts.h"
 #include "report/report_style.h"
+#include "verdicts/deciding_figures.h"
 #include "verdicts/verdicts.h"
 
 namespace tqs::cli {
@@ -244,6 +245,42 @@ void WriteSeverity(std::ostream& out, int severity) {
       << EscapeXml(SeverityName(severity));
 }
 
+// The figure against its nearest band limit: "mode 3: 0.9912 ≥ 0.99 (band 1, +0.1 %)",
+// "mode 5: 0.9356 < 0.95 (-1.5 %)", "mode 1: 1.234 deg > 1 (over, +23.4 %)". A share at a limit
+// is in its band; a tilt must exceed its limit.
+std::string FigureLine(ETQS_TMA analysis, const TQS_ModeFigure& m) {
+  const bool tilt = analysis == ETQS_TMA_Transition;
+  const bool atOrOver = tilt ? m.band > 0 : m.distance >= 0;
+  const char* relation = tilt       ? (atOrOver ? " > " : " \xe2\x89\xa4 ")
+                         : atOrOver ? " \xe2\x89\xa5 "
+                                    : " < ";
+  std::string text = "mode " + std::to_string(m.sfid) + ": " + FigureText(analysis, m.figure) +
+                     relation + NumberText(m.limit) + " (";
+  if (m.band > 0) text += (tilt ? std::string("over") : "band " + std::to_string(m.band)) + ", ";
+  return text + DistanceText(m.distance) + ")";
+}
+
+// Every mode's figure of a part, the deciding one in bold.
+void WriteFigures(std::ostream& out, const TQS_DecidingFigures& figures,
+                  const TQS_PartFigures* part) {
+  out << "<td>";
+  if (part != nullptr && !part->modes.empty()) {
+    out << "<ul class=\"figures\">";
+    for (std::size_t i = 0; i < part->modes.size(); ++i) {
+      out << (static_cast<int>(i) == part->deciding ? "<li class=\"deciding\">" : "<li>")
+          << EscapeXml(FigureLine(figures.analysis, part->modes[i])) << "</li>";
+    }
+    out << "</ul>";
+  }
+  out << "</td>";
+}
+
+std::string LimitsText(const TQS_DecidingFigures& figures) {
+  std::string text;
+  for (const double limit : figures.limits) text += (text.empty() ? "" : ", ") + NumberText(limit);
+  return text;
+}
+
 void WriteParts(std::ostream& out, const RunReport& r) {
   out << "<section class=\"parts\">\n<h2>Parts</h2>\n";
   if (r.parts.empty()) {
@@ -255,9 +292,25 @@ void WriteParts(std::ostream& out, const RunReport& r) {
            "examine: "
         << EscapeXml(r.picture.statusesUnknown) << ".</p>\n";
   }
+  // The first entry of a designator, as the verdicts go by their first record.
+  std::map<std::string, const TQS_PartFigures*> figuresOf;
+  if (r.figures) {
+    const bool tilt = r.figures->analysis == ETQS_TMA_Transition;
+    out << "<p class=\"note\">Figure per mode: "
+        << (tilt ? "the part's tilt against the board in each mode, against the limit " +
+                       LimitsText(*r.figures) + " deg"
+                 : "the part's share of each mode's peak, against the bands " +
+                       LimitsText(*r.figures))
+        << "; each against its nearest limit, the deciding one in bold.</p>\n";
+    for (const TQS_PartFigures& p : r.figures->parts) figuresOf.emplace(p.refdes, &p);
+  } else if (r.picture.haveVerdicts) {
+    out << "<p class=\"note\">The figures that decided the parts (each mode's share of the peak, "
+           "or tilt) are known only right after a calculation: <code>tqs run DIR --report "
+           "FILE</code> lists them.</p>\n";
+  }
   out << "<table class=\"parts\">\n<thead><tr><th>Rank</th><th>Refdes</th><th>Part number</th>"
-         "<th>Side</th><th>Status</th><th>Severity</th><th>Failing modes</th></tr></thead>\n"
-         "<tbody>\n";
+         "<th>Side</th><th>Status</th><th>Severity</th><th>Failing modes</th>"
+      << (r.figures ? "<th>Figure per mode</th>" : "") << "</tr></thead>\n<tbody>\n";
   int rank = 0;
   for (const ReportPart& p : r.parts) {
     out << "<tr class=\"part-row " << StateClass(p.state) << "\" data-refdes=\""
@@ -280,7 +333,12 @@ void WriteParts(std::ostream& out, const RunReport& r) {
       }
       out << "</ul>";
     }
-    out << "</td></tr>\n";
+    out << "</td>";
+    if (r.figures) {
+      const auto found = figuresOf.find(p.refdes);
+      WriteFigures(out, *r.figures, found == figuresOf.end() ? nullptr : found->second);
+    }
+    out << "</tr>\n";
   }
   out << "</tbody>\n</table>\n</section>\n";
 }

@@ -84,6 +84,8 @@ struct RunReport {
   // Ranked: failed parts first, in the order of the verdict table, then the others in the
   // bounding-box file's order.
   std::vector<ReportPart> parts;
+  // The figures that decided every part, known only when the run itself writes the report.
+  std::optional<TQS_DecidingFigures> figures;
   std::vector<ModeRow> modes;
   std::vector<ParameterRow> parameters;
   // The run's own diagnostics (only when fromRun).

@@ -27,7 +27,9 @@ td.number { text-align: right; font-variant-numeric: tabular-nums; }
 td.refdes, td.path { font-family: "DejaVu Sans Mono", monospace; white-space: pre-wrap;
                      word-break: break-all; }
 ul.modes, ul.messages { margin: 0; padding-left: 18px; }
-ul.modes li { white-space: nowrap; }
+ul.modes li, ul.figures li { white-space: nowrap; }
+ul.figures { margin: 0; padding-left: 18px; }
+ul.figures li.deciding { font-weight: bold; }
 span.swatch { display: inline-block; width: 11px; height: 11px; border: 1px solid #333333;
               margin-right: 5px; vertical-align: -1px; }
 span.swatch, th { -webkit-print-color-adjust: exact; print-color-adjust: exact; }

@@ -160,6 +160,9 @@ MapOutcome GatherRunReport(const ReportRequest& request, RunReport& report) {
       report.runMessages.push_back(MessageOf(d));
     }
     report.parameters = request.run->settings;
+    if (const auto& figures = request.run->verdicts.figures; figures && figures->complete) {
+      report.figures = figures;
+    }
   } else {
     report.modes = ModesOf(report.picture);
     report.parameters = SettingsAfterTheFact(report);

@@ -220,6 +220,46 @@ TEST(RunReport, EveryPartHasTheStatusTheRunGaveIt) {
   EXPECT_THAT(ReadFile(tqs::JoinPath(dir, "report.html")), HasSubstr(c4));
 }
 
+// Each part's share of every mode's peak against the nearest band limit, as the tiny example's
+// README works them out: U2 0.98, 0.98, 0.4; U3 0.5, 0.96, 0.975 (bands 0.99, 0.97, 0.95).
+TEST(RunReport, EveryPartHasItsFigureInEachModeAgainstTheBands) {
+  TempDir temp;
+  const std::string dir = TinyCopy(temp);
+  const std::string report = temp.file("run.html");
+  ASSERT_EQ(RunTqs({"run", dir, "--quiet", "--report", report}).status, 0);
+  const std::string html = ReadFile(report);
+  EXPECT_THAT(html, HasSubstr("<th>Failing modes</th><th>Figure per mode</th></tr>"));
+  EXPECT_THAT(html, HasSubstr("<p class=\"note\">Figure per mode: the part's share of each mode's "
+                              "peak, against the bands 0.99, 0.97, 0.95; each against its nearest "
+                              "limit, the deciding one in bold.</p>"));
+  EXPECT_THAT(html, HasSubstr("<td><ul class=\"figures\"><li class=\"deciding\">mode 1: 0.9800 "
+                              "&lt; 0.99 (band 2, -1.0 %)</li><li>mode 2: 0.9800 &lt; 0.99 (band "
+                              "2, -1.0 %)</li><li>mode 3: 0.4000 &lt; 0.95 (-57.9 %)</li></ul></td>"
+                              "</tr>"));
+  EXPECT_THAT(html, HasSubstr("<td><ul class=\"figures\"><li>mode 1: 0.5000 &lt; 0.95 (-47.4 %)"
+                              "</li><li>mode 2: 0.9600 &lt; 0.97 (band 3, -1.0 %)</li><li "
+                              "class=\"deciding\">mode 3: 0.9750 \xe2\x89\xa5 0.97 (band 2, "
+                              "+0.5 %)</li></ul></td></tr>"));
+  // C4 was not judged: no figure.
+  EXPECT_THAT(html, HasSubstr("below the height limit Solver_CHL</span></td><td><span "
+                              "class=\"swatch\" style=\"background:#d4d4d4\"></span>none</td>"
+                              "<td></td><td></td></tr>"));
+
+  // The transition analysis's tilts against the limit of 1 degree.
+  ASSERT_EQ(RunTqs({"run", dir, "--quiet", "--analysis", "transition", "--report", report}).status,
+            0);
+  EXPECT_THAT(ReadFile(report), HasSubstr("the part's tilt against the board in each mode, "
+                                          "against the limit 1 deg;"));
+  EXPECT_THAT(ReadFile(report), HasSubstr(" deg &gt; 1 (over, +"));
+
+  // After the fact the figures are not known, and the page says where to get them.
+  ASSERT_EQ(RunTqs({"report", dir}).status, 0);
+  const std::string after = ReadFile(tqs::JoinPath(dir, "report.html"));
+  EXPECT_THAT(after, Not(HasSubstr("<th>Figure per mode</th>")));
+  EXPECT_THAT(after, HasSubstr("are known only right after a calculation: <code>tqs run DIR "
+                               "--report FILE</code> lists them."));
+}
+
 TEST(RunReport, AReportThatCannotBeWrittenFailsTheRunAfterItsVerdicts) {
   TempDir temp;
   const std::string dir = TinyCopy(temp);
