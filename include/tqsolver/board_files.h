@@ -1,6 +1,7 @@
 // The board as an analysis directory describes it, read with the library's own readers: the
-// part lines of a bounding-box file and the extent of the mesh nodes. For tools that draw or
-// report a board, so that no second reader of these files can drift from the one a run uses.
+// part lines of a bounding-box file, the board line of the simplified one (with its writer) and
+// the extent of the mesh nodes. For tools that draw, report or place a board, so that no second
+// reader of these files can drift from the one a run uses.
 #pragma once
 
 #include <array>
@@ -38,6 +39,32 @@ struct TQS_MeshExtent {
   double maxX = 0.0;
   double maxY = 0.0;
 };
+
+// The board line of a simplified bounding-box file, which tqs placement writes before the parts:
+//   "board_outline NAME - - MinX MinY MaxX MaxY Thickness -"
+// A run passes over every line that begins with "board"; the map, the report, the life analysis
+// and tqs run take the board's outline and thickness from it.
+struct TQS_BoardLine {
+  // The second word.
+  std::string name;
+  // The fifth to eighth words, when all four are finite numbers and each maximum is greater than
+  // its minimum.
+  std::optional<TQS_MeshExtent> extent;
+  // The ninth word, when it is a finite number above 0.
+  std::optional<double> thickness;
+  // The line of the file it was read from.
+  long line = 0;
+};
+
+// The first line of `simplifiedFile` that begins with "board". Empty when the file cannot be
+// opened or holds no such line. Nothing is reported: each reader says what a missing or
+// unreadable field means for what it draws or computes.
+TQS_API std::optional<TQS_BoardLine> TQS_ReadBoardLine(const std::string& simplifiedFile);
+
+// The board line as it is written, end of line included: "board_outline", the name, two "-", the
+// extent (zeros without one), the thickness (0 without one) and "-", numbers in the stream's
+// default form, so that TQS_ReadBoardLine reads back what was written.
+TQS_API std::string TQS_BoardLineText(const TQS_BoardLine& board);
 
 // The x-y extent of the mesh nodes of `modelFile`, read by the rules of a run's node traversal;
 // nodes whose coordinates are not finite are left out. Empty when the file cannot be opened or

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <locale>
 #include <memory>
+#include <sstream>
 #include <string_view>
 
 #include "geometry/component.h"
@@ -39,6 +41,51 @@ std::optional<std::vector<TQS_PartOutline>> TQS_ReadPartOutlines(const std::stri
     parts.push_back(std::move(part));
   }
   return parts;
+}
+
+namespace {
+
+constexpr std::string_view kBoardLineStart = "board";
+constexpr std::string_view kBoardLineWord = "board_outline";
+
+}  // namespace
+
+std::optional<TQS_BoardLine> TQS_ReadBoardLine(const std::string& simplifiedFile) {
+  tqs::LineReader reader;
+  if (!reader.Open(simplifiedFile)) return std::nullopt;
+  std::string_view line;
+  while (reader.Next(line) == tqs::LineReader::Status::Line) {
+    if (!line.starts_with(kBoardLineStart)) continue;
+    TQS_BoardLine board;
+    board.line = reader.LineNumber();
+    tqs::TextScanner in(line);
+    static_cast<void>(in.Word());
+    if (const auto name = in.Word()) board.name = std::string(*name);
+    in.SkipWords(2);
+    const auto minX = in.Double();
+    const auto minY = in.Double();
+    const auto maxX = in.Double();
+    const auto maxY = in.Double();
+    if (minX && minY && maxX && maxY && std::isfinite(*minX) && std::isfinite(*minY) &&
+        std::isfinite(*maxX) && std::isfinite(*maxY) && *maxX > *minX && *maxY > *minY) {
+      board.extent = TQS_MeshExtent{*minX, *minY, *maxX, *maxY};
+    }
+    if (const auto thickness = in.Double();
+        thickness && std::isfinite(*thickness) && *thickness > 0.0) {
+      board.thickness = *thickness;
+    }
+    return board;
+  }
+  return std::nullopt;
+}
+
+std::string TQS_BoardLineText(const TQS_BoardLine& board) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  const TQS_MeshExtent extent = board.extent.value_or(TQS_MeshExtent{});
+  out << kBoardLineWord << ' ' << board.name << " - - " << extent.minX << ' ' << extent.minY << ' '
+      << extent.maxX << ' ' << extent.maxY << ' ' << board.thickness.value_or(0.0) << " -\n";
+  return out.str();
 }
 
 std::optional<TQS_MeshExtent> TQS_ReadMeshExtent(const std::string& modelFile) {

@@ -5,8 +5,6 @@
 #include <string_view>
 
 #include "text/diagnostics.h"
-#include "text/line_reader.h"
-#include "text/text_scanner.h"
 #include "tqsolver/board_files.h"
 
 namespace tqs::cli {
@@ -49,27 +47,15 @@ std::optional<std::vector<MapPart>> ReadPartOutlines(const std::string& bboxPath
 }
 
 std::optional<MapRect> ReadBoardLine(const std::string& simplifiedPath) {
-  LineReader reader;
-  if (!reader.Open(simplifiedPath)) return std::nullopt;
-
-  std::string_view line;
-  while (reader.Next(line) == LineReader::Status::Line) {
-    if (!line.starts_with("board")) continue;
-    TextScanner in(line);
-    in.SkipWords(4);
-    const auto minX = in.Double();
-    const auto minY = in.Double();
-    const auto maxX = in.Double();
-    const auto maxY = in.Double();
-    if (minX && minY && maxX && maxY && std::isfinite(*minX) && std::isfinite(*minY) &&
-        std::isfinite(*maxX) && std::isfinite(*maxY) && *maxX > *minX && *maxY > *minY) {
-      return MapRect{*minX, *minY, *maxX, *maxY};
-    }
-    ReportWarning(reader.Path(), reader.LineNumber(),
-                  "the board line does not give MinX MinY MaxX MaxY (greater maxima) as its fifth "
-                  "to eighth words; the board outline is taken from the mesh nodes instead");
-    return std::nullopt;
+  const auto board = TQS_ReadBoardLine(simplifiedPath);
+  if (!board) return std::nullopt;
+  if (board->extent) {
+    return MapRect{board->extent->minX, board->extent->minY, board->extent->maxX,
+                   board->extent->maxY};
   }
+  ReportWarning(simplifiedPath, board->line,
+                "the board line does not give MinX MinY MaxX MaxY (greater maxima) as its fifth "
+                "to eighth words; the board outline is taken from the mesh nodes instead");
   return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "layout/text_fields.h"
+#include "tqsolver/board_files.h"
 
 namespace tqs::layout {
 
@@ -113,8 +114,8 @@ std::string SimplifiedText(const std::vector<PlacedPart>& parts, const BoardRect
   std::ostringstream out;
   out << "# Refdes FPartNum VPartNum Side MinX MinY MaxX MaxY Height ITHS\n";
   out << CommentLine(origin) << '\n';
-  out << "board_outline " << OneWord(boardName) << " - - " << board.x0 << ' ' << board.y0 << ' '
-      << board.x1 << ' ' << board.y1 << ' ' << thickness << " -\n";
+  out << TQS_BoardLineText(
+      {OneWord(boardName), TQS_MeshExtent{board.x0, board.y0, board.x1, board.y1}, thickness, 0});
   for (const PlacedPart& p : parts) out << SimplifiedLine(p) << '\n';
   return out.str();
 }

@@ -9,6 +9,7 @@
 #include "text/files.h"
 #include "text/line_reader.h"
 #include "text/text_scanner.h"
+#include "tqsolver/board_files.h"
 
 namespace tqs::cli {
 
@@ -40,26 +41,14 @@ std::string KeywordValue(std::string_view line, std::string_view key) {
 }
 
 void ReadBoardLine(const std::string& path, BoardSummary& s) {
-  LineReader reader;
-  if (!reader.Open(path)) return;
-  std::string_view line;
-  while (reader.Next(line) == LineReader::Status::Line) {
-    if (!line.starts_with("board")) continue;
-    TextScanner in(line);
-    in.Word();
-    if (const auto name = in.Word(); name && *name != "-") s.name = std::string(*name);
-    in.SkipWords(2);
-    const auto minX = in.Double(), minY = in.Double(), maxX = in.Double(), maxY = in.Double();
-    if (minX && minY && maxX && maxY && std::isfinite(*maxX - *minX) &&
-        std::isfinite(*maxY - *minY) && *maxX > *minX && *maxY > *minY) {
-      s.width = *maxX - *minX;
-      s.length = *maxY - *minY;
-    }
-    if (const auto height = in.Double(); height && std::isfinite(*height) && *height > 0) {
-      s.thickness = *height;
-    }
-    return;
+  const auto board = TQS_ReadBoardLine(path);
+  if (!board) return;
+  if (board->name != "-") s.name = board->name;
+  if (board->extent) {
+    s.width = board->extent->maxX - board->extent->minX;
+    s.length = board->extent->maxY - board->extent->minY;
   }
+  s.thickness = board->thickness;
 }
 
 void ReadNodeCount(const std::string& path, BoardSummary& s) {

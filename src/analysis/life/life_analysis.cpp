@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 
 #include "analysis/life/exposure.h"
@@ -22,6 +23,7 @@
 #include "text/files.h"
 #include "text/line_reader.h"
 #include "text/text_scanner.h"
+#include "tqsolver/board_files.h"
 #include "tqsolver/life.h"
 #include "tqsolver/modal_participation.h"
 
@@ -248,7 +250,14 @@ std::optional<LifeResults> ComputeLife(const LifeRequest& request) {
     ReportError(bboxPath, 0, "the file holds no part" + std::string(kNoLife));
     return std::nullopt;
   }
-  const auto boardLine = life::ReadBoardLine(JoinPath(dir, files::kSimplifiedBBox));
+  // The board line gives the outline and the thickness together, or neither: a line without a
+  // thickness leaves the board to the mesh and the thickness to the request.
+  std::optional<life::BoardLine> boardLine;
+  if (const auto line = TQS_ReadBoardLine(JoinPath(dir, files::kSimplifiedBBox));
+      line && line->extent && line->thickness) {
+    boardLine = life::BoardLine{line->extent->minX, line->extent->minY, line->extent->maxX,
+                                line->extent->maxY, *line->thickness};
+  }
   const double thickness = boardLine ? boardLine->thickness : request.boardThickness;
   results.thicknessMm = thickness * units.toMm;
   const auto classes = life::ReadPackageClasses(JoinPath(dir, "part_bodies.csv"));

@@ -38,22 +38,6 @@ int ColumnOf(const std::vector<std::string>& header, std::string_view name) {
 
 }  // namespace
 
-std::optional<BoardLine> ReadBoardLine(const std::string& path) {
-  LineReader reader;
-  if (!reader.Open(path)) return std::nullopt;
-  std::string_view line;
-  while (reader.Next(line) == LineReader::Status::Line) {
-    if (!line.starts_with("board")) continue;
-    TextScanner in(line);
-    BoardLine board;
-    if (in.SkipWords(4) && in.Read(board.minX) && in.Read(board.minY) && in.Read(board.maxX) &&
-        in.Read(board.maxY) && in.Read(board.thickness) && board.thickness > 0.0 &&
-        board.maxX > board.minX && board.maxY > board.minY)
-      return board;
-  }
-  return std::nullopt;
-}
-
 std::optional<std::map<std::string, PackageEntry>> ReadPackageClasses(const std::string& path) {
   std::map<std::string, PackageEntry> entries;
   LineReader reader;

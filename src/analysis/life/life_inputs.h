@@ -1,5 +1,5 @@
-// What the life analysis reads beside the modes: the board line of the simplified bounding-box
-// file, the parts' package classes, a per-mode damping file.
+// What the life analysis reads beside the modes: the parts' package classes and a per-mode
+// damping file, and the board it works on.
 #pragma once
 
 #include <map>
@@ -8,15 +8,12 @@
 
 namespace tqs::life {
 
+// The board's outline and thickness, from the board line of bbox_simplified.txt
+// (TQS_ReadBoardLine) or, without one, from the mesh and the request.
 struct BoardLine {
   double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
   double thickness = 0.0;
 };
-
-// The "board_outline NAME - - MinX MinY MaxX MaxY Thickness -" line of bbox_simplified.txt;
-// nothing when the file or the line is not there or does not read (a directory not made by
-// tqs placement).
-std::optional<BoardLine> ReadBoardLine(const std::string& path);
 
 struct PackageEntry {
   std::string packageClass;  // as written, empty when none
