@@ -11,6 +11,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "text/model_groups.h"
+
 namespace tqs::cli {
 
 namespace {
@@ -190,16 +192,6 @@ void Collect(const Deck& deck, const std::string& set, std::set<std::string>& se
   }
 }
 
-// The name the board model gives a part's element set.
-std::string GroupName(const std::string& refdes) {
-  std::string name;
-  for (const char c : refdes) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    name += plain ? c : '_';
-  }
-  return Upper(name);
-}
-
 }  // namespace
 
 std::optional<std::vector<TQS_NodePart>> NodePartsFromDeck(
@@ -208,8 +200,8 @@ std::optional<std::vector<TQS_NodePart>> NodePartsFromDeck(
   if (!DeckReader(deck).Read(deckPath, error)) return std::nullopt;
   std::map<long, std::size_t> owner;  // node → position in `designators`
   for (std::size_t part = 0; part < designators.size(); ++part) {
-    const std::string group = GroupName(designators[part]);
-    for (const std::string& set : {group, group + "_LEADS"}) {
+    for (const std::string& set : {Upper(groups::PartGroup(designators[part])),
+                                   Upper(groups::LeadsGroup(designators[part]))}) {
       std::set<std::string> seen;
       std::vector<long> elements;
       Collect(deck, set, seen, elements);

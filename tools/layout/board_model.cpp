@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "layout/bbox_files.h"
 #include "layout/board_description.h"
@@ -13,6 +14,7 @@
 #include "layout/replace_files.h"
 #include "layout/text_fields.h"
 #include "text/analysis_files.h"
+#include "text/model_groups.h"
 
 namespace tqs::layout {
 
@@ -30,6 +32,44 @@ struct Region {
   Polygon area;
 };
 
+// The model names its parts and materials each in a namespace of their own
+// (text/model_groups.h), so that no name can be taken for the board, a support, leads or another
+// kind's material. What can still meet: two parts, or two materials, whose names differ only in
+// case or punctuation, which the solver would read as one; and a material name longer than it
+// takes (a designator is kept shorter by the bounding-box files).
+void CheckModelNames(const BoardDescription& board, const std::vector<ModelPart>& parts,
+                     const std::string& boardPath, const std::string& bboxPath,
+                     Findings& findings) {
+  std::map<std::string, const ModelPart*> partGroups;
+  for (const ModelPart& p : parts) {
+    const std::string group = groups::PartGroup(p.refdes);
+    if (auto [it, fresh] = partGroups.emplace(groups::Upper(group), &p); !fresh) {
+      findings.Error(bboxPath, p.line,
+                     "part " + p.refdes + " takes the mesh group name " + group + " of part " +
+                         it->second->refdes +
+                         "; names must differ in more than case and punctuation");
+    }
+  }
+  std::set<std::string> used = {board.material};
+  for (const ModelPart& p : parts) used.insert(p.material);
+  std::map<std::string, std::string> materials;
+  for (const auto& [name, material] : board.materials) {
+    const std::string deckName = groups::MaterialName(name);
+    if (auto [it, fresh] = materials.emplace(deckName, name); !fresh) {
+      findings.Error(boardPath, 0,
+                     "the material '" + name + "' takes the deck's material name " + deckName +
+                         " of '" + it->second +
+                         "'; names must differ in more than case and punctuation");
+    }
+    if (used.count(name) && deckName.size() > groups::kLongestName) {
+      findings.Error(boardPath, 0,
+                     "the material '" + name + "': its deck name " + deckName +
+                         " is longer than the " + std::to_string(groups::kLongestName) +
+                         " characters ccx takes");
+    }
+  }
+}
+
 }  // namespace
 
 ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
@@ -42,16 +82,7 @@ ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
   const std::string bodiesPath = (fs::path(dir) / kPartBodiesFile).string();
 
   std::vector<Region> regions;
-  // Every mesh group the geometry and the deck name, in lower case, with what it stands for: a
-  // part that took the name of the board or of a support would be meshed into it (a support's
-  // nodes are clamped), and one that took a leads group's would fail in the mesher.
-  std::map<std::string, std::string> groups = {{"board", "the board"}};
-  for (std::size_t i = 0; i < board->supports.size(); ++i) {
-    groups.emplace(Lower(SupportGroup(i)), "supports[" + std::to_string(i + 1) + "]");
-  }
-  for (const ModelPart& p : parts) {
-    if (p.leadHeight > 0) groups.emplace(Lower(LeadsGroup(p)), "the leads of part " + p.refdes);
-  }
+  CheckModelNames(*board, parts, boardPath, bboxPath, findings);
   for (const ModelPart& p : parts) {
     if (p.material.empty() || !board->materials.count(p.material)) {
       findings.Error(bodiesPath, 0,
@@ -66,26 +97,7 @@ ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
       findings.Error(bboxPath, p.line,
                      "part " + p.refdes + " does not lie inside the board outline");
     }
-    const std::string group = Lower(PartGroup(p));
-    if (auto [it, fresh] = groups.emplace(group, "part " + p.refdes); !fresh) {
-      findings.Error(bboxPath, p.line,
-                     "part " + p.refdes + " takes the mesh group name of " + it->second +
-                         "; names must differ in more than case and punctuation");
-    }
     regions.push_back({"part " + p.refdes, p.footprint});
-  }
-  // The deck's materials: two names that differ only in case or punctuation would be one.
-  std::map<std::string, std::string> materials;
-  for (const ModelPart& p : parts) {
-    if (p.leadHeight > 0)
-      materials.emplace(MaterialName(LeadsGroup(p)), "the leads of " + p.refdes);
-  }
-  for (const auto& [name, material] : board->materials) {
-    if (auto [it, fresh] = materials.emplace(MaterialName(name), "'" + name + "'"); !fresh) {
-      findings.Error(boardPath, 0,
-                     "the material '" + name + "' takes the deck's material name of " + it->second +
-                         "; names must differ in more than case and punctuation");
-    }
   }
   for (std::size_t i = 0; i < board->supports.size(); ++i) {
     const Support& s = board->supports[i];

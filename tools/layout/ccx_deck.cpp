@@ -4,19 +4,10 @@
 #include <set>
 #include <sstream>
 
-#include "layout/geo_writer.h"
 #include "layout/text_fields.h"
+#include "text/model_groups.h"
 
 namespace tqs::layout {
-
-std::string MaterialName(const std::string& name) {
-  std::string upper;
-  for (char c : name) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    upper += plain ? static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) : '_';
-  }
-  return upper;
-}
 
 namespace {
 
@@ -40,7 +31,7 @@ std::string DeckText(const BoardDescription& board, const std::vector<ModelPart>
   out << "*BOUNDARY\n";
   for (std::size_t i = 0; i < board.supports.size(); ++i) {
     const Support& s = board.supports[i];
-    const std::string group = SupportGroup(i);
+    const std::string group = groups::SupportGroup(i);
     if (!s.simple) {
       out << group << ", 1, 3\n";
       continue;
@@ -52,19 +43,21 @@ std::string DeckText(const BoardDescription& board, const std::vector<ModelPart>
   std::set<std::string> used = {board.material};
   for (const ModelPart& p : parts) used.insert(p.material);
   for (const std::string& name : used)
-    WriteMaterial(out, MaterialName(name), board.materials.at(name));
+    WriteMaterial(out, groups::MaterialName(name), board.materials.at(name));
   for (const ModelPart& p : parts) {
     if (p.leadHeight > 0) {
-      WriteMaterial(out, MaterialName(LeadsGroup(p)), {p.leadModulus, kLeadPoisson, kLeadDensity});
+      WriteMaterial(out, groups::LeadsMaterialName(p.refdes),
+                    {p.leadModulus, kLeadPoisson, kLeadDensity});
     }
   }
-  out << "*SOLID SECTION, ELSET=BOARD, MATERIAL=" << MaterialName(board.material) << '\n';
+  out << "*SOLID SECTION, ELSET=" << groups::kBoard
+      << ", MATERIAL=" << groups::MaterialName(board.material) << '\n';
   for (const ModelPart& p : parts) {
-    out << "*SOLID SECTION, ELSET=" << PartGroup(p) << ", MATERIAL=" << MaterialName(p.material)
-        << '\n';
+    out << "*SOLID SECTION, ELSET=" << groups::PartGroup(p.refdes)
+        << ", MATERIAL=" << groups::MaterialName(p.material) << '\n';
     if (p.leadHeight > 0) {
-      out << "*SOLID SECTION, ELSET=" << LeadsGroup(p)
-          << ", MATERIAL=" << MaterialName(LeadsGroup(p)) << '\n';
+      out << "*SOLID SECTION, ELSET=" << groups::LeadsGroup(p.refdes)
+          << ", MATERIAL=" << groups::LeadsMaterialName(p.refdes) << '\n';
     }
   }
   out << "*STEP\n*FREQUENCY\n" << board.modes << "\n*NODE FILE\nU\n*EL FILE\nS\n*END STEP\n";

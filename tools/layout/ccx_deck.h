@@ -23,10 +23,7 @@ inline constexpr std::string_view kMeshFile = files::kBoardMesh;
 inline constexpr double kLeadPoisson = 0.3;
 inline constexpr double kLeadDensity = 1.0e-9;
 
-// The name a material takes in the deck: upper case, every character but letters and digits
-// made '_'.
-std::string MaterialName(const std::string& name);
-
+// The deck, its sets and materials named as text/model_groups.h says.
 std::string DeckText(const BoardDescription& board, const std::vector<ModelPart>& parts,
                      const std::string& origin);
 

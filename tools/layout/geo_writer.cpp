@@ -6,6 +6,8 @@
 #include <numbers>
 #include <sstream>
 
+#include "text/model_groups.h"
+
 namespace tqs::layout {
 
 namespace {
@@ -176,15 +178,6 @@ bool IsRectangle(const Polygon& p) {
   return true;
 }
 
-std::string GroupName(const std::string& refdes) {
-  std::string name;
-  for (char c : refdes) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    name += plain ? c : '_';
-  }
-  return name;
-}
-
 // One surface of the board face and where its extrusion through the board is in the list the
 // extrusion returns: per surface its opposite face, its volume, then one side per curve.
 struct FaceRegion {
@@ -193,10 +186,6 @@ struct FaceRegion {
 };
 
 }  // namespace
-
-std::string PartGroup(const ModelPart& part) { return GroupName(part.refdes); }
-std::string LeadsGroup(const ModelPart& part) { return GroupName(part.refdes) + "_LEADS"; }
-std::string SupportGroup(std::size_t index) { return "SUPPORT_" + std::to_string(index + 1); }
 
 std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>& parts,
                     const std::string& origin) {
@@ -237,11 +226,11 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     const Polygon* area;
   };
   std::vector<Rect> rects;
-  for (const ModelPart& p : parts) rects.push_back({p.refdes, &p.footprint});
+  for (const ModelPart& p : parts) rects.push_back({"part " + p.refdes, &p.footprint});
   for (std::size_t i = 0; i < board.supports.size(); ++i) {
     const Support& s = board.supports[i];
     if (s.kind == Support::Kind::Pad || s.kind == Support::Kind::Point) {
-      rects.push_back({SupportGroup(i), &s.area});
+      rects.push_back({groups::SupportGroup(i), &s.area});
     }
   }
   std::vector<FaceRegion> regions;
@@ -300,7 +289,7 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     const Support& s = board.supports[i];
     if (s.kind != Support::Kind::Ring) continue;
     const Hole& h = board.holes[static_cast<std::size_t>(s.hole)];
-    out << "// " << SupportGroup(i) << ": the ring round hole " << s.hole + 1 << "\n";
+    out << "// " << groups::SupportGroup(i) << ": the ring round hole " << s.hole + 1 << "\n";
     const double width = (s.diameter - h.diameter) / 2;
     const int loop = geo.CircleLoop(h.centre, s.diameter / 2, std::min(board.partMeshSize, width));
     out << "Plane Surface(" << loop << ") = {" << loop << ", "
@@ -356,12 +345,12 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
   }
   out << "board() = Volume In BoundingBox {" << x0 << " - e, " << y0 << " - e, -t - e, " << x1
       << " + e, " << y1 << " + e, e};\n";
-  out << "Physical Volume(\"BOARD\") = {board()};\n";
+  out << "Physical Volume(\"" << groups::kBoard << "\") = {board()};\n";
 
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const ModelPart& p = parts[i];
-    out << "// " << p.refdes << ": " << p.height << " high on the " << (p.bottom ? "bottom" : "top")
-        << " side\n";
+    out << "// part " << p.refdes << ": " << p.height << " high on the "
+        << (p.bottom ? "bottom" : "top") << " side\n";
     const std::string sign = p.bottom ? "-" : "";
     if (p.bottom) {
       out << "base = ex(" << bottomOf[i] << ");\n";
@@ -372,13 +361,13 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     if (p.leadHeight > 0) {
       out << "v() = Extrude {0, 0, " << sign << p.leadHeight
           << "} { Surface{base}; Layers{1}; Recombine; };\n";
-      out << "Physical Volume(\"" << LeadsGroup(p) << "\") = {v(1)};\n";
+      out << "Physical Volume(\"" << groups::LeadsGroup(p.refdes) << "\") = {v(1)};\n";
       out << "base = v(0);\n";
       body = p.height - p.leadHeight;
     }
     out << "v() = Extrude {0, 0, " << sign << body << "} { Surface{base}; Layers{"
         << Refined(BodyLayers(board.refinement, body)) << "}; Recombine; };\n";
-    out << "Physical Volume(\"" << PartGroup(p) << "\") = {v(1)};\n";
+    out << "Physical Volume(\"" << groups::PartGroup(p.refdes) << "\") = {v(1)};\n";
   }
 
   out << "// The supports: the clamped faces, whose nodes the deck holds.\n";
@@ -398,7 +387,7 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
                    std::to_string(2 + firstCurveOfSide[side] + static_cast<int>(k)) + ")";
       }
     }
-    out << "Physical Surface(\"" << SupportGroup(i) << "\") = {" << surface << "};\n";
+    out << "Physical Surface(\"" << groups::SupportGroup(i) << "\") = {" << surface << "};\n";
   }
   return out.str();
 }

@@ -8,6 +8,7 @@
 #include "text/analysis_files.h"
 #include "text/files.h"
 #include "text/line_reader.h"
+#include "text/model_groups.h"
 #include "text/text_scanner.h"
 #include "tqsolver/board_files.h"
 
@@ -77,8 +78,13 @@ void ReadDeck(const std::string& path, BoardSummary& s) {
       }
     }
     if (StartsWithNoCase(line, "*HEADING")) heading = true;
-    if (StartsWithNoCase(line, "*SOLID SECTION") && KeywordValue(line, "ELSET=") == "BOARD") {
+    if (StartsWithNoCase(line, "*SOLID SECTION") &&
+        KeywordValue(line, "ELSET=") == groups::kBoard) {
+      // The board file's material as the deck names it, without the prefix of its namespace.
       s.material = KeywordValue(line, "MATERIAL=");
+      if (s.material.starts_with(groups::kMaterialPrefix)) {
+        s.material.erase(0, groups::kMaterialPrefix.size());
+      }
     }
   }
 }

@@ -19,7 +19,7 @@ Line(2) = {2, 3};
 Line(3) = {3, 4};
 Line(4) = {4, 1};
 Curve Loop(1) = {1, 2, 3, 4};
-// R1
+// part R1
 Point(5) = {46, 24, 0, 0.666667};
 Point(6) = {50, 24, 0, 0.666667};
 Point(7) = {50, 26, 0, 0.666667};
@@ -34,7 +34,7 @@ Transfinite Curve {5, 7} = 4;
 Transfinite Curve {6, 8} = 4;
 Transfinite Surface {2};
 Recombine Surface {2};
-// C2
+// part C2
 Point(9) = {48, 53, 0, 0.666667};
 Point(10) = {52, 53, 0, 0.666667};
 Point(11) = {52, 55, 0, 0.666667};
@@ -49,7 +49,7 @@ Transfinite Curve {9, 11} = 4;
 Transfinite Curve {10, 12} = 4;
 Transfinite Surface {3};
 Recombine Surface {3};
-// C4
+// part C4
 Point(13) = {48, 12, 0, 0.666667};
 Point(14) = {52, 12, 0, 0.666667};
 Point(15) = {52, 14, 0, 0.666667};
@@ -64,7 +64,7 @@ Transfinite Curve {13, 15} = 4;
 Transfinite Curve {14, 16} = 4;
 Transfinite Surface {4};
 Recombine Surface {4};
-// R2
+// part R2
 Point(17) = {48, 1.5, 0, 0.533333};
 Point(18) = {51.2, 1.5, 0, 0.533333};
 Point(19) = {51.2, 3.1, 0, 0.533333};
@@ -79,7 +79,7 @@ Transfinite Curve {17, 19} = 4;
 Transfinite Curve {18, 20} = 4;
 Transfinite Surface {5};
 Recombine Surface {5};
-// Y1
+// part Y1
 Point(21) = {84, 70, 0, 1.16667};
 Point(22) = {90, 70, 0, 1.16667};
 Point(23) = {90, 73.5, 0, 1.16667};
@@ -94,7 +94,7 @@ Transfinite Curve {21, 23} = 4;
 Transfinite Curve {22, 24} = 4;
 Transfinite Surface {6};
 Recombine Surface {6};
-// D1
+// part D1
 Point(25) = {6, 35, 0, 0.866667};
 Point(26) = {11, 35, 0, 0.866667};
 Point(27) = {11, 37.6, 0, 0.866667};
@@ -109,7 +109,7 @@ Transfinite Curve {25, 27} = 4;
 Transfinite Curve {26, 28} = 4;
 Transfinite Surface {7};
 Recombine Surface {7};
-// U4
+// part U4
 Point(29) = {86, 10, 0, 2.33333};
 Point(30) = {93, 10, 0, 2.33333};
 Point(31) = {93, 17, 0, 2.33333};
@@ -124,7 +124,7 @@ Transfinite Curve {29, 31} = 4;
 Transfinite Curve {30, 32} = 4;
 Transfinite Surface {8};
 Recombine Surface {8};
-// U3
+// part U3
 Point(33) = {30, 36, 0, 1.66667};
 Point(34) = {36, 36, 0, 1.66667};
 Point(35) = {36, 41, 0, 1.66667};
@@ -139,7 +139,7 @@ Transfinite Curve {33, 35} = 4;
 Transfinite Curve {34, 36} = 4;
 Transfinite Surface {9};
 Recombine Surface {9};
-// U2
+// part U2
 Point(37) = {15, 50, 0, 2.4};
 Point(38) = {27, 50, 0, 2.4};
 Point(39) = {27, 62, 0, 2.4};
@@ -154,7 +154,7 @@ Transfinite Curve {37, 39} = 6;
 Transfinite Curve {38, 40} = 6;
 Transfinite Surface {10};
 Recombine Surface {10};
-// T1
+// part T1
 Point(41) = {64, 46, 0, 2.33333};
 Point(42) = {78, 46, 0, 2.33333};
 Point(43) = {78, 60, 0, 2.33333};
@@ -169,7 +169,7 @@ Transfinite Curve {41, 43} = 7;
 Transfinite Curve {42, 44} = 7;
 Transfinite Surface {11};
 Recombine Surface {11};
-// C1
+// part C1
 Point(45) = {20, 20, 0, 2.5};
 Point(46) = {30, 20, 0, 2.5};
 Point(47) = {30, 30, 0, 2.5};
@@ -184,7 +184,7 @@ Transfinite Curve {45, 47} = 5;
 Transfinite Curve {46, 48} = 5;
 Transfinite Surface {12};
 Recombine Surface {12};
-// J1
+// part J1
 Point(49) = {35, 72, 0, 2.33333};
 Point(50) = {65, 72, 0, 2.33333};
 Point(51) = {65, 79, 0, 2.33333};
@@ -199,7 +199,7 @@ Transfinite Curve {49, 51} = 13;
 Transfinite Curve {50, 52} = 4;
 Transfinite Surface {13};
 Recombine Surface {13};
-// L1
+// part L1
 Point(53) = {70, 15, 0, 2};
 Point(54) = {78, 15, 0, 2};
 Point(55) = {78, 23, 0, 2};
@@ -214,7 +214,7 @@ Transfinite Curve {53, 55} = 5;
 Transfinite Curve {54, 56} = 5;
 Transfinite Surface {14};
 Recombine Surface {14};
-// U1
+// part U1
 Point(57) = {41.5, 31.5, 0, 2.42857};
 Point(58) = {58.5, 31.5, 0, 2.42857};
 Point(59) = {58.5, 48.5, 0, 2.42857};
@@ -297,68 +297,68 @@ ex() = Extrude {0, 0, -t} { Surface{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1
 e = 1e-4;
 board() = Volume In BoundingBox {0 - e, 0 - e, -t - e, 100 + e, 80 + e, e};
 Physical Volume("BOARD") = {board()};
-// R1: 0.6 high on the top side
+// part R1: 0.6 high on the top side
 base = 2;
 v() = Extrude {0, 0, 0.6} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("R1") = {v(1)};
-// C2: 1 high on the top side
+Physical Volume("PART_R1") = {v(1)};
+// part C2: 1 high on the top side
 base = 3;
 v() = Extrude {0, 0, 1} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("C2") = {v(1)};
-// C4: 1 high on the bottom side
+Physical Volume("PART_C2") = {v(1)};
+// part C4: 1 high on the bottom side
 base = ex(90);
 v() = Extrude {0, 0, -1} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("C4") = {v(1)};
-// R2: 0.6 high on the bottom side
+Physical Volume("PART_C4") = {v(1)};
+// part R2: 0.6 high on the bottom side
 base = ex(96);
 v() = Extrude {0, 0, -0.6} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("R2") = {v(1)};
-// Y1: 1.2 high on the top side
+Physical Volume("PART_R2") = {v(1)};
+// part Y1: 1.2 high on the top side
 base = 6;
 v() = Extrude {0, 0, 1.2} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("Y1") = {v(1)};
-// D1: 2.3 high on the top side
+Physical Volume("PART_Y1") = {v(1)};
+// part D1: 2.3 high on the top side
 base = 7;
 v() = Extrude {0, 0, 2.3} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("D1") = {v(1)};
-// U4: 1.2 high on the bottom side
+Physical Volume("PART_D1") = {v(1)};
+// part U4: 1.2 high on the bottom side
 base = ex(114);
 v() = Extrude {0, 0, -1.2} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("U4") = {v(1)};
-// U3: 1.5 high on the bottom side
+Physical Volume("PART_U4") = {v(1)};
+// part U3: 1.5 high on the bottom side
 base = ex(120);
 v() = Extrude {0, 0, -1.5} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("U3") = {v(1)};
-// U2: 1.4 high on the top side
+Physical Volume("PART_U3") = {v(1)};
+// part U2: 1.4 high on the top side
 base = 10;
 v() = Extrude {0, 0, 1.4} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("U2") = {v(1)};
-// T1: 16 high on the top side
+Physical Volume("PART_U2") = {v(1)};
+// part T1: 16 high on the top side
 base = 11;
 v() = Extrude {0, 0, 2} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("T1_LEADS") = {v(1)};
+Physical Volume("LEADS_T1") = {v(1)};
 base = v(0);
 v() = Extrude {0, 0, 14} { Surface{base}; Layers{4}; Recombine; };
-Physical Volume("T1") = {v(1)};
-// C1: 12 high on the top side
+Physical Volume("PART_T1") = {v(1)};
+// part C1: 12 high on the top side
 base = 12;
 v() = Extrude {0, 0, 1.5} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("C1_LEADS") = {v(1)};
+Physical Volume("LEADS_C1") = {v(1)};
 base = v(0);
 v() = Extrude {0, 0, 10.5} { Surface{base}; Layers{3}; Recombine; };
-Physical Volume("C1") = {v(1)};
-// J1: 9 high on the top side
+Physical Volume("PART_C1") = {v(1)};
+// part J1: 9 high on the top side
 base = 13;
 v() = Extrude {0, 0, 9} { Surface{base}; Layers{2}; Recombine; };
-Physical Volume("J1") = {v(1)};
-// L1: 5 high on the bottom side
+Physical Volume("PART_J1") = {v(1)};
+// part L1: 5 high on the bottom side
 base = ex(150);
 v() = Extrude {0, 0, -5} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("L1") = {v(1)};
-// U1: 2 high on the top side
+Physical Volume("PART_L1") = {v(1)};
+// part U1: 2 high on the top side
 base = 15;
 v() = Extrude {0, 0, 2} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("U1") = {v(1)};
+Physical Volume("PART_U1") = {v(1)};
 // The supports: the clamped faces, whose nodes the deck holds.
 Physical Surface("SUPPORT_1") = {ex(162)};
 Physical Surface("SUPPORT_2") = {ex(168)};

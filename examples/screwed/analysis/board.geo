@@ -21,7 +21,7 @@ Line(3) = {3, 4};
 Line(4) = {4, 5};
 Line(5) = {5, 1};
 Curve Loop(1) = {1, 2, 3, 4, 5};
-// C2
+// part C2
 Point(6) = {59.4465, 43.9587, 0, 2.5};
 Point(7) = {61.1785, 44.9587, 0, 2.5};
 Point(8) = {60.5535, 46.0413, 0, 2.5};
@@ -33,7 +33,7 @@ Line(9) = {9, 6};
 Curve Loop(2) = {6, 7, 8, 9};
 Plane Surface(2) = {2};
 Recombine Surface {2};
-// R1
+// part R1
 Point(10) = {99.2, 59.6, 0, 0.266667};
 Point(11) = {100.8, 59.6, 0, 0.266667};
 Point(12) = {100.8, 60.4, 0, 0.266667};
@@ -48,7 +48,7 @@ Transfinite Curve {10, 12} = 4;
 Transfinite Curve {11, 13} = 4;
 Transfinite Surface {3};
 Recombine Surface {3};
-// Y1
+// part Y1
 Point(14) = {106.75, 9, 0, 1.16667};
 Point(15) = {106.75, 15, 0, 1.16667};
 Point(16) = {103.25, 15, 0, 1.16667};
@@ -63,7 +63,7 @@ Transfinite Curve {14, 16} = 4;
 Transfinite Curve {15, 17} = 4;
 Transfinite Surface {4};
 Recombine Surface {4};
-// D1
+// part D1
 Point(18) = {12.5, 58.7, 0, 0.866667};
 Point(19) = {17.5, 58.7, 0, 0.866667};
 Point(20) = {17.5, 61.3, 0, 0.866667};
@@ -78,7 +78,7 @@ Transfinite Curve {18, 20} = 4;
 Transfinite Curve {19, 21} = 4;
 Transfinite Surface {5};
 Recombine Surface {5};
-// U2
+// part U2
 Point(22) = {42.5, 17, 0, 1.66667};
 Point(23) = {42.5, 23, 0, 1.66667};
 Point(24) = {37.5, 23, 0, 1.66667};
@@ -93,7 +93,7 @@ Transfinite Curve {22, 24} = 4;
 Transfinite Curve {23, 25} = 4;
 Transfinite Surface {6};
 Recombine Surface {6};
-// U1
+// part U1
 Point(26) = {40, 36.5147, 0, 2.40001};
 Point(27) = {48.4853, 45, 0, 2.40001};
 Point(28) = {40, 53.4853, 0, 2.40001};
@@ -108,7 +108,7 @@ Transfinite Curve {26, 28} = 6;
 Transfinite Curve {27, 29} = 6;
 Transfinite Surface {7};
 Recombine Surface {7};
-// L1
+// part L1
 Point(30) = {81, 26, 0, 2};
 Point(31) = {89, 26, 0, 2};
 Point(32) = {89, 34, 0, 2};
@@ -123,7 +123,7 @@ Transfinite Curve {30, 32} = 5;
 Transfinite Curve {31, 33} = 5;
 Transfinite Surface {8};
 Recombine Surface {8};
-// J1
+// part J1
 Point(34) = {45, 80.5, 0, 2.33333};
 Point(35) = {75, 80.5, 0, 2.33333};
 Point(36) = {75, 87.5, 0, 2.33333};
@@ -138,7 +138,7 @@ Transfinite Curve {34, 36} = 13;
 Transfinite Curve {35, 37} = 4;
 Transfinite Surface {9};
 Recombine Surface {9};
-// C1
+// part C1
 Point(38) = {75, 55, 0, 2.5};
 Point(39) = {85, 55, 0, 2.5};
 Point(40) = {85, 65, 0, 2.5};
@@ -153,7 +153,7 @@ Transfinite Curve {38, 40} = 5;
 Transfinite Curve {39, 41} = 5;
 Transfinite Surface {10};
 Recombine Surface {10};
-// T1
+// part T1
 Point(42) = {18, 18, 0, 2.33333};
 Point(43) = {32, 18, 0, 2.33333};
 Point(44) = {32, 32, 0, 2.33333};
@@ -272,52 +272,52 @@ ex() = Extrude {0, 0, -t} { Surface{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 1
 e = 1e-4;
 board() = Volume In BoundingBox {0 - e, 0 - e, -t - e, 120 + e, 90 + e, e};
 Physical Volume("BOARD") = {board()};
-// C2: 1 high on the bottom side
+// part C2: 1 high on the bottom side
 base = ex(63);
 v() = Extrude {0, 0, -1} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("C2") = {v(1)};
-// R1: 0.5 high on the bottom side
+Physical Volume("PART_C2") = {v(1)};
+// part R1: 0.5 high on the bottom side
 base = ex(69);
 v() = Extrude {0, 0, -0.5} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("R1") = {v(1)};
-// Y1: 1.2 high on the top side
+Physical Volume("PART_R1") = {v(1)};
+// part Y1: 1.2 high on the top side
 base = 4;
 v() = Extrude {0, 0, 1.2} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("Y1") = {v(1)};
-// D1: 2.3 high on the top side
+Physical Volume("PART_Y1") = {v(1)};
+// part D1: 2.3 high on the top side
 base = 5;
 v() = Extrude {0, 0, 2.3} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("D1") = {v(1)};
-// U2: 1.5 high on the bottom side
+Physical Volume("PART_D1") = {v(1)};
+// part U2: 1.5 high on the bottom side
 base = ex(87);
 v() = Extrude {0, 0, -1.5} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("U2") = {v(1)};
-// U1: 1.4 high on the top side
+Physical Volume("PART_U2") = {v(1)};
+// part U1: 1.4 high on the top side
 base = 7;
 v() = Extrude {0, 0, 1.4} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("U1") = {v(1)};
-// L1: 5 high on the bottom side
+Physical Volume("PART_U1") = {v(1)};
+// part L1: 5 high on the bottom side
 base = ex(99);
 v() = Extrude {0, 0, -5} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("L1") = {v(1)};
-// J1: 9 high on the top side
+Physical Volume("PART_L1") = {v(1)};
+// part J1: 9 high on the top side
 base = 9;
 v() = Extrude {0, 0, 9} { Surface{base}; Layers{2}; Recombine; };
-Physical Volume("J1") = {v(1)};
-// C1: 12 high on the top side
+Physical Volume("PART_J1") = {v(1)};
+// part C1: 12 high on the top side
 base = 10;
 v() = Extrude {0, 0, 1.5} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("C1_LEADS") = {v(1)};
+Physical Volume("LEADS_C1") = {v(1)};
 base = v(0);
 v() = Extrude {0, 0, 10.5} { Surface{base}; Layers{3}; Recombine; };
-Physical Volume("C1") = {v(1)};
-// T1: 16 high on the top side
+Physical Volume("PART_C1") = {v(1)};
+// part T1: 16 high on the top side
 base = 11;
 v() = Extrude {0, 0, 2} { Surface{base}; Layers{1}; Recombine; };
-Physical Volume("T1_LEADS") = {v(1)};
+Physical Volume("LEADS_T1") = {v(1)};
 base = v(0);
 v() = Extrude {0, 0, 14} { Surface{base}; Layers{4}; Recombine; };
-Physical Volume("T1") = {v(1)};
+Physical Volume("PART_T1") = {v(1)};
 // The supports: the clamped faces, whose nodes the deck holds.
 Physical Surface("SUPPORT_1") = {ex(123)};
 Physical Surface("SUPPORT_2") = {ex(133)};

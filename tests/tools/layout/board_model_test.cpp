@@ -83,22 +83,21 @@ class BoardModel : public ::testing::Test {
   TempDir dir;
 };
 
-// A part named like the board, a support or a part's leads would be meshed into that group: a
-// support's nodes are clamped, and gmsh fails on a group named twice.
-TEST_F(BoardModel, PartsNamedLikeTheModelsOwnGroupsAreRefused) {
+// Parts have a namespace of their own, so that only two designators that the solver would read as
+// one still meet: those that differ in case or punctuation alone.
+TEST_F(BoardModel, OnlyNamesTheSolverWouldReadAsOneAreRefused) {
   struct Case {
-    const char* refdes;
-    const char* message;
+    std::string refdes;
+    std::string message;
   };
-  for (const Case& c :
-       {Case{"Board", "part Board takes the mesh group name of the board"},
-        Case{"support_2", "part support_2 takes the mesh group name of supports[2]"},
-        Case{"t1_Leads",
-             "part t1_Leads takes the mesh group name of the leads of "
-             "part T1"}}) {
+  for (const Case& c : {
+           Case{"u1", "part u1 takes the mesh group name PART_u1 of part U1"},
+           Case{"U-1", "part U_1 takes the mesh group name PART_U_1 of part U-1"},
+       }) {
     SCOPED_TRACE(c.refdes);
     TempDir other;
-    const std::string positions = std::string(kPositions) + c.refdes + ",1k,SOIC-8,20,32,0,top\n";
+    const std::string positions = std::string(kPositions) + c.refdes + ",1k,SOIC-8,20,32,0,top\n" +
+                                  (c.refdes == "U-1" ? "U_1,1k,SOIC-8,30,24,0,top\n" : "");
     ASSERT_EQ(
         RunTqs({"placement", in.write("board.csv", positions), "--parts",
                 in.write("parts.csv", kParts), "--out", other.str(), "--outline", "0,0,40,40"})
@@ -106,10 +105,7 @@ TEST_F(BoardModel, PartsNamedLikeTheModelsOwnGroupsAreRefused) {
         0);
     const auto r = RunTqs({"model", other.str(), "--board", in.write("board.toml", kBoard)});
     EXPECT_EQ(r.status, 65);
-    EXPECT_NE(r.err.find(std::string(c.message) + "; names must differ in more than case and "
-                                                  "punctuation"),
-              std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(other.path() / "board.geo"));
   }
 }
@@ -192,8 +188,12 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
       {Replace(board, "[materials.mold]",
                "[materials.Fr4]\nmodulus = 1\npoisson = 0.1\ndensity = 1e-9\n"
                "[materials.mold]"),
-       "board.toml: the material 'fr4' takes the deck's material name of 'Fr4'; names must "
-       "differ in more than case and punctuation"},
+       "board.toml: the material 'fr4' takes the deck's material name MAT_FR4 of 'Fr4'; names "
+       "must differ in more than case and punctuation"},
+      {Replace(Replace(board, "material = \"fr4\"", "material = \"" + std::string(77, 'm') + "\""),
+               "[materials.fr4]", "[materials." + std::string(77, 'm') + "]"),
+       "board.toml: the material '" + std::string(77, 'm') + "': its deck name MAT_" +
+           std::string(77, 'M') + " is longer than the 80 characters ccx takes"},
       {"[board\n", "board.toml:1: Error while parsing table header: expected ']', saw '\\n'"},
       // Arcs and cut-outs.
       {Replace(board, "rectangle = [0, 0, 40, 40]",
@@ -247,8 +247,9 @@ TEST_F(BoardModel, TheGeometryHoldsEveryPartAndSupportAndTheDeckTheirSections) {
   const std::string geo = ReadFile(dir.path() / "board.geo");
   for (const char* line : {
            "Physical Volume(\"BOARD\") = {board()};\n",
-           "Physical Volume(\"U1\") = {v(1)};\n",
-           "Physical Volume(\"T1_LEADS\") = {v(1)};\n",
+           "Physical Volume(\"PART_U1\") = {v(1)};\n",
+           "Physical Volume(\"LEADS_T1\") = {v(1)};\n",
+           "Physical Volume(\"PART_T1\") = {v(1)};\n",
            // T1 hangs under the board: its lead layer of 1 and its body of 7 go down.
            "v() = Extrude {0, 0, -1} { Surface{base}; Layers{1}; Recombine; };\n",
            "v() = Extrude {0, 0, -7} { Surface{base}; Layers{Ceil(2 * refine)}; Recombine; };\n",
@@ -259,11 +260,13 @@ TEST_F(BoardModel, TheGeometryHoldsEveryPartAndSupportAndTheDeckTheirSections) {
     EXPECT_NE(geo.find(line), std::string::npos) << line;
   }
   const std::string deck = ReadFile(dir.path() / "board.inp");
-  for (const char* line : {"*INCLUDE, INPUT=mesh.inp\n", "SUPPORT_3, 1, 3\n",
-                           "*MATERIAL, NAME=T1_LEADS\n*ELASTIC\n60, 0.3\n*DENSITY\n1e-09\n",
-                           "*SOLID SECTION, ELSET=BOARD, MATERIAL=FR4\n",
-                           "*SOLID SECTION, ELSET=T1_LEADS, MATERIAL=T1_LEADS\n",
-                           "*STEP\n*FREQUENCY\n3\n*NODE FILE\nU\n*EL FILE\nS\n*END STEP\n"}) {
+  for (const char* line :
+       {"*INCLUDE, INPUT=mesh.inp\n", "SUPPORT_3, 1, 3\n",
+        "*MATERIAL, NAME=LEADS_T1\n*ELASTIC\n60, 0.3\n*DENSITY\n1e-09\n",
+        "*MATERIAL, NAME=MAT_MOLD\n", "*SOLID SECTION, ELSET=BOARD, MATERIAL=MAT_FR4\n",
+        "*SOLID SECTION, ELSET=PART_U1, MATERIAL=MAT_MOLD\n",
+        "*SOLID SECTION, ELSET=LEADS_T1, MATERIAL=LEADS_T1\n",
+        "*STEP\n*FREQUENCY\n3\n*NODE FILE\nU\n*EL FILE\nS\n*END STEP\n"}) {
     EXPECT_NE(deck.find(line), std::string::npos) << line;
   }
 }
@@ -427,7 +430,7 @@ TEST_F(BoardModel, AFailingMeshOrSolveNamesItsToolAndLeavesTheEarlierAnalysis) {
 
   tqs_test::WriteFile(dir.path() / "board.geo", geo);
   tqs_test::WriteFile(dir.path() / "board.inp",
-                      Replace(deck, "MATERIAL=FR4", "MATERIAL=NOTDEFINED"));
+                      Replace(deck, "MATERIAL=MAT_FR4", "MATERIAL=NOTDEFINED"));
   r = RunTqs({"solve", dir.str(), "--quiet"});
   EXPECT_EQ(r.status, 65);
   EXPECT_NE(r.err.find("tqs: error: ccx failed"), std::string::npos) << r.err;
