@@ -10,13 +10,15 @@
 #include <utility>
 
 #include "text/line_reader.h"
+#include "text/model_groups.h"
 #include "text/text_scanner.h"
 
 namespace tqs::cli {
 
 namespace {
 
-constexpr std::string_view kSupportPrefix = "SUPPORT_";
+// A part is named "// part <designator>", so no designator is read as a support.
+constexpr std::string_view kSupportPrefix = groups::kSupportPrefix;
 constexpr std::string_view kRingRound = ": the ring round hole ";
 
 // The geometry's entities that the names refer to.
