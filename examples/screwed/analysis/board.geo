@@ -2,6 +2,10 @@
 // Built-in kernel: the top face is split along every footprint and support, the whole
 // face is extruded down into the board, and each footprint is extruded into its part,
 // so that board and parts share their nodes. Top face z = 0, bottom face z = -t.
+// A refined copy of the model: every element size divided by refine, every count of elements
+// multiplied by it (gmsh -setnumber refine 2, or this line changed).
+DefineConstant[ refine = 1 ];
+Mesh.MeshSizeFactor = 1 / refine;
 Mesh.ElementOrder = 1;
 Mesh.Algorithm = 6;              // frontal-Delaunay; 8 crashes with gmsh 4.8
 Mesh.RecombineAll = 1;
@@ -44,8 +48,8 @@ Line(12) = {12, 13};
 Line(13) = {13, 10};
 Curve Loop(3) = {10, 11, 12, 13};
 Plane Surface(3) = {3};
-Transfinite Curve {10, 12} = 4;
-Transfinite Curve {11, 13} = 4;
+Transfinite Curve {10, 12} = Ceil(3 * refine) + 1;
+Transfinite Curve {11, 13} = Ceil(3 * refine) + 1;
 Transfinite Surface {3};
 Recombine Surface {3};
 // part Y1
@@ -59,8 +63,8 @@ Line(16) = {16, 17};
 Line(17) = {17, 14};
 Curve Loop(4) = {14, 15, 16, 17};
 Plane Surface(4) = {4};
-Transfinite Curve {14, 16} = 4;
-Transfinite Curve {15, 17} = 4;
+Transfinite Curve {14, 16} = Ceil(3 * refine) + 1;
+Transfinite Curve {15, 17} = Ceil(3 * refine) + 1;
 Transfinite Surface {4};
 Recombine Surface {4};
 // part D1
@@ -74,8 +78,8 @@ Line(20) = {20, 21};
 Line(21) = {21, 18};
 Curve Loop(5) = {18, 19, 20, 21};
 Plane Surface(5) = {5};
-Transfinite Curve {18, 20} = 4;
-Transfinite Curve {19, 21} = 4;
+Transfinite Curve {18, 20} = Ceil(3 * refine) + 1;
+Transfinite Curve {19, 21} = Ceil(3 * refine) + 1;
 Transfinite Surface {5};
 Recombine Surface {5};
 // part U2
@@ -89,8 +93,8 @@ Line(24) = {24, 25};
 Line(25) = {25, 22};
 Curve Loop(6) = {22, 23, 24, 25};
 Plane Surface(6) = {6};
-Transfinite Curve {22, 24} = 4;
-Transfinite Curve {23, 25} = 4;
+Transfinite Curve {22, 24} = Ceil(3 * refine) + 1;
+Transfinite Curve {23, 25} = Ceil(3 * refine) + 1;
 Transfinite Surface {6};
 Recombine Surface {6};
 // part U1
@@ -104,8 +108,8 @@ Line(28) = {28, 29};
 Line(29) = {29, 26};
 Curve Loop(7) = {26, 27, 28, 29};
 Plane Surface(7) = {7};
-Transfinite Curve {26, 28} = 6;
-Transfinite Curve {27, 29} = 6;
+Transfinite Curve {26, 28} = Ceil(5 * refine) + 1;
+Transfinite Curve {27, 29} = Ceil(5 * refine) + 1;
 Transfinite Surface {7};
 Recombine Surface {7};
 // part L1
@@ -119,8 +123,8 @@ Line(32) = {32, 33};
 Line(33) = {33, 30};
 Curve Loop(8) = {30, 31, 32, 33};
 Plane Surface(8) = {8};
-Transfinite Curve {30, 32} = 5;
-Transfinite Curve {31, 33} = 5;
+Transfinite Curve {30, 32} = Ceil(4 * refine) + 1;
+Transfinite Curve {31, 33} = Ceil(4 * refine) + 1;
 Transfinite Surface {8};
 Recombine Surface {8};
 // part J1
@@ -134,8 +138,8 @@ Line(36) = {36, 37};
 Line(37) = {37, 34};
 Curve Loop(9) = {34, 35, 36, 37};
 Plane Surface(9) = {9};
-Transfinite Curve {34, 36} = 13;
-Transfinite Curve {35, 37} = 4;
+Transfinite Curve {34, 36} = Ceil(12 * refine) + 1;
+Transfinite Curve {35, 37} = Ceil(3 * refine) + 1;
 Transfinite Surface {9};
 Recombine Surface {9};
 // part C1
@@ -149,8 +153,8 @@ Line(40) = {40, 41};
 Line(41) = {41, 38};
 Curve Loop(10) = {38, 39, 40, 41};
 Plane Surface(10) = {10};
-Transfinite Curve {38, 40} = 5;
-Transfinite Curve {39, 41} = 5;
+Transfinite Curve {38, 40} = Ceil(4 * refine) + 1;
+Transfinite Curve {39, 41} = Ceil(4 * refine) + 1;
 Transfinite Surface {10};
 Recombine Surface {10};
 // part T1
@@ -164,8 +168,8 @@ Line(44) = {44, 45};
 Line(45) = {45, 42};
 Curve Loop(11) = {42, 43, 44, 45};
 Plane Surface(11) = {11};
-Transfinite Curve {42, 44} = 7;
-Transfinite Curve {43, 45} = 7;
+Transfinite Curve {42, 44} = Ceil(6 * refine) + 1;
+Transfinite Curve {43, 45} = Ceil(6 * refine) + 1;
 Transfinite Surface {11};
 Recombine Surface {11};
 // hole 1
@@ -267,56 +271,56 @@ Recombine Surface {19};
 // The rest of the top face.
 Plane Surface(1) = {1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -16, -17, -18, -19};
 Recombine Surface {1};
-// The board: one layer of elements through its thickness.
-ex() = Extrude {0, 0, -t} { Surface{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18, 19}; Layers{1}; Recombine; };
+// The board: 1 layer of elements through its thickness.
+ex() = Extrude {0, 0, -t} { Surface{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18, 19}; Layers{Ceil(1 * refine)}; Recombine; };
 e = 1e-4;
 board() = Volume In BoundingBox {0 - e, 0 - e, -t - e, 120 + e, 90 + e, e};
 Physical Volume("BOARD") = {board()};
 // part C2: 1 high on the bottom side
 base = ex(63);
-v() = Extrude {0, 0, -1} { Surface{base}; Layers{1}; Recombine; };
+v() = Extrude {0, 0, -1} { Surface{base}; Layers{Ceil(1 * refine)}; Recombine; };
 Physical Volume("PART_C2") = {v(1)};
 // part R1: 0.5 high on the bottom side
 base = ex(69);
-v() = Extrude {0, 0, -0.5} { Surface{base}; Layers{1}; Recombine; };
+v() = Extrude {0, 0, -0.5} { Surface{base}; Layers{Ceil(1 * refine)}; Recombine; };
 Physical Volume("PART_R1") = {v(1)};
 // part Y1: 1.2 high on the top side
 base = 4;
-v() = Extrude {0, 0, 1.2} { Surface{base}; Layers{1}; Recombine; };
+v() = Extrude {0, 0, 1.2} { Surface{base}; Layers{Ceil(1 * refine)}; Recombine; };
 Physical Volume("PART_Y1") = {v(1)};
 // part D1: 2.3 high on the top side
 base = 5;
-v() = Extrude {0, 0, 2.3} { Surface{base}; Layers{1}; Recombine; };
+v() = Extrude {0, 0, 2.3} { Surface{base}; Layers{Ceil(1 * refine)}; Recombine; };
 Physical Volume("PART_D1") = {v(1)};
 // part U2: 1.5 high on the bottom side
 base = ex(87);
-v() = Extrude {0, 0, -1.5} { Surface{base}; Layers{1}; Recombine; };
+v() = Extrude {0, 0, -1.5} { Surface{base}; Layers{Ceil(1 * refine)}; Recombine; };
 Physical Volume("PART_U2") = {v(1)};
 // part U1: 1.4 high on the top side
 base = 7;
-v() = Extrude {0, 0, 1.4} { Surface{base}; Layers{1}; Recombine; };
+v() = Extrude {0, 0, 1.4} { Surface{base}; Layers{Ceil(1 * refine)}; Recombine; };
 Physical Volume("PART_U1") = {v(1)};
 // part L1: 5 high on the bottom side
 base = ex(99);
-v() = Extrude {0, 0, -5} { Surface{base}; Layers{1}; Recombine; };
+v() = Extrude {0, 0, -5} { Surface{base}; Layers{Ceil(1 * refine)}; Recombine; };
 Physical Volume("PART_L1") = {v(1)};
 // part J1: 9 high on the top side
 base = 9;
-v() = Extrude {0, 0, 9} { Surface{base}; Layers{2}; Recombine; };
+v() = Extrude {0, 0, 9} { Surface{base}; Layers{Ceil(2 * refine)}; Recombine; };
 Physical Volume("PART_J1") = {v(1)};
 // part C1: 12 high on the top side
 base = 10;
 v() = Extrude {0, 0, 1.5} { Surface{base}; Layers{1}; Recombine; };
 Physical Volume("LEADS_C1") = {v(1)};
 base = v(0);
-v() = Extrude {0, 0, 10.5} { Surface{base}; Layers{3}; Recombine; };
+v() = Extrude {0, 0, 10.5} { Surface{base}; Layers{Ceil(3 * refine)}; Recombine; };
 Physical Volume("PART_C1") = {v(1)};
 // part T1: 16 high on the top side
 base = 11;
 v() = Extrude {0, 0, 2} { Surface{base}; Layers{1}; Recombine; };
 Physical Volume("LEADS_T1") = {v(1)};
 base = v(0);
-v() = Extrude {0, 0, 14} { Surface{base}; Layers{4}; Recombine; };
+v() = Extrude {0, 0, 14} { Surface{base}; Layers{Ceil(4 * refine)}; Recombine; };
 Physical Volume("PART_T1") = {v(1)};
 // The supports: the clamped faces, whose nodes the deck holds.
 Physical Surface("SUPPORT_1") = {ex(123)};

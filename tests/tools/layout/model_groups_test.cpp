@@ -70,22 +70,22 @@ std::map<long, Vector> NodeTable(const std::string& text, int skip) {
 TEST(ModelGroups, PartsNamedLikeTheBoardASupportOrLeadsAreSolvedAsThemselves) {
   if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
   TempDir in, dir;
-  const auto placed = RunTqs(
-      {"placement",
-       in.write("pos.csv",
-                "Ref,Val,Package,PosX,PosY,Rot,Side\n"
-                "SUPPORT_1,X,SOIC-8,12,20,30,top\n"
-                "U1,X,XFMR,28,12,0,bottom\n"
-                "U1_LEADS,X,SOIC-8,12,32,0,top\n"
-                "BOARD,X,CHIP,24,22,0,top\n"),
-       "--parts",
-       in.write("parts.csv",
-                "package,length,width,height,grading,fpartnum,vpartnum,material,lead_height,"
-                "lead_modulus\n"
-                "SOIC-8,5,4,1.75,1,,,mold,,\n"
-                "XFMR,6,6,8,1,,,mold,1,60\n"
-                "CHIP,5,4,2,1,,,u1_leads,,\n"),
-       "--out", dir.str(), "--outline", "0,0,40,40"});
+  const auto placed =
+      RunTqs({"placement",
+              in.write("pos.csv",
+                       "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+                       "SUPPORT_1,X,SOIC-8,12,20,30,top\n"
+                       "U1,X,XFMR,28,12,0,bottom\n"
+                       "U1_LEADS,X,SOIC-8,12,32,0,top\n"
+                       "BOARD,X,CHIP,24,22,0,top\n"),
+              "--parts",
+              in.write("parts.csv",
+                       "package,length,width,height,grading,fpartnum,vpartnum,material,lead_height,"
+                       "lead_modulus\n"
+                       "SOIC-8,5,4,1.75,1,,,mold,,\n"
+                       "XFMR,6,6,8,1,,,mold,1,60\n"
+                       "CHIP,5,4,2,1,,,u1_leads,,\n"),
+              "--out", dir.str(), "--outline", "0,0,40,40"});
   ASSERT_EQ(placed.status, 0) << placed.err;
   const auto model = RunTqs({"model", dir.str(), "--board", in.write("board.toml", kBoard)});
   ASSERT_EQ(model.status, 0) << model.err;
