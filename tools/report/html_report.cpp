@@ -15,6 +15,7 @@
 #include "boardmap/xml_text.h"
 #include "report/life_section.h"
 #include "report/mode_chart.h"
+#include "report/mode_shapes.h"
 #include "report/report_parts.h"
 #include "report/report_style.h"
 #include "verdicts/deciding_figures.h"
@@ -357,7 +358,9 @@ void WriteModes(std::ostream& out, const RunReport& r) {
     out << "<tr><td class=\"number\">" << m.number << "</td><td class=\"number\">"
         << (m.frequency ? NumberText(*m.frequency) : "not known") << "</td></tr>\n";
   }
-  out << "</tbody>\n</table>\n</section>\n";
+  out << "</tbody>\n</table>\n";
+  if (r.shapes) WriteModeShapes(out, *r.shapes);
+  out << "</section>\n";
 }
 
 void WriteParameters(std::ostream& out, const RunReport& r) {

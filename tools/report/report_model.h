@@ -10,6 +10,7 @@
 #include "boardmap/board_map.h"
 #include "boardmap/board_picture.h"
 #include "report/board_summary.h"
+#include "report/mode_shapes.h"
 #include "tqsolver/life.h"
 #include "tqsolver/modal_participation.h"
 #include "verdicts/verdicts.h"
@@ -98,6 +99,8 @@ struct RunReport {
   std::optional<LifeResults> life;
   // The solver's participation factors and effective masses, when the directory holds them.
   std::optional<TQS_ModalParticipation> participation;
+  // The modes' shapes over the board outline, when the directory holds the displacements.
+  std::optional<ModeShapes> shapes;
 };
 
 }  // namespace tqs::cli

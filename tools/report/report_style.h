@@ -29,6 +29,10 @@ td.refdes, td.path { font-family: "DejaVu Sans Mono", monospace; white-space: pr
 ul.modes, ul.messages { margin: 0; padding-left: 18px; }
 ul.modes li, ul.figures li { white-space: nowrap; }
 ul.figures { margin: 0; padding-left: 18px; }
+div.shapes { display: flex; flex-wrap: wrap; gap: 10px 16px; }
+figure.shape { margin: 0; break-inside: avoid; page-break-inside: avoid; }
+figure.shape figcaption { font-size: 12px; max-width: 220px; }
+figure.shape svg, figure.shape rect { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 ul.figures li.deciding { font-weight: bold; }
 span.swatch { display: inline-block; width: 11px; height: 11px; border: 1px solid #333333;
               margin-right: 5px; vertical-align: -1px; }

@@ -181,6 +181,12 @@ MapOutcome GatherRunReport(const ReportRequest& request, RunReport& report) {
     for (const TQS_Diagnostic& d : capture.Take()) outcome.messages.push_back(MessageOf(d));
   }
   ReadParticipation(report, outcome);
+  if (report.picture.board) {
+    std::vector<std::optional<double>> frequencies;
+    for (const ModeRow& m : report.modes) frequencies.push_back(m.frequency);
+    report.shapes = ReadModeShapes(report.dir, request.sources.modelFile, *report.picture.board,
+                                   report.board.thickness, frequencies, report.participation);
+  }
   report.readMessages = outcome.messages;
   return outcome;
 }
