@@ -36,6 +36,9 @@ inline constexpr std::string_view kSolverLog = "solver.log";
 inline constexpr std::string_view kStressPartData = "ZN_SMA_PartData.log";
 inline constexpr std::string_view kTransitionPartData = "ZN_DMA_PartData.log";
 inline constexpr std::string_view kTransitionTrace = "transition_trace.log";
+// What tqs converge found when it compared the directory's mesh with a refined one: the modes
+// paired by shape, the verdicts and deciding figures on both, the mesh-sensitive parts (JSON).
+inline constexpr std::string_view kMeshConvergence = "mesh_convergence.json";
 // "ZN_Trans_" designator ".log", one per part of the transition analysis.
 inline constexpr std::string_view kTransitionLogPrefix = "ZN_Trans_";
 inline constexpr std::string_view kTransitionLogSuffix = ".log";
@@ -100,11 +103,12 @@ inline bool IsImportResultName(std::string_view name) {
 }
 
 // What a run computes from the results and leaves in the directory (the trace, asked for by
-// name, is not among them). A new output of a run is added here, so that an import of new
-// results clears it with the old ones.
+// name, is not among them), and the convergence check's outcome, which compares those results
+// with a refined mesh's. A new output of a run is added here, so that an import of new results
+// clears it with the old ones.
 inline bool IsRunOutputName(std::string_view name) {
-  for (const std::string_view output :
-       {kFailedParts, kSummaryLog, kSolverLog, kStressPartData, kTransitionPartData}) {
+  for (const std::string_view output : {kFailedParts, kSummaryLog, kSolverLog, kStressPartData,
+                                        kTransitionPartData, kMeshConvergence}) {
     if (name == output) return true;
   }
   return name.starts_with(kTransitionLogPrefix) && name.ends_with(kTransitionLogSuffix);

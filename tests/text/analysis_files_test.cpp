@@ -38,6 +38,7 @@ TEST(AnalysisFiles, GroupsTellImportResultsRunOutputsAndTemporariesFromTheUsersF
       {"summary.log", false, true, false},
       {"ZN_Trans_U1.log", false, true, false},
       {"ZN_SMA_PartData.log", false, true, false},
+      {"mesh_convergence.json", false, true, false},
       {"summary.log.tqs-ab12cd34ef56.partial", false, false, true},
       {"bbox.txt", false, false, false},
       {"parameters.txt", false, false, false},

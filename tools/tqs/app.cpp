@@ -36,6 +36,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   AddReportCommand(app, ctx);
   AddModelCommand(app, ctx);
   AddSolveCommand(app, ctx);
+  AddConvergeCommand(app, ctx);
   AddLifeCommand(app, ctx);
   AddHelpCommand(app, ctx);
 

@@ -29,6 +29,7 @@ void AddPlacementCommand(CLI::App& app, Context& ctx);
 void AddReportCommand(CLI::App& app, Context& ctx);
 void AddModelCommand(CLI::App& app, Context& ctx);
 void AddSolveCommand(CLI::App& app, Context& ctx);
+void AddConvergeCommand(CLI::App& app, Context& ctx);
 void AddLifeCommand(CLI::App& app, Context& ctx);
 
 }  // namespace tqs::cli
