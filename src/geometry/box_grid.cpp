@@ -45,7 +45,6 @@ BoxGrid::BoxGrid(const TQS_BBox& extent, std::size_t boxes, std::size_t cellsPer
   if (!std::isfinite(width_) || !(width_ > 0)) width_ = 1;
   if (!std::isfinite(height_) || !(height_ > 0)) height_ = 1;
   cells_.assign(cols_ * rows_, {});
-  unsorted_.assign(cols_ * rows_, false);
 }
 
 BoxGrid BoxGrid::Of(const std::vector<TQS_BBox>& boxes) {
@@ -59,6 +58,18 @@ BoxGrid BoxGrid::Of(const std::vector<TQS_BBox>& boxes) {
     grid.Add(static_cast<int>(i), range);
   }
   return grid;
+}
+
+BoxGrid BoxGrid::Coarser() const {
+  BoxGrid coarser;
+  coarser.originX_ = originX_;
+  coarser.originY_ = originY_;
+  coarser.cols_ = (cols_ + 1) / 2;
+  coarser.rows_ = (rows_ + 1) / 2;
+  coarser.width_ = cols_ > 1 ? width_ * 2 : width_;
+  coarser.height_ = rows_ > 1 ? height_ * 2 : height_;
+  coarser.cells_.assign(coarser.cols_ * coarser.rows_, {});
+  return coarser;
 }
 
 bool BoxGrid::IsPlaceable(const TQS_BBox& box) {
@@ -89,23 +100,20 @@ TQS_BBox BoxGrid::CellBox(std::size_t col, std::size_t row) const {
 void BoxGrid::Add(int id, const CellRange& range) {
   for (std::size_t row = range.row0; row <= range.row1; ++row) {
     for (std::size_t col = range.col0; col <= range.col1; ++col) {
-      Append(row * cols_ + col, id);
+      cells_[row * cols_ + col].push_back(id);
     }
   }
 }
 
-void BoxGrid::Append(std::size_t cell, int id) {
-  std::vector<int>& ids = cells_[cell];
-  if (!ids.empty() && id < ids.back()) unsorted_[cell] = true;
-  ids.push_back(id);
+void BoxGrid::Insert(std::size_t col, std::size_t row, int id) {
+  std::vector<int>& ids = cells_[row * cols_ + col];
+  ids.insert(std::upper_bound(ids.begin(), ids.end(), id), id);
 }
 
-std::vector<int>& BoxGrid::Ids(std::size_t cell) {
-  if (unsorted_[cell]) {
-    std::sort(cells_[cell].begin(), cells_[cell].end());
-    unsorted_[cell] = false;
-  }
-  return cells_[cell];
+void BoxGrid::Erase(std::size_t col, std::size_t row, int id) {
+  std::vector<int>& ids = cells_[row * cols_ + col];
+  const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+  if (at != ids.end() && *at == id) ids.erase(at);
 }
 
 std::size_t BoxGrid::CellOf(double x, double y) const { return RowOf(y) * cols_ + Column(x); }

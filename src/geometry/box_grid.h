@@ -21,8 +21,8 @@ struct CellRange {
   }
 };
 
-// A cell's ids are kept ascending (entered out of order, they are sorted when next asked for), so
-// that a walk over a cell keeps the collection order.
+// A cell's ids are kept ascending, so that a walk over a cell keeps the collection order: Of
+// enters the boxes in order, and Insert puts an id in its place.
 //
 // Why no box is missed: a point is mapped to a cell by floor((x - origin) / width), clamped to the
 // grid, and a box is entered in every cell from the mapping of its lower to that of its upper
@@ -38,18 +38,24 @@ class BoxGrid {
   // A grid over these boxes with box i entered as id i; a box that cannot be placed is entered in
   // every cell.
   static BoxGrid Of(const std::vector<TQS_BBox>& boxes);
+  // An empty grid with the same origin and cells twice as wide and twice as high (those that
+  // have an extent), covering at least what this one covers; the mapping stays monotone, so the
+  // argument above holds for it on its own.
+  BoxGrid Coarser() const;
 
   // False for a box with a bound that is not a finite number: such a box cannot be placed, and
   // its owner must be treated as reaching everywhere.
   static bool IsPlaceable(const TQS_BBox& box);
   // The cells that the closed box reaches (the box must be placeable).
   CellRange RangeOf(const TQS_BBox& box) const;
-  // Appends id to every cell of the range.
-  void Add(int id, const CellRange& range);
-  // Appends id to one cell.
-  void AddTo(std::size_t col, std::size_t row, int id) { Append(row * cols_ + col, id); }
+  // Enters id in its place among the cell's ids (after any equal ones), and takes one entry of it
+  // out again; a cell's list costs its length to change.
+  void Insert(std::size_t col, std::size_t row, int id);
+  void Erase(std::size_t col, std::size_t row, int id);
 
   CellRange Everywhere() const { return {0, cols_ - 1, 0, rows_ - 1}; }
+  std::size_t Cols() const { return cols_; }
+  std::size_t Rows() const { return rows_; }
   // The part of the plane whose points CellOf maps to this cell, widened on every side by far more
   // than the rounding of that mapping; the outer cells reach to infinity.
   TQS_BBox CellBox(std::size_t col, std::size_t row) const;
@@ -58,19 +64,18 @@ class BoxGrid {
   std::size_t Col(std::size_t cell) const { return cell % cols_; }
   std::size_t Row(std::size_t cell) const { return cell / cols_; }
   // The cell's ids, ascending; an id entered twice is listed twice.
-  std::vector<int>& Ids(std::size_t cell);
+  const std::vector<int>& Ids(std::size_t cell) const { return cells_[cell]; }
 
  private:
   std::size_t Column(double x) const;
   std::size_t RowOf(double y) const;
+  // Appends id to every cell of the range: ids must come ascending.
+  void Add(int id, const CellRange& range);
 
   double originX_ = 0, originY_ = 0;
   double width_ = 1, height_ = 1;
   std::size_t cols_ = 1, rows_ = 1;
-  void Append(std::size_t cell, int id);
-
   std::vector<std::vector<int>> cells_ = std::vector<std::vector<int>>(1);
-  std::vector<bool> unsorted_ = std::vector<bool>(1);
 };
 
 // The smallest box holding both; a box that cannot be placed makes the result unplaceable.

@@ -108,9 +108,9 @@ int TQS_DMA::OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
     // The parts of the node's side in collection order until one takes it; the index leaves out
     // only those that would refuse it untouched (offer_index.cpp says why), and hands on where
     // the node stands with each part, which phase 1 would otherwise find again.
-    // The boxes are current (above), so the offer goes straight to phase 1.
+    // The boxes are current (above), so the offer goes straight to phase 1, past its first test.
     return mOffers.OfferBoardNode(node, *face, [&](int i, const tqs::BoardStanding& standing) {
-      return mParts[static_cast<std::size_t>(i)]->DMA_Phase1(node, standing, &recheck) ==
+      return mParts[static_cast<std::size_t>(i)]->DMA_Phase1Passed(node, standing, &recheck) ==
              tqs::Offer::Taken;
     });
   }

@@ -1,11 +1,14 @@
-// OfferIndex: grids over the parts' boxes and board regions, kept current as the parts take nodes.
+// OfferIndex: layered grids over the parts' boxes and board regions, kept current as the parts
+// take nodes.
 //
 // What the index relies on, phase by phase:
 //
 // Body nodes (on neither face). The node goes to the first component in collection order whose
-// COB box holds it strictly (IsInCOB), and the walk ends there. A grid over the closed COB boxes
-// lists every such component in the node's cell, ascending; a component it leaves out has a COB
-// box that misses the node, so it is neither the first to hold it nor ever offered it.
+// COB box holds it strictly (IsInCOB), and the walk ends there. Every COB box is listed in the
+// cells of one layer that it reaches (one that cannot be placed, in the single cell of the
+// coarsest layer); a component left out of the node's cell in every layer has a COB box that
+// misses the node, so it is neither the first to hold it nor ever offered it. The first holder
+// in each layer's cell is found, and the first of those is the taker.
 //
 // Board nodes (on the face of a component's side). Phase 1 begins by putting the node into the
 // scratch slot 6 with its status s (1 in the COB box, 2 in the COE box only, 9 outside both) and
@@ -14,20 +17,43 @@
 //   d < dist[2]).
 // A refused node changes nothing but slot 6, which every check overwrites before reading it and
 // no output shows. So the walk over the side's components only needs those that pass this test,
-// in collection order. A component passes it for some node outside both of its boxes only when
-// status[2] is 0 or above 9 (every node passes), or 9 with dist[2] 0 (every node outside passes),
-// or 9 with d < dist[2] (the node lies in the diamond |dx| + |dy| < dist[2] around the middle of
-// its COB box, and so in the square around it); with status[2] from 1 to 8 only nodes in one of
-// its boxes pass. Its board region is therefore "everywhere", or the union of its two boxes and,
-// for status 9, that diamond (its reach widened by far more than any rounding of the distance).
-// The component is listed in every cell its region touches (a cell being the points the grid maps
-// to it, widened likewise); one whose region misses the node's cell fails the test, so leaving it
-// out changes nothing. The index then applies the test itself and hands on only the components
-// that pass it.
+// in collection order, and phase 1 need not make it again (DMA_Phase1Passed). A component passes
+// it for some node outside both of its boxes only when status[2] is 0 or above 9 (every node
+// passes), or 9 with dist[2] 0 (every node outside passes), or 9 with d < dist[2] (the node lies
+// in the diamond |dx| + |dy| < dist[2] around the middle of its COB box, and so in the square
+// around it); with status[2] from 1 to 8 only nodes in one of its boxes pass. Its board region is
+// therefore "everywhere", or the union of its two boxes and, for status 9, that diamond (its reach
+// widened by far more than any rounding of the distance).
 //
-// A component's slots 0 to 2 change only when it takes a board node, so its region is placed anew
-// after every take (Taken). A region that shrinks leaves the component listed in cells it no
-// longer reaches; a query drops such entries as it meets them.
+// Where the regions are kept, so that upkeep and memory are linear in the parts however they lie:
+// - "Everywhere" (every part at first, while its slot 2 is empty) is one ascending list per side,
+//   merged into every walk; such a part is listed in no cell.
+// - The union of the two boxes never changes once the COE boxes are current: it is listed once,
+//   when the index is built, in the cells of the finest layer where it spans at most
+//   LayeredGrid::kSpan cells along each axis, and stays there.
+// - The diamond is listed likewise, in the cells of its square's layer that the diamond touches
+//   (a cell being the points the grid maps to it, widened by far more than that mapping's
+//   rounding). A take lists it anew only when it grows or the next finer layer takes it: one that
+//   shrank is still listed wherever it reaches. Its old entries go then, so a part holds at most
+//   2 kSpan^2 entries. Slot 2 only ever gets better, so the diamond only shrinks (but for nodes
+//   exactly at the middle of a part without extent, which rank above every other and can send
+//   the part back to "everywhere"), and it moves a few times in all.
+// The layers are coarse where regions are large, and nodes come where regions end (a part keeps
+// the nodes nearest to it, so a far part's diamond reaches just to the nodes arriving): a walk
+// over a coarse cell would meet many parts that its node misses. So each cell of the finest
+// layer gathers, when a node first comes to it, the parts whose regions touch it, from the cells
+// of every layer that it reaches (every point it maps lies in its box, and so in one of those
+// cells in each layer, where any region holding the point is listed). A gathered list is brought
+// up to date with the regions placed or grown since (each side records them in order); a region
+// that shrank out of the cell is dropped when a walk finds it refusing the node. When the lists
+// of a side hold more than kGatheredPerCell entries per part and cell, all are dropped and
+// gathered anew as nodes come.
+// A component whose region misses the node is in neither run of the node's walk, or fails the
+// first test, which the index applies itself; so the walk hands on exactly the components that
+// pass it, in collection order, as the walk over every component of the side would.
+//
+// A component's slots 0 to 2 change only when it takes a board node, so its entries are brought
+// up to date after every take (Place).
 #include "analysis/transition/offer_index.h"
 
 #include <algorithm>
@@ -68,38 +94,61 @@ void EraseSorted(std::vector<int>& ids, int id) {
   if (at != ids.end() && *at == id) ids.erase(at);
 }
 
+// The extent of the placeable boxes, for a grid over them.
+TQS_BBox ExtentOf(const std::vector<TQS_BBox>& boxes) {
+  std::optional<TQS_BBox> extent;
+  for (const TQS_BBox& box : boxes) {
+    if (BoxGrid::IsPlaceable(box)) extent = extent ? Union(*extent, box) : box;
+  }
+  return extent.value_or(TQS_BBox{});
+}
+
+constexpr auto kEveryCell = [](const TQS_BBox&) { return true; };
+
 }  // namespace
 
 void OfferIndex::Build(const std::vector<std::unique_ptr<PartTransition>>& parts) {
   parts_.clear();
   probes_.clear();
-  topEverywhere_.clear();
-  bottomEverywhere_.clear();
   std::vector<TQS_BBox> cobs;
-  std::optional<TQS_BBox> extent[2];
-  std::size_t perSide[2] = {0, 0};
+  std::vector<TQS_BBox> sideBoxes[2];
   for (const auto& part : parts) {
     const TQS_Component& c = part->Part();
-    parts_.push_back({part.get(), c.GetBoardSide(), false, {}, -1});
+    Part p;
+    p.part = part.get();
+    p.side = c.GetBoardSide();
+    p.boxes = Union(c.GetCOB_BB(), c.GetCOE_BB());
+    parts_.push_back(p);
     probes_.push_back(ProbeOf(*part));
     cobs.push_back(c.GetCOB_BB());
-    const int side = SideNumber(c.GetBoardSide());
-    const TQS_BBox boxes = Union(c.GetCOB_BB(), c.GetCOE_BB());
-    ++perSide[side - 1];
-    if (BoxGrid::IsPlaceable(boxes)) {
-      auto& e = extent[side - 1];
-      e = e ? Union(*e, boxes) : boxes;
-    }
+    sideBoxes[SideNumber(p.side) - 1].push_back(p.boxes);
   }
-  top_ = BoxGrid(extent[0].value_or(TQS_BBox{}), perSide[0]);
-  bottom_ = BoxGrid(extent[1].value_or(TQS_BBox{}), perSide[1]);
-  bodies_ = BoxGrid::Of(cobs);
+  for (Side* side : {&top_, &bottom_}) {
+    const std::vector<TQS_BBox>& boxes = sideBoxes[side == &top_ ? 0 : 1];
+    *side = Side();
+    side->grid = LayeredGrid(ExtentOf(boxes), boxes.size());
+    side->cells.assign(side->grid.Layer(0).Cols() * side->grid.Layer(0).Rows(), {});
+  }
+  bodies_ = LayeredGrid(ExtentOf(cobs), cobs.size());
   for (std::size_t i = 0; i < parts_.size(); ++i) {
+    const int id = static_cast<int>(i);
     Part& p = parts_[i];
-    // Placed as if it had just left "everywhere", so that Place enters it in its cells.
+    const Probe& probe = probes_[i];
+    // A COB box that cannot be placed may still hold nodes (an infinite bound does): it is looked
+    // at for every body node.
+    const LayeredGrid::Placement body = BoxGrid::IsPlaceable(probe.cob)
+                                            ? bodies_.PlacementOf(probe.cob)
+                                            : LayeredGrid::Placement{bodies_.Layers() - 1, {}};
+    bodies_.Insert(id, body, kEveryCell);
+    Side& side = SideFor(p.side);
+    if (BoxGrid::IsPlaceable(p.boxes)) {
+      side.grid.Insert(id, side.grid.PlacementOf(p.boxes), kEveryCell);
+      p.boxesPlaced = true;
+    }
+    // Placed as if it had just left "everywhere", so that Place enters it where it belongs.
     p.everywhere = true;
-    EverywhereFor(p.side).push_back(static_cast<int>(i));
-    Place(static_cast<int>(i));
+    side.everywhere.push_back(id);
+    Place(id);
   }
   built_ = true;
 }
@@ -122,52 +171,125 @@ bool OfferIndex::DiamondTouches(int i, double reach, const TQS_BBox& cell) const
   return dx + dy <= reach;
 }
 
+bool OfferIndex::RegionTouches(int i, const TQS_BBox& cell) const {
+  const Part& p = parts_[static_cast<std::size_t>(i)];
+  if (p.boxesPlaced && p.boxes.minX <= cell.maxX && cell.minX <= p.boxes.maxX &&
+      p.boxes.minY <= cell.maxY && cell.minY <= p.boxes.maxY) {
+    return true;
+  }
+  return p.reach >= 0 && DiamondTouches(i, p.reach, cell);
+}
+
+void OfferIndex::DropDiamond(int i) {
+  Part& p = parts_[static_cast<std::size_t>(i)];
+  if (p.listedReach >= 0) {
+    const double reach = p.listedReach;
+    SideFor(p.side).grid.Erase(
+        i, p.diamond, [&](const TQS_BBox& cell) { return DiamondTouches(i, reach, cell); });
+  }
+  p.listedReach = -1;
+  p.reach = -1;
+}
+
 void OfferIndex::Place(int i) {
   Part& p = parts_[static_cast<std::size_t>(i)];
   const Probe& probe = probes_[static_cast<std::size_t>(i)] = ProbeOf(*p.part);
-  const TQS_BBox boxes = Union(probe.cob, probe.coe);
   const double reach = ReachOf(probe);
-  std::vector<int>& everywhere = EverywhereFor(p.side);
-  if (std::isnan(reach) || !BoxGrid::IsPlaceable(boxes)) {
-    if (!p.everywhere) InsertSorted(everywhere, i);
+  Side& side = SideFor(p.side);
+  if (std::isnan(reach) || !p.boxesPlaced) {
+    if (!p.everywhere) InsertSorted(side.everywhere, i);
     p.everywhere = true;
+    DropDiamond(i);
     return;
   }
-  BoxGrid& grid = GridFor(p.side);
-  const bool wasEverywhere = p.everywhere;
-  if (wasEverywhere) {
-    EraseSorted(everywhere, i);
+  // A region that leaves "everywhere" or whose diamond grows reaches cells that were gathered
+  // without it.
+  if (p.everywhere || reach > p.reach) side.placed.push_back(i);
+  if (p.everywhere) {
+    EraseSorted(side.everywhere, i);
     p.everywhere = false;
-    p.boxCells = grid.RangeOf(boxes);
-    p.reach = -1;
-    grid.Add(i, p.boxCells);
   }
-  // A diamond that grows is entered in the cells it newly touches; one that shrinks stays
-  // listed where it was, and queries drop those entries.
-  if (reach > p.reach) {
-    const CellRange square = grid.RangeOf(
-        {probe.midX - reach, probe.midX + reach, probe.midY - reach, probe.midY + reach});
-    for (std::size_t row = square.row0; row <= square.row1; ++row) {
-      for (std::size_t col = square.col0; col <= square.col1; ++col) {
-        if (p.boxCells.Holds(col, row)) continue;
-        const TQS_BBox cell = grid.CellBox(col, row);
-        if (p.reach >= 0 && DiamondTouches(i, p.reach, cell)) continue;
-        if (DiamondTouches(i, reach, cell)) grid.AddTo(col, row, i);
-      }
-    }
+  if (reach < 0) {
+    DropDiamond(i);
+    return;
+  }
+  const TQS_BBox square{probe.midX - reach, probe.midX + reach, probe.midY - reach,
+                        probe.midY + reach};
+  // A diamond that shrank is still listed wherever it reaches: it moves only when the next finer
+  // layer takes it, so a few times in all.
+  const bool shrank = p.listedReach >= 0 && reach <= p.listedReach;
+  if (!shrank || (p.diamond.layer > 0 && side.grid.Fits(p.diamond.layer - 1, square))) {
+    const LayeredGrid::Placement at = side.grid.PlacementOf(square);
+    DropDiamond(i);
+    side.grid.Insert(i, at, [&](const TQS_BBox& cell) { return DiamondTouches(i, reach, cell); });
+    p.diamond = at;
+    p.listedReach = reach;
   }
   p.reach = reach;
 }
 
-void OfferIndex::Taken(int i) { Place(i); }
+std::vector<int>& OfferIndex::GatheredAt(Side& side, std::size_t cell) {
+  // Gathered lists only ever gain entries; when they hold more than a few per part and cell, all
+  // are dropped and gathered anew from the regions as they are by then, so that memory stays
+  // linear in the parts.
+  const std::size_t budget = gatheredPerCell_ * (parts_.size() + side.cells.size());
+  if (side.gathered > budget) {
+    for (Gathered& g : side.cells) g = Gathered();
+    side.placed.clear();
+    side.gathered = 0;
+  }
+  Gathered& g = side.cells[cell];
+  const BoxGrid& finest = side.grid.Layer(0);
+  const TQS_BBox box = finest.CellBox(finest.Col(cell), finest.Row(cell));
+  if (!g.valid) {
+    // Every point the finest layer maps to this cell lies in its box, and so in a cell of each
+    // layer that the box reaches, where any region holding the point is listed.
+    for (std::size_t layer = 0; layer < side.grid.Layers(); ++layer) {
+      if (side.grid.LayerEmpty(layer)) continue;
+      const BoxGrid& grid = side.grid.Layer(layer);
+      const CellRange range = grid.RangeOf(box);
+      for (std::size_t row = range.row0; row <= range.row1; ++row) {
+        for (std::size_t col = range.col0; col <= range.col1; ++col) {
+          for (const int id : grid.Ids(row * grid.Cols() + col)) {
+            if (!parts_[static_cast<std::size_t>(id)].everywhere && RegionTouches(id, box)) {
+              g.ids.push_back(id);
+            }
+          }
+        }
+      }
+    }
+    std::sort(g.ids.begin(), g.ids.end());
+    g.ids.erase(std::unique(g.ids.begin(), g.ids.end()), g.ids.end());
+    g.valid = true;
+    g.seen = side.placed.size();
+    side.gathered += g.ids.size();
+  }
+  for (; g.seen < side.placed.size(); ++g.seen) {
+    const int id = side.placed[g.seen];
+    if (parts_[static_cast<std::size_t>(id)].everywhere || !RegionTouches(id, box)) continue;
+    const auto at = std::lower_bound(g.ids.begin(), g.ids.end(), id);
+    if (at != g.ids.end() && *at == id) continue;
+    g.ids.insert(at, id);
+    ++side.gathered;
+  }
+  return g.ids;
+}
 
-int OfferIndex::BodyTaker(const TQS_Vertex& node) {
-  for (const int id : bodies_.Ids(bodies_.CellOf(node.GetX(), node.GetY()))) {
-    if (StrictlyInside(probes_[static_cast<std::size_t>(id)].cob, node.GetX(), node.GetY())) {
-      return id;
+int OfferIndex::BodyTaker(const TQS_Vertex& node) const {
+  const double x = node.GetX();
+  const double y = node.GetY();
+  int taker = -1;
+  for (std::size_t layer = 0; layer < bodies_.Layers(); ++layer) {
+    if (bodies_.LayerEmpty(layer)) continue;
+    for (const int id : bodies_.IdsAt(layer, x, y)) {
+      if (taker >= 0 && id >= taker) break;
+      if (StrictlyInside(probes_[static_cast<std::size_t>(id)].cob, x, y)) {
+        taker = id;
+        break;
+      }
     }
   }
-  return -1;
+  return taker;
 }
 
 }  // namespace tqs

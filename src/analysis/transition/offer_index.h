@@ -3,13 +3,14 @@
 // has.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "analysis/transition/part_transition.h"
 #include "geometry/board_side.h"
-#include "geometry/box_grid.h"
+#include "geometry/layered_grid.h"
 
 class TQS_Vertex;
 
@@ -17,6 +18,12 @@ namespace tqs {
 
 class OfferIndex {
  public:
+  // How many gathered entries per part and cell the index keeps before it gathers anew.
+  static constexpr std::size_t kGatheredPerCell = 64;
+
+  explicit OfferIndex(std::size_t gatheredPerCell = kGatheredPerCell)
+      : gatheredPerCell_(gatheredPerCell) {}
+
   // Indexes the parts in collection order. Their boxes are taken as they are: the caller has
   // brought every COE box up to date first. The parts must outlive the index.
   void Build(const std::vector<std::unique_ptr<PartTransition>>& parts);
@@ -24,14 +31,14 @@ class OfferIndex {
   bool IsBuiltFor(std::size_t parts) const { return built_ && parts_.size() == parts; }
 
   // Offers the board node to the components of side `face` in collection order, calling
-  // tryOffer(position, standing) for each that could take it or trace its offer, with where the
-  // node stands with it, until one returns true (it took the node); returns the position of that
-  // one, or -1. Every other component of that side would refuse the node at the first test of
-  // phase 1, without a trace.
+  // tryOffer(position, standing) for each whose first test of phase 1 the node passes, with
+  // where the node stands with it, until one returns true (it took the node); returns the
+  // position of that one, or -1. Every other component of that side would refuse the node at
+  // that first test, without a trace.
   template <typename TryOffer>
   int OfferBoardNode(const TQS_Vertex& node, BoardSide face, TryOffer&& tryOffer);
   // The position of the first component whose COB box holds the body node, or -1.
-  int BodyTaker(const TQS_Vertex& node);
+  int BodyTaker(const TQS_Vertex& node) const;
 
  private:
   // What the first test of phase 1 reads of a component, copied together: the components
@@ -45,92 +52,108 @@ class OfferIndex {
   struct Part {
     PartTransition* part = nullptr;
     BoardSide side = BoardSide::Top;
+    // Its region reaches everywhere: it is in the side's everywhere list, not in the grid.
     bool everywhere = false;
-    // Where its board region reaches, when not everywhere: the cells of its two boxes, and the
-    // cells that the diamond of this reach around the middle of its COB box touches (none when
-    // the reach is negative). It is listed in each of them, and perhaps in cells a smaller
-    // diamond has left, which a query drops when it meets them.
-    CellRange boxCells;
+    // The union of its two boxes, listed in the grid for good, unless it cannot be placed.
+    bool boxesPlaced = false;
+    TQS_BBox boxes;
+    // The diamond around the middle of its COB box, when its region has one: where it is
+    // listed, the reach it was listed with and the reach it has now (negative for none).
+    LayeredGrid::Placement diamond;
+    double listedReach = -1;
     double reach = -1;
   };
-
+  // The components whose regions touch one cell of a side's finest layer, ascending, as they
+  // stood when they were gathered and brought up to date with the diamonds placed since: those
+  // of the side's placement record up to `seen`.
+  struct Gathered {
+    bool valid = false;
+    std::size_t seen = 0;
+    std::vector<int> ids;
+  };
+  struct Side {
+    LayeredGrid grid;
+    std::vector<int> everywhere;
+    std::vector<Gathered> cells;
+    // The components whose diamond was placed or grew, in the order it happened.
+    std::vector<int> placed;
+    std::size_t gathered = 0;
+  };
   static Probe ProbeOf(const PartTransition& p);
   BoardStanding StandingOf(int i, double x, double y) const {
     const Probe& c = probes_[static_cast<std::size_t>(i)];
     return PartTransition::StandingOf(c.cob, c.coe, c.midX, c.midY, x, y);
   }
   bool PassesFirstTest(int i, const BoardStanding& standing) const;
-  // Whether the offer of a node standing so with part i reaches the part at all.
-  bool Concerns(int i, const BoardStanding& standing) const { return PassesFirstTest(i, standing); }
   // Whether the diamond of this reach around part i's middle touches the cell box.
   bool DiamondTouches(int i, double reach, const TQS_BBox& cell) const;
-  // Whether the entry of part i in the cell (col, row), whose box is `cell`, still stands.
-  bool IsListed(int i, std::size_t col, std::size_t row, const TQS_BBox& cell) const {
-    const Part& p = parts_[static_cast<std::size_t>(i)];
-    if (p.everywhere) return false;
-    return p.boxCells.Holds(col, row) || (p.reach >= 0 && DiamondTouches(i, p.reach, cell));
-  }
-  // Component i took a board node: the nodes it could take next may have changed.
-  void Taken(int i);
+  // Whether part i's region as it is now (not everywhere) touches the cell box.
+  bool RegionTouches(int i, const TQS_BBox& cell) const;
   // The reach of the part's diamond (negative for none), or NaN when its region is everywhere.
   static double ReachOf(const Probe& c);
+  // Brings part i's entries up to the state of its slots.
   void Place(int i);
-  BoxGrid& GridFor(BoardSide side) { return side == BoardSide::Top ? top_ : bottom_; }
-  std::vector<int>& EverywhereFor(BoardSide side) {
-    return side == BoardSide::Top ? topEverywhere_ : bottomEverywhere_;
-  }
+  void DropDiamond(int i);
+  Side& SideFor(BoardSide side) { return side == BoardSide::Top ? top_ : bottom_; }
+  // The components that may be concerned by a node in this cell of the side's finest layer.
+  std::vector<int>& GatheredAt(Side& side, std::size_t cell);
 
+  std::size_t gatheredPerCell_;
   bool built_ = false;
   std::vector<Part> parts_;
   std::vector<Probe> probes_;
-  BoxGrid top_, bottom_;
-  std::vector<int> topEverywhere_, bottomEverywhere_;
-  BoxGrid bodies_;
+  Side top_, bottom_;
+  LayeredGrid bodies_;
 };
 
 template <typename TryOffer>
 int OfferIndex::OfferBoardNode(const TQS_Vertex& node, BoardSide face, TryOffer&& tryOffer) {
-  BoxGrid& grid = GridFor(face);
-  const std::size_t cell = grid.CellOf(node.GetX(), node.GetY());
-  const std::size_t col = grid.Col(cell);
-  const std::size_t row = grid.Row(cell);
-  const TQS_BBox cellBox = grid.CellBox(col, row);
-  std::vector<int>& listed = grid.Ids(cell);
-  const std::vector<int>& everywhere = EverywhereFor(face);
+  Side& side = SideFor(face);
   const double x = node.GetX();
   const double y = node.GetY();
-  // Two ascending runs merged: the cell's entries, of which those left behind by a region that
-  // shrank (and repeated ones) are dropped on the way, and the components that reach everywhere.
+  // Two ascending runs merged, each id once: the components gathered for the node's cell, and
+  // those that reach everywhere (whose boxes may be among the first as well). A gathered one
+  // that fails the first test and whose region has since left the cell is dropped on the way.
+  const BoxGrid& finest = side.grid.Layer(0);
+  const std::size_t cell = finest.CellOf(x, y);
+  std::vector<int>& gathered = GatheredAt(side, cell);
+  const TQS_BBox cellBox = finest.CellBox(finest.Col(cell), finest.Row(cell));
+  const std::vector<int>& everywhere = side.everywhere;
   std::size_t read = 0;
   std::size_t kept = 0;
   std::size_t e = 0;
   int taker = -1;
-  for (;;) {
-    while (read < listed.size() && (!IsListed(listed[read], col, row, cellBox) ||
-                                    (kept > 0 && listed[kept - 1] == listed[read]))) {
-      ++read;
-    }
-    const bool fromCell = read < listed.size();
-    const bool fromEverywhere = e < everywhere.size();
-    if (!fromCell && !fromEverywhere) break;
+  while (read < gathered.size() || e < everywhere.size()) {
     int id = 0;
-    if (fromCell && (!fromEverywhere || listed[read] < everywhere[e])) {
-      id = listed[read];
-      listed[kept++] = listed[read++];
+    bool fromCell = false;
+    if (e == everywhere.size() || (read < gathered.size() && gathered[read] < everywhere[e])) {
+      id = gathered[read++];
+      fromCell = true;
     } else {
       id = everywhere[e++];
+      if (read < gathered.size() && gathered[read] == id) {
+        gathered[kept++] = gathered[read++];
+      }
     }
     const BoardStanding standing = StandingOf(id, x, y);
-    if (Concerns(id, standing) && tryOffer(id, standing)) {
+    const bool passes = PassesFirstTest(id, standing);
+    if (fromCell) {
+      if (!passes && !RegionTouches(id, cellBox)) {
+        --side.gathered;
+        continue;
+      }
+      gathered[kept++] = id;
+    }
+    if (passes && tryOffer(id, standing)) {
       taker = id;
       break;
     }
   }
   if (kept != read) {
-    listed.erase(listed.begin() + static_cast<long>(kept),
-                 listed.begin() + static_cast<long>(read));
+    gathered.erase(gathered.begin() + static_cast<long>(kept),
+                   gathered.begin() + static_cast<long>(read));
   }
-  if (taker >= 0) Taken(taker);
+  if (taker >= 0) Place(taker);
   return taker;
 }
 

@@ -59,11 +59,35 @@ bool PartTransition::IsFartherFromLine(int k) const {
 }
 
 double PartTransition::DistToLine(int s, int l1, int l2) const {
+  return LineThrough(l1, l2).DistanceOf(mVert[s]);
+}
+
+PartTransition::Line PartTransition::LineThrough(int l1, int l2) const {
+  Line line;
   const double dx = mVert[l2].GetX() - mVert[l1].GetX();
-  if (tqs::IsEqual(dx, 0.0)) return std::fabs(mVert[s].GetX() - mVert[l2].GetX());
-  const double m = (mVert[l2].GetY() - mVert[l1].GetY()) / dx;
-  const double q = mVert[l1].GetY() - mVert[l1].GetX() * m;
-  return std::fabs(m * mVert[s].GetX() - mVert[s].GetY() + q) / std::sqrt(m * m + 1);
+  if (tqs::IsEqual(dx, 0.0)) {
+    line.vertical = true;
+    line.x = mVert[l2].GetX();
+    return line;
+  }
+  line.m = (mVert[l2].GetY() - mVert[l1].GetY()) / dx;
+  line.q = mVert[l1].GetY() - mVert[l1].GetX() * line.m;
+  line.norm = std::sqrt(line.m * line.m + 1);
+  return line;
+}
+
+const PartTransition::BoardLines& PartTransition::Lines() {
+  if (!mLines.known) {
+    for (const int l : {1, 2}) {
+      mLines.toZero[l - 1] = DistBetween(l, 0);
+      mLines.through[l - 1] = LineThrough(l, 0);
+    }
+    // IsFartherFromLine(k) measures slot k from the line through the other one and slot 0.
+    mLines.farness[0] = mLines.through[1].DistanceOf(mVert[1]);
+    mLines.farness[1] = mLines.through[0].DistanceOf(mVert[2]);
+    mLines.known = true;
+  }
+  return mLines;
 }
 
 double PartTransition::DistBetween(int s, int t) const {
@@ -74,6 +98,7 @@ double PartTransition::DistBetween(int s, int t) const {
 }
 
 void PartTransition::SwapVert(int s, int t) {
+  if (s < 3 || t < 3) mLines.known = false;
   const TQS_Vertex v = mVert[s];
   mVert[s].Set(&mVert[t]);
   mVert[t].Set(&v);
@@ -90,11 +115,21 @@ bool PartTransition::AreOnStraightLine_P1(int t, int i, int j) {
   return CheckDistances(t, i, j);
 }
 
+bool PartTransition::CandidateOnLineWith(int l, double toZero) {
+  if (Tracing()) {
+    Trace() << "in == AreOnStraightLine_P1   " << mPart->GetRefdes()
+            << "  Ver: " << mVert[kCandidate] << '\n';
+  }
+  if (mVertStatus[l] == kEmpty || mVertStatus[0] == kEmpty) return false;
+  return OnOneLine(DistBetween(kCandidate, l), toZero, Lines().toZero[l - 1]);
+}
+
 // Three points lie on one line when the longest of their three distances is the sum of the others.
 bool PartTransition::CheckDistances(int aNdxT, int aNdx1, int aNdx2) {
-  const double d1 = DistBetween(aNdxT, aNdx1);
-  const double d2 = DistBetween(aNdxT, aNdx2);
-  const double d3 = DistBetween(aNdx1, aNdx2);
+  return OnOneLine(DistBetween(aNdxT, aNdx1), DistBetween(aNdxT, aNdx2), DistBetween(aNdx1, aNdx2));
+}
+
+bool PartTransition::OnOneLine(double d1, double d2, double d3) const {
   if (Tracing()) {
     Trace() << "in CheckDistances" << '\n'
             << " dist aNdxT, aNdx1: " << d1 << '\n'
@@ -203,28 +238,43 @@ Offer PartTransition::DMA_Phase1(const TQS_Vertex* node, TQS_Vertex* recheck) {
 
 Offer PartTransition::DMA_Phase1(const TQS_Vertex& node, const BoardStanding& standing,
                                  TQS_Vertex* recheck) {
+  // The candidate must beat the third board vertex; a refused one changes slot 6 alone.
+  mVert[kCandidate].Set(&node);
+  mVertStatus[kCandidate] = standing.status;
+  mVertDist[kCandidate] = standing.dist;
+  if (!IsBetterVert(kCandidate, 2)) return Offer::Refused;
+  return DMA_Phase1Passed(node, standing, recheck);
+}
+
+Offer PartTransition::DMA_Phase1Passed(const TQS_Vertex& node, const BoardStanding& standing,
+                                       TQS_Vertex* recheck) {
   TQS_Vertex& candidate = mVert[kCandidate];
   candidate.Set(&node);
   // The candidate's slot: after the swaps below it holds the node displaced, if any.
   int& status = mVertStatus[kCandidate];
   status = standing.status;
   mVertDist[kCandidate] = standing.dist;
-  // The candidate must beat the third board vertex.
-  if (!IsBetterVert(kCandidate, 2)) return Offer::Refused;
 
   const TransitionTrace::Check check(mTrace, mPart->GetRefdes(), "in DMA_Phase1:");
   TraceVertices();
 
   // A candidate on one line with slots 1 and 0 replaces slot 1 instead of slot 2, so that the
-  // three kept vertices never lie on one line.
+  // three kept vertices never lie on one line. These are AreOnStraightLine_P1(6, l, 0) and
+  // IsFartherFromLine(k), with what they read of slots 0 to 2 alone taken from Lines().
+  const double toZero = DistBetween(kCandidate, 0);
   int k = 2;
-  if (AreOnStraightLine_P1(kCandidate, 1, 0)) {
+  if (CandidateOnLineWith(1, toZero)) {
     if (!IsBetterVert(kCandidate, 1)) return Offer::Refused;
     k = 1;
-    if (AreOnStraightLine_P1(kCandidate, 2, 0)) return Offer::Refused;
+    if (CandidateOnLineWith(2, toZero)) return Offer::Refused;
   }
   const bool inBox = status == kInCOB || status == kInCOE;
-  if (inBox && !IsFartherFromLine(k)) return Offer::Refused;
+  if (inBox) {
+    const BoardLines& lines = Lines();
+    // The line through slot 0 and the board slot that k is not.
+    const Line& line = lines.through[k == 1 ? 1 : 0];
+    if (!(lines.farness[k - 1] < line.DistanceOf(candidate))) return Offer::Refused;
+  }
 
   if (k == 1) SwapVert(2, 1);
   SwapVert(kCandidate, 2);

@@ -109,6 +109,10 @@ class PartTransition {
   Offer DMA_Phase1(const TQS_Vertex* node, TQS_Vertex* recheck);
   // The same for a node whose standing with this part the caller has found already.
   Offer DMA_Phase1(const TQS_Vertex& node, const BoardStanding& standing, TQS_Vertex* recheck);
+  // The same for a node that the caller has found to pass the first test of phase 1 (that it
+  // beats slot 2, IsBetterVert(6, 2)), which is not made again.
+  Offer DMA_Phase1Passed(const TQS_Vertex& node, const BoardStanding& standing,
+                         TQS_Vertex* recheck);
   // A node of the part's body.
   Offer DMA_Phase2(const TQS_Vertex* node);
   bool IsBetterVert(int s, int t) const;
@@ -163,11 +167,41 @@ class PartTransition {
   bool Tracing() const;
   std::ostream& Trace() const;
 
+  // A line in the xy plane through two slots, as DistToLine takes it.
+  struct Line {
+    bool vertical = false;
+    double x = 0;  // of the second slot, for a vertical line
+    double m = 0, q = 0, norm = 1;
+    double DistanceOf(const TQS_Vertex& v) const {
+      if (vertical) return std::fabs(v.GetX() - x);
+      return std::fabs(m * v.GetX() - v.GetY() + q) / norm;
+    }
+  };
+  Line LineThrough(int l1, int l2) const;
+  // What phase 1 reads of slots 0 to 2 alone, for every candidate it checks: kept from the first
+  // check after they change (a take) until the next, since a part checks several candidates
+  // between two takes. The same expressions give the same numbers.
+  struct BoardLines {
+    bool known = false;
+    // DistBetween(l, 0) and the line through slots l and 0, for l = 1 and 2 (index l - 1).
+    double toZero[2] = {0, 0};
+    Line through[2];
+    // DistToLine(k, m, 0) of IsFartherFromLine(k), for k = 1 and 2 (index k - 1).
+    double farness[2] = {0, 0};
+  };
+  const BoardLines& Lines();
+  // Whether the candidate lies on one line with slots l and 0 (AreOnStraightLine_P1(6, l, 0)),
+  // given its distance to slot 0.
+  bool CandidateOnLineWith(int l, double toZero);
+  // The three distances of CheckDistances on one line, the longest the sum of the others.
+  bool OnOneLine(double d1, double d2, double d3) const;
+
   TQS_Component* mPart;
   TransitionTrace* mTrace;
   std::array<TQS_Vertex, kSlots> mVert{};
   std::array<int, kSlots> mVertStatus{};
   std::array<double, kSlots> mVertDist{};
+  BoardLines mLines;
   std::unique_ptr<TQS_Plane_Vector> mCBV;
   std::unique_ptr<TQS_Plane_Vector> mCTV;
   std::unique_ptr<TQS_Plane_Vector> mCTVAtVert;

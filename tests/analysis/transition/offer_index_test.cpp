@@ -110,12 +110,35 @@ TQS_Vertex RandomNode(std::mt19937& random, int id) {
   return TQS_Vertex(id, x, y, z);
 }
 
+// The parts of the reference walk, each made from its bounding-box line.
+struct ReferenceParts {
+  std::vector<std::unique_ptr<TransitionPart>> owned;
+  std::vector<TransitionPart*> parts;
+
+  void Add(const std::string& line) {
+    owned.push_back(MakePart(line));
+    parts.push_back(owned.back().get());
+  }
+};
+
 void ExpectSameSlots(const tqs::PartTransition& indexed, const tqs::PartTransition& reference) {
   SCOPED_TRACE(indexed.Part().GetRefdes());
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(indexed.GetVert(i).GetID(), reference.GetVert(i).GetID()) << "slot " << i;
     EXPECT_EQ(indexed.GetVertStatus(i), reference.GetVertStatus(i)) << "slot " << i;
     EXPECT_EQ(indexed.GetVertDist(i), reference.GetVertDist(i)) << "slot " << i;
+  }
+}
+
+// Offers the node to the analysis and to the reference walk.
+void OfferToBoth(DmaRig& rig, ReferenceParts& reference, TQS_Vertex node) {
+  rig.dma.TakeNode(node);
+  ReferenceOffer(reference.parts, node, 110);
+}
+
+void ExpectSameParts(DmaRig& rig, const ReferenceParts& reference) {
+  for (std::size_t k = 0; k < reference.parts.size(); ++k) {
+    ExpectSameSlots(*rig.dma.Parts()[k], *reference.parts[k]);
   }
 }
 
@@ -127,51 +150,112 @@ TEST(OfferIndex, DispatchesEveryNodeAsTheWalkOverEveryComponent) {
     SCOPED_TRACE("board " + std::to_string(board));
     TempDir dir;
     DmaRig rig(dir, kBoard);
-    std::vector<std::unique_ptr<TransitionPart>> reference;
-    std::vector<TransitionPart*> referenceParts;
+    ReferenceParts reference;
     const int parts = 1 + static_cast<int>(random() % 40);
     for (int k = 0; k < parts; ++k) {
       const std::string line = RandomPart(random, k);
       rig.Add(line);
-      reference.push_back(MakePart(line));
-      referenceParts.push_back(reference.back().get());
+      reference.Add(line);
     }
     const int nodes = 50 + static_cast<int>(random() % 1500);
-    for (int id = 1; id <= nodes; ++id) {
-      TQS_Vertex node = RandomNode(random, id);
-      rig.dma.TakeNode(node);
-      ReferenceOffer(referenceParts, node, 110);
-    }
-    for (int k = 0; k < parts; ++k) {
-      ExpectSameSlots(*rig.dma.Parts()[static_cast<std::size_t>(k)],
-                      *reference[static_cast<std::size_t>(k)]);
-    }
+    for (int id = 1; id <= nodes; ++id) OfferToBoth(rig, reference, RandomNode(random, id));
+    ExpectSameParts(rig, reference);
     if (HasFailure()) return;
   }
+}
+
+// Hundreds of parts piled over one another and nodes that sweep the board row by row, as a
+// mesher numbers them: far parts keep large regions while the sweep comes near, the cells hold
+// many parts at once, and regions shrink, move to finer layers and leave "everywhere"
+// throughout.
+TEST(OfferIndex, APileOfPartsSweptRowByRowGoesWhereTheWalkSendsIt) {
+  std::mt19937 random(11);
+  for (int board = 0; board < 3; ++board) {
+    SCOPED_TRACE("board " + std::to_string(board));
+    TempDir dir;
+    DmaRig rig(dir, kBoard);
+    ReferenceParts reference;
+    for (int k = 0; k < 300; ++k) {
+      const std::string line = RandomPart(random, k);
+      rig.Add(line);
+      reference.Add(line);
+    }
+    int id = 0;
+    for (const double z : {0.0, -kBoard}) {
+      for (int row = 0; row <= 52; ++row) {
+        for (int col = 0; col <= 52; ++col) {
+          // The second board a little off the lattice, so that nodes fall beside box edges.
+          const double shift = board == 1 ? 0.0001 * (col % 3) : 0.0;
+          OfferToBoth(rig, reference,
+                      TQS_Vertex(++id, -0.5 + 0.25 * col + shift, -0.5 + 0.25 * row, z));
+        }
+      }
+    }
+    ExpectSameParts(rig, reference);
+    if (HasFailure()) return;
+  }
+}
+
+// The index on its own, with no gathered entry kept from one node to the next: every cell is
+// gathered anew from the layers each time, and hands on what the walk over every part of the
+// side does, node after node, the nodes a part drops going round again.
+TEST(OfferIndex, CellsGatheredAnewForEveryNodeHandOnWhatTheWalkDoes) {
+  std::mt19937 random(5);
+  std::vector<std::unique_ptr<TQS_Component>> components;
+  std::vector<std::unique_ptr<tqs::PartTransition>> indexed;
+  ReferenceParts reference;
+  for (int k = 0; k < 60; ++k) {
+    const std::string line = RandomPart(random, k);
+    components.push_back(tqs_test::ReadPart(line));
+    indexed.push_back(std::make_unique<tqs::PartTransition>(*components.back(), nullptr));
+    reference.Add(line);
+  }
+  tqs::OfferIndex index(0);
+  index.Build(indexed);
+  for (int id = 1; id <= 3000; ++id) {
+    const TQS_Vertex node = RandomNode(random, id);
+    const int face = node.GetBoardFace(-kBoard, 0.0);
+    if (node.IsInBoardCore(-kBoard, 0.0) || face == 0) continue;
+    TQS_Vertex current;
+    current.Set(&node);
+    TQS_Vertex referenceCurrent;
+    referenceCurrent.Set(&node);
+    // A bounded number of rounds on both sides: enough for these boards, short of any cycle.
+    for (int round = 0; round < 32 && current.GetID() != 0; ++round) {
+      TQS_Vertex recheck;
+      index.OfferBoardNode(current, face == 1 ? tqs::BoardSide::Top : tqs::BoardSide::Bottom,
+                           [&](int i, const tqs::BoardStanding& standing) {
+                             return indexed[static_cast<std::size_t>(i)]->DMA_Phase1Passed(
+                                        current, standing, &recheck) == tqs::Offer::Taken;
+                           });
+      TQS_Vertex referenceRecheck;
+      for (TransitionPart* c : reference.parts) {
+        if (c->GetSide() != face) continue;
+        if (c->DMA_Phase1(&referenceCurrent, &referenceRecheck) == tqs::Offer::Taken) break;
+      }
+      ASSERT_EQ(recheck.GetID(), referenceRecheck.GetID()) << "node " << id;
+      current.Set(&recheck);
+      referenceCurrent.Set(&referenceRecheck);
+    }
+  }
+  for (std::size_t k = 0; k < indexed.size(); ++k)
+    ExpectSameSlots(*indexed[k], *reference.parts[k]);
 }
 
 // Many nodes at the very middle of one part, where a diamond of reach zero takes every node.
 TEST(OfferIndex, NodesAtTheMiddleOfAPartGoWhereTheWalkSendsThem) {
   TempDir dir;
   DmaRig rig(dir, kBoard);
-  std::vector<std::unique_ptr<TransitionPart>> reference;
-  std::vector<TransitionPart*> referenceParts;
+  ReferenceParts reference;
   for (const char* line : {"A FP VP 1 Top 1 (2,2,0) (6,2,0) (6,6,0) (2,6,0)",
                            "B FP VP 1 Top 1 (4,4,0) (4,4,0) (4,4,0) (4,4,0)",
                            "C FP VP 1 Top 1 (3,3,0) (5,3,0) (5,5,0) (3,5,0)"}) {
     rig.Add(line);
-    reference.push_back(MakePart(line));
-    referenceParts.push_back(reference.back().get());
+    reference.Add(line);
   }
   int id = 0;
   for (double x : {4.0, 4.0, 9.0, 4.0, 0.0, 4.0, 4.0, 2.0, 6.0, 4.0}) {
-    for (double y : {4.0, 2.0, 4.0, 6.0}) {
-      TQS_Vertex node(++id, x, y, 0.0);
-      rig.dma.TakeNode(node);
-      ReferenceOffer(referenceParts, node, 110);
-    }
+    for (double y : {4.0, 2.0, 4.0, 6.0}) OfferToBoth(rig, reference, TQS_Vertex(++id, x, y, 0.0));
   }
-  for (std::size_t k = 0; k < reference.size(); ++k) {
-    ExpectSameSlots(*rig.dma.Parts()[k], *reference[k]);
-  }
+  ExpectSameParts(rig, reference);
 }
