@@ -20,4 +20,5 @@
 #include "tqsolver/solver.h"
 #include "tqsolver/solver_config.h"
 #include "tqsolver/static_solver.h"
+#include "tqsolver/summary_log.h"
 #include "tqsolver/types.h"

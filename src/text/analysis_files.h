@@ -8,6 +8,7 @@
 #include "tqsolver/failed_parts_file.h"
 #include "tqsolver/modal_participation.h"
 #include "tqsolver/node_parts.h"
+#include "tqsolver/summary_log.h"
 
 namespace tqs::files {
 
@@ -31,7 +32,7 @@ inline constexpr std::string_view kBoardMesh = "mesh.inp";
 
 // Outputs.
 inline constexpr std::string_view kFailedParts = TQS_FailedPartsFileName;
-inline constexpr std::string_view kSummaryLog = "summary.log";
+inline constexpr std::string_view kSummaryLog = TQS_SummaryLogFileName;
 inline constexpr std::string_view kSolverLog = "solver.log";
 inline constexpr std::string_view kStressPartData = "ZN_SMA_PartData.log";
 inline constexpr std::string_view kTransitionPartData = "ZN_DMA_PartData.log";
@@ -130,8 +131,9 @@ inline bool IsRunFileName(std::string_view name) {
   return IsModeFileName(name) || IsRunOutputName(name);
 }
 
-// Headings of the run summary log. Every run appends, so a reader takes the section after the
-// last mode-count line.
+// Headings of the run summary log, which its writer (solver/summary_log.cpp) and its reader
+// (TQS_ReadSummaryLog, solver/summary_log_file.cpp) share. Every run appends, so the reader takes
+// the section after the last mode-count line.
 inline constexpr std::string_view kSummaryModeCount = "# Frequencies: ";
 inline constexpr std::string_view kSummaryModeTableHeader =
     "Index:  Frequency  MaxStress  MaxSNodeID  NormFactor  SFactor";

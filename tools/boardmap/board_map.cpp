@@ -14,8 +14,8 @@
 #include "text/diagnostics.h"
 #include "text/files.h"
 #include "tqsolver/host.h"
+#include "tqsolver/summary_log.h"
 #include "verdicts/status_recovery.h"
-#include "verdicts/summary_modes.h"
 
 namespace tqs::cli {
 
@@ -54,7 +54,7 @@ void ReadBoardOutline(const MapSources& s, BoardPicture& picture) {
 }
 
 void ReadModes(const MapSources& s, BoardPicture& picture, MapOutcome& outcome) {
-  const auto modes = ReadSummaryModes(s.summaryLog);
+  const auto modes = TQS_ReadSummaryLog(s.summaryLog);
   if (!modes) {
     Note(outcome, s.summaryLog, "no summary log; the map cannot tell the number of modes");
   } else {

@@ -80,7 +80,7 @@ struct BoardPicture {
   std::optional<int> numModes;
   std::vector<double> modeFrequencies;
   // The method settings the summary log's last finished run names (only one that chose other
-  // than the standard analysis names any), as SummaryModes::methods holds them.
+  // than the standard analysis names any), as TQS_SummaryRun::methods holds them.
   std::vector<std::pair<std::string, std::string>> methods;
   std::optional<MapRect> board;
   OutlineSource outlineSource = OutlineSource::Parts;

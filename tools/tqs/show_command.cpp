@@ -12,8 +12,8 @@
 #include "tqs/commands.h"
 #include "tqs/diagnostics_printer.h"
 #include "tqs/progress_display.h"
+#include "tqsolver/summary_log.h"
 #include "verdicts/status_recovery.h"
-#include "verdicts/summary_modes.h"
 #include "verdicts/verdicts.h"
 
 namespace tqs::cli {
@@ -63,7 +63,7 @@ int Show(const ShowOptions& o, Context& ctx) {
   // The method the last run chose, where it was not the standard one, from its summary log.
   const std::string summary =
       o.summary.empty() ? DefaultStatusSources(o.dir).summaryLog : o.summary;
-  if (const auto modes = ReadSummaryModes(summary)) verdicts.methods = modes->methods;
+  if (const auto modes = TQS_ReadSummaryLog(summary)) verdicts.methods = modes->methods;
   PrintVerdicts(ctx.out, verdicts, o.output.format(), o.output.all);
   return 0;
 }

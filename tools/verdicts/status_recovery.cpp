@@ -9,7 +9,7 @@
 #include "text/files.h"
 #include "text/line_reader.h"
 #include "text/text_scanner.h"
-#include "verdicts/summary_modes.h"
+#include "tqsolver/summary_log.h"
 
 namespace tqs::cli {
 
@@ -114,7 +114,7 @@ StatusSources DefaultStatusSources(const std::string& dir) {
 
 RecoveredStatuses RecoverStatuses(const StatusSources& sources,
                                   const std::vector<PartVerdict>& failed) {
-  const auto summary = ReadSummaryModes(sources.summaryLog);
+  const auto summary = TQS_ReadSummaryLog(sources.summaryLog);
   if (!summary || summary->analysis.empty()) {
     return Missing(sources.summaryLog,
                    "no complete run is recorded; the parts' statuses are unknown");

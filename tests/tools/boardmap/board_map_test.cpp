@@ -18,7 +18,6 @@
 #include "tools/tqs/tqs_runner.h"
 #include "tqs/command_support.h"
 #include "tqsolver/host.h"
-#include "verdicts/summary_modes.h"
 
 namespace {
 
@@ -316,89 +315,6 @@ TEST(BoardMapInputs, BoardLineGivesTheOutlineElseTheMeshNodesDo) {
   EXPECT_THAT(alone.svg,
               HasSubstr("; board outline not known, dashed frame around the parts</text>"));
   EXPECT_THAT(alone.svg, HasSubstr(">(5, 5)</text>"));
-}
-
-TEST(SummaryModes, OnlyTheLastRunOfTheLogCounts) {
-  TempDir temp;
-  const std::string log = temp.write("summary.log", R"(
-
-Summary Frequencies data:
-==============================
-# Frequencies: 2
-
-Index:  Frequency  MaxStress  MaxSNodeID  NormFactor  SFactor
-   1:         10          0          0           0         0
-   2:         20          0          0           0         0
-
-
-Summary of Solver parameters
-==============================
-DMA parameters:
-
-
-
-Summary Frequencies data:
-==============================
-# Frequencies: 3
-
-Index:  Frequency  MaxStress  MaxSNodeID  NormFactor  SFactor
-   1:      152.3        100        113           0         0
-   2:      287.9        200        114           0         0
-   3:  1.23457e+07         50        111           0         0
-
-
-Summary of components failures
-==============================
-SMA parameters:
-)");
-  const auto modes = tqs::cli::ReadSummaryModes(log);
-  ASSERT_TRUE(modes.has_value());
-  EXPECT_EQ(modes->numModes, 3);
-  EXPECT_EQ(modes->frequencies, (std::vector<double>{152.3, 287.9, 1.23457e+07}));
-  EXPECT_EQ(modes->analysis, "stress");
-}
-
-TEST(SummaryModes, RunThatStoppedAfterTheCountHasNoTable) {
-  TempDir temp;
-  const auto modes = tqs::cli::ReadSummaryModes(temp.write(
-      "summary.log",
-      "\n\nSummary Frequencies data:\n==============================\n# Frequencies: 4\n\n"));
-  ASSERT_TRUE(modes.has_value());
-  EXPECT_EQ(modes->numModes, 4);
-  EXPECT_TRUE(modes->frequencies.empty());
-  EXPECT_EQ(modes->analysis, "");
-  EXPECT_FALSE(tqs::cli::ReadSummaryModes(temp.file("none.log")).has_value());
-}
-
-// A run killed in mid-analysis, or stopped on an input, leaves the start of a section; the
-// failed-parts file is still the last finished run's, and so is the section that counts.
-TEST(SummaryModes, AnUnfinishedLastSectionGivesWayToTheLastFinishedOne) {
-  TempDir temp;
-  const auto modes = tqs::cli::ReadSummaryModes(temp.write("summary.log", R"(
-# Frequencies: 2
-
-Index:  Frequency  MaxStress  MaxSNodeID  NormFactor  SFactor
-   1:      152.3        100        113           0         0
-   2:      287.9        200        114           0         0
-
-SMA parameters:
-
-# Frequencies: 3
-
-Index:  Frequency  MaxStress  MaxSNodeID  NormFactor  SFactor
-   1:      152.3          0          0           1        10
-   2:      287.9          0          0           1         5
-   3:      410.6          0          0           1         2
-
-DMA parameters:
-
-# Frequencies: 5
-
-)"));
-  ASSERT_TRUE(modes.has_value());
-  EXPECT_EQ(modes->numModes, 3);
-  EXPECT_EQ(modes->frequencies, (std::vector<double>{152.3, 287.9, 410.6}));
-  EXPECT_EQ(modes->analysis, "transition");
 }
 
 TEST(RunMap, RunDrawsTheMapOfItsVerdicts) {

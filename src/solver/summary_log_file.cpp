@@ -1,42 +1,40 @@
-// The summary log read back: the mode table and the analysis of its last run.
-#include "verdicts/summary_modes.h"
-
+// The run summary log read back: the section of the last finished run.
 #include <string_view>
 
 #include "text/analysis_files.h"
 #include "text/line_reader.h"
 #include "text/text_scanner.h"
-
-namespace tqs::cli {
+#include "tqsolver/summary_log.h"
 
 namespace {
 
 // A mode row: the mode number, a colon, the frequency, then columns of no use here.
 std::optional<double> RowFrequency(std::string_view line) {
-  TextScanner in(line);
+  tqs::TextScanner in(line);
   if (!in.Int() || in.Char() != ':') return std::nullopt;
   return in.Double();
 }
 
 }  // namespace
 
-std::optional<SummaryModes> ReadSummaryModes(const std::string& path) {
-  LineReader reader;
+std::optional<TQS_SummaryRun> TQS_ReadSummaryLog(const std::string& path) {
+  namespace files = tqs::files;
+  tqs::LineReader reader;
   if (!reader.Open(path)) return std::nullopt;
 
-  std::optional<SummaryModes> last;
+  std::optional<TQS_SummaryRun> last;
   // The last section that a run finished (its parameter block written): a run killed, or one
   // that stopped on an input, leaves a section without one, and the failed-parts file is still
   // the finished run's.
-  std::optional<SummaryModes> lastComplete;
+  std::optional<TQS_SummaryRun> lastComplete;
   bool inTable = false;
   std::string method;  // the setting whose value the next line holds
   std::string_view line;
-  while (reader.Next(line) == LineReader::Status::Line) {
+  while (reader.Next(line) == tqs::LineReader::Status::Line) {
     if (line.starts_with(files::kSummaryModeCount)) {
-      TextScanner in(line.substr(files::kSummaryModeCount.size()));
+      tqs::TextScanner in(line.substr(files::kSummaryModeCount.size()));
       if (last && !last->analysis.empty()) lastComplete = std::move(last);
-      last = SummaryModes{};
+      last = TQS_SummaryRun{};
       last->numModes = in.Int().value_or(0);
       inTable = false;
       continue;
@@ -55,7 +53,7 @@ std::optional<SummaryModes> ReadSummaryModes(const std::string& path) {
       inTable = false;
     }
     if (!method.empty()) {
-      TextScanner in(line);
+      tqs::TextScanner in(line);
       if (const auto value = in.Word()) last->methods.emplace_back(method, std::string(*value));
       method.clear();
       continue;
@@ -69,5 +67,3 @@ std::optional<SummaryModes> ReadSummaryModes(const std::string& path) {
   if (last && last->analysis.empty() && lastComplete) return lastComplete;
   return last;
 }
-
-}  // namespace tqs::cli
