@@ -65,9 +65,11 @@ std::string BoardSkeletonText(const KicadBoard& board, const std::vector<PlacedP
                               const std::string& partsName, const std::string& origin) {
   std::ostringstream out;
   out << "# " << origin << "\n"
-      << "# The board's outline, thickness, holes and a clamped ring round every mounting hole, "
-         "in\n"
-      << "# the frame of bbox.txt. Edit it as the board needs; tqs model reads it.\n"
+      << "# The board's outline, thickness, holes and a ring round every mounting hole, clamped "
+         "on\n"
+      << "# both faces as its screw holds it, in the frame of bbox.txt. Edit it as the board "
+         "needs;\n"
+      << "# tqs model reads it.\n"
       << "# Units: mm, MPa, t/mm³.\n"
       << "[board]\n"
       << "polygon = " << ContourText(board.outline.outer, "") << "\n";
@@ -144,7 +146,8 @@ std::string BoardSkeletonText(const KicadBoard& board, const std::vector<PlacedP
     out << "\n[[supports]]                      # the screw of hole " << i + 1 << ": "
         << (pad ? "its copper pad" : Number(kRingPerDrill) + " x its drill") << "\n"
         << "type = \"ring\"\nhole = " << i + 1
-        << "\ndiameter = " << Number(pad ? h.copper : kRingPerDrill * h.drill) << "\n";
+        << "\ndiameter = " << Number(pad ? h.copper : kRingPerDrill * h.drill) << "\n"
+        << "faces = \"both\"                    # its head or washer on top, its standoff below\n";
   }
   if (!supported) {
     out << "\n# The board has no mounting hole: add the [[supports]] that hold it (ring, pad, edge "

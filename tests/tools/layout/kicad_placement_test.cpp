@@ -132,9 +132,11 @@ TEST_F(KicadPlacement, WritesTheBoardFileSkeletonThatTqsModelReads) {
   EXPECT_EQ(
       skeleton,
       "# Written by tqs placement from board.kicad_pcb and parts.csv.\n"
-      "# The board's outline, thickness, holes and a clamped ring round every mounting "
-      "hole, in\n"
-      "# the frame of bbox.txt. Edit it as the board needs; tqs model reads it.\n"
+      "# The board's outline, thickness, holes and a ring round every mounting hole, clamped "
+      "on\n"
+      "# both faces as its screw holds it, in the frame of bbox.txt. Edit it as the board "
+      "needs;\n"
+      "# tqs model reads it.\n"
       "# Units: mm, MPa, t/mm³.\n"
       "[board]\n"
       "polygon = [[0, 0], [60, 0], [60, 35], {through = [58.535534, 38.535534]}, [55, 40], "
@@ -172,7 +174,8 @@ TEST_F(KicadPlacement, WritesTheBoardFileSkeletonThatTqsModelReads) {
       "[[supports]]                      # the screw of hole 1: 2.2 x its drill\n"
       "type = \"ring\"\n"
       "hole = 1\n"
-      "diameter = 5.94\n");
+      "diameter = 5.94\n"
+      "faces = \"both\"                    # its head or washer on top, its standoff below\n");
 
   // With the materials added, tqs model reads the arcs and the cut-out.
   std::string edited = skeleton;
