@@ -134,7 +134,13 @@ FootprintIndex::FootprintIndex(std::vector<TQS_BBox> footprints)
     : footprints_(std::move(footprints)) {
   // Each box widened by the tolerance, so that a node on an edge finds the box in its cell.
   std::vector<TQS_BBox> grown = footprints_;
-  const double e = Tolerance();
+  // No wider than the boxes' own span: an absurd tolerance (which the run warns of) would
+  // otherwise make the grid's extent infinite.
+  double span = 0;
+  for (const TQS_BBox& b : footprints_)
+    span = std::max(
+        {span, std::fabs(b.minX), std::fabs(b.maxX), std::fabs(b.minY), std::fabs(b.maxY)});
+  const double e = std::min(Tolerance(), 2 * span + 1);
   for (TQS_BBox& b : grown) b = {b.minX - e, b.maxX + e, b.minY - e, b.maxY + e};
   grid_ = BoxGrid::Of(grown);
 }

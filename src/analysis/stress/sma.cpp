@@ -1,6 +1,7 @@
 // TQS_SMA: selects the tall parts, assigns mesh nodes to them, grades them from the mode stresses.
 #include "analysis/stress/sma.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <ostream>
@@ -13,6 +14,7 @@
 #include "analysis/common/part_report.h"
 #include "geometry/component.h"
 #include "geometry/point.h"
+#include "geometry/tolerance.h"
 #include "input/mode_reader.h"
 #include "platform/process_settings.h"
 #include "text/analysis_files.h"
@@ -48,10 +50,30 @@ void TQS_SMA::Prepare(ZNS_Ordered& components) {
     if (examined) mParts.push_back(std::make_unique<tqs::PartStress>(part));
     mRecordOf.push_back(examined ? mParts.back().get() : nullptr);
   }
+  for (ZNS_Obj* obj : components) mComponents.push_back(static_cast<const TQS_Component*>(obj));
   if (mMeshOwner) {
-    std::vector<const TQS_Component*> all;
-    for (ZNS_Obj* obj : components) all.push_back(static_cast<const TQS_Component*>(obj));
-    mOwners = tqs::NodeOwners::Load(tqs::JoinPath(mFEADir, tqs::files::kNodeParts), all);
+    mOwners = tqs::NodeOwners::Load(tqs::JoinPath(mFEADir, tqs::files::kNodeParts), mComponents);
+  }
+  if (!mFootprintMean && !mMeshOwner) {
+    std::vector<TQS_BBox> outlines;
+    for (const TQS_Component* part : mComponents) outlines.push_back(part->GetCOB_BB());
+    mOutlines = tqs::FootprintIndex(std::move(outlines));
+  }
+}
+
+void TQS_SMA::NoteAssignedNode(const TQS_Vertex& node, const tqs::PartStress& owner) {
+  const double h = mConfig->get_BoardHieght();
+  const TQS_Component& part = owner.Part();
+  const bool top = part.GetBoardSide() == tqs::BoardSide::Top;
+  const double height = top ? node.GetZ() - std::max(h, 0.0) : std::min(h, 0.0) - node.GetZ();
+  mHeightOf.emplace(node.GetID(), static_cast<float>(height));
+  if (mMeshOwner) return;
+  for (const int i : mOutlines.Holding(node.GetX(), node.GetY())) {
+    const TQS_Component* other = mComponents[static_cast<std::size_t>(i)];
+    if (other == &part || other->GetBoardSide() != part.GetBoardSide()) continue;
+    if (height > other->GetCompHeight() + tqs::Tolerance()) continue;
+    mInsideOther.emplace(node.GetID(), static_cast<std::size_t>(i));
+    return;
   }
 }
 
@@ -71,8 +93,10 @@ void TQS_SMA::TakeNode(TQS_Vertex& node) {
   if (mMeshOwner) {
     // The part whose body the node is in, when that part is examined.
     const int owner = mOwners ? mOwners->OwnerOf(node.GetID()) : -1;
-    if (owner >= 0 && static_cast<std::size_t>(owner) < mRecordOf.size() && mRecordOf[owner])
+    if (owner >= 0 && static_cast<std::size_t>(owner) < mRecordOf.size() && mRecordOf[owner]) {
       mPartOfNode.emplace(node.GetID(), mRecordOf[static_cast<std::size_t>(owner)]);
+      NoteAssignedNode(node, *mRecordOf[static_cast<std::size_t>(owner)]);
+    }
     return;
   }
 
@@ -96,6 +120,7 @@ void TQS_SMA::TakeNode(TQS_Vertex& node) {
     if (z < 0 && part.GetBoardSide() == tqs::BoardSide::Top) continue;
     if (!part.IsInCOE(&node)) continue;
     mPartOfNode.emplace(node.GetID(), state.get());
+    NoteAssignedNode(node, *state);
     return;
   }
 }
@@ -321,6 +346,7 @@ void TQS_SMA::ReportFindings(const TQS_PreRead& preRead) {
         preRead, state->Part(),
         "no mesh node off the board within its grown outline carries a stress in any mode");
   }
+  if (!mFootprintMean) ReportMeshFindings(preRead);
 }
 
 std::optional<std::vector<int>> TQS_SMA::UsedNodes() const {

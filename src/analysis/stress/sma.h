@@ -95,6 +95,18 @@ class TQS_SMA : public tqs::Analysis, public tqs::StressRecordSink {
   std::optional<tqs::NodeOwners> mOwners;
   std::vector<tqs::PartStress*> mRecordOf;
   tqs::FootprintIndex mFootprints;
+
+  // What the warnings about the peak measure need of every node given to a part: its height
+  // above the part's board face, and, by the box rule, the first other part (a position in
+  // mComponents) inside whose body it lies: its outline, up to its height.
+  void NoteAssignedNode(const TQS_Vertex& node, const tqs::PartStress& owner);
+  // The warnings after a run of the peak measure (stress_findings.cpp).
+  void ReportMeshFindings(const TQS_PreRead& preRead) const;
+  std::vector<const TQS_Component*> mComponents;
+  tqs::FootprintIndex mOutlines;
+  std::unordered_map<int, float> mHeightOf;
+  std::unordered_map<int, std::size_t> mInsideOther;
+
   // Per examined part: its footprint nodes, and in the mode being read the weighted sum of their
   // stresses, the weight of those that have one, and its most stressed node.
   struct Footprint {

@@ -220,6 +220,28 @@ std::string TinyNegativeStressWarnings(const TempDir& dir) {
   return text;
 }
 
+// The tiny example's parts have three body nodes each, the lowest within twice the lowest height
+// counted as the first element layer: U1's 114 (0.6) and 111 (0.8), U2's 211 (0.7) and 212 (1.1),
+// U3's 311 (0.4 below the bottom face) and 312 (0.7). Every part's figure there lies within 10 %
+// of a band: U1's share 1 in mode 2 at 114 (mode 1's 113 is at 2), U2's 0.98 in mode 1 at 212,
+// U3's 0.975 in mode 3 at 311.
+std::string TinyStressWarnings(const TempDir& dir) {
+  std::string text = TinyNegativeStressWarnings(dir);
+  for (const auto& [refdes, line, mode, share, limit, node, height] :
+       {std::tuple{"U1", "2", "2", "1", "0.99", "114", "0.6"},
+        std::tuple{"U2", "3", "1", "0.98", "0.99", "212", "1.1"},
+        std::tuple{"U3", "4", "3", "0.975", "0.97", "311", "0.4"}}) {
+    text += std::string("tqs: warning: ") + dir.file("bbox.txt") + ":" + line + ": " + refdes +
+            "'s stress in mode " + mode + " (" + share + " of the mode's peak, within 10 % of " +
+            "the band limit " + limit + ") is at node " + node + ", at height " + height +
+            " above the board face, on the first element layer of its bonded interface, where "
+            "the model's stress is singular and grows as the mesh is refined there: a finer mesh "
+            "may move the part across the band; --stress-measure footprint-mean takes the "
+            "footprint's mean stress instead, and tqs converge shows whether the verdict moves\n";
+  }
+  return text;
+}
+
 constexpr const char* kTinyStressTable = R"(3 failed parts: 1 high, 1 medium, 1 low
 
 Refdes  Severity  Mode  Frequency (Hz)  Mode severity
@@ -240,7 +262,7 @@ TEST(RunCommand, StressRunOnTheTinyExample) {
   auto r = RunTqs({"run", dir.str(), "--quiet"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, kTinyStressTable);
-  EXPECT_EQ(r.err, TinyNegativeStressWarnings(dir));
+  EXPECT_EQ(r.err, TinyStressWarnings(dir));
 
   // The run left its verdicts in the failed-parts file, and show reads them back.
   r = RunTqs({"show", dir.str()});
@@ -250,7 +272,7 @@ TEST(RunCommand, StressRunOnTheTinyExample) {
   // A second run replaces the failed-parts file of the first.
   r = RunTqs({"run", dir.str(), "--quiet"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, TinyNegativeStressWarnings(dir));
+  EXPECT_EQ(r.err, TinyStressWarnings(dir));
 }
 
 TEST(RunCommand, JsonOfTheTinyExampleCarriesThePeakStresses) {
@@ -292,7 +314,7 @@ TEST(RunCommand, AFailedPartsFileThatCannotBeWrittenFailsTheRun) {
   const auto r = RunTqs({"run", dir.str(), "--quiet", "--failed-parts", failedParts});
   EXPECT_EQ(r.status, 73);
   EXPECT_EQ(r.out, kTinyStressTable);
-  EXPECT_EQ(r.err, TinyNegativeStressWarnings(dir) + "tqs: error: " + failedParts +
+  EXPECT_EQ(r.err, TinyStressWarnings(dir) + "tqs: error: " + failedParts +
                        ": not written: cannot create a temporary file beside it: No such file or "
                        "directory; nothing there is replaced\n"
                        "tqs: error: an output was not written completely: " +
