@@ -26,6 +26,9 @@ struct TQS_SummaryRun {
   // ("stress_measure", "footprint-mean"), ("node_owner", "mesh"). Only a run that chose other
   // than the standard analysis names any.
   std::vector<std::pair<std::string, std::string>> methods;
+  // Its verdict records, the "Part: " and "SF: " lines, as the failed-parts file holds them: the
+  // verdicts of an earlier run, whose failed-parts file a later run replaced.
+  std::string partRecords;
 };
 
 // The section of the last run that finished (its parameter block written), which is the run the
@@ -33,3 +36,7 @@ struct TQS_SummaryRun {
 // not finish, and then the last finished one; the unfinished last section when none finished.
 // Pure: nothing is written or reported. Empty when the file cannot be opened or holds no section.
 TQS_API std::optional<TQS_SummaryRun> TQS_ReadSummaryLog(const std::string& path);
+
+// Every run's section of the log, in the log's order, finished or not. Pure, as above. Empty when
+// the file cannot be opened.
+TQS_API std::optional<std::vector<TQS_SummaryRun>> TQS_ReadSummaryLogRuns(const std::string& path);

@@ -33,6 +33,36 @@ TEST_F(SummaryLogOfARun, ReadsBackTheSectionTheRunWrote) {
   EXPECT_TRUE(modes->methods.empty());
 }
 
+// Every run's section, each with the verdict records the run wrote, as its failed-parts file held
+// them: the stress run's after the transition run has replaced that file.
+TEST_F(SummaryLogOfARun, EveryRunsSectionKeepsItsVerdictRecords) {
+  CopyExample("tiny");
+  std::vector<std::string> failedParts;
+  for (const _tq_solver_value solver : {ETQ_Stress, ETQ_Transition}) {
+    settings->set_SolverValue(solver);
+    tqs::Run run(1.6, settings.get());
+    ASSERT_EQ(run.Calculate(), ETQS_No_Error);
+    Own(run.FailedParts());
+    failedParts.push_back(tqs_test::ReadFile(dir.file("FailedParts.txt")));
+  }
+  const auto runs = TQS_ReadSummaryLogRuns(dir.file("summary.log"));
+  ASSERT_TRUE(runs.has_value());
+  ASSERT_EQ(runs->size(), 2u);
+  EXPECT_EQ((*runs)[0].analysis, "stress");
+  EXPECT_EQ((*runs)[1].analysis, "transition");
+  for (std::size_t i = 0; i < 2; ++i) {
+    std::string records;
+    for (std::size_t at = 0; at < failedParts[i].size();) {
+      const std::size_t end = failedParts[i].find('\n', at);
+      const std::string line = failedParts[i].substr(at, end - at);
+      if (!line.empty()) records += line + '\n';
+      at = end + 1;
+    }
+    EXPECT_EQ((*runs)[i].partRecords, records) << (*runs)[i].analysis;
+  }
+  EXPECT_EQ((*runs)[0].partRecords.substr(0, 20), "Part: U1 3\nSF: 1 152");
+}
+
 TEST(SummaryLogFile, OnlyTheLastRunOfTheLogCounts) {
   TempDir temp;
   const std::string log = temp.write("summary.log", R"(

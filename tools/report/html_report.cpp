@@ -199,6 +199,29 @@ std::string MassText(const RunReport& r) {
          "solver found, in modal_participation.txt; what the supports hold is left out)";
 }
 
+const AnalysisRecord* RecordOf(const RunReport& r, std::string_view analysis) {
+  for (const AnalysisRecord& a : r.analyses) {
+    if (a.analysis == analysis) return &a;
+  }
+  return nullptr;
+}
+
+// "transition, the last run (written 2026-12-25 20:40:49 UTC); stress, an earlier run (...,
+// stale)": every analysis the directory records.
+std::string AnalysesText(const RunReport& r) {
+  std::string text;
+  for (const AnalysisRecord& a : r.analyses) {
+    text += (text.empty() ? "" : "; ") + a.analysis;
+    if (a.analysis != "life") text += a.lastRun ? ", the last run" : ", an earlier run";
+    text +=
+        " (" + (a.written.empty() ? std::string("written when not known") : "written " + a.written);
+    if (!a.stale.empty()) text += ", stale";
+    if (!a.incomplete.empty()) text += ", incomplete";
+    text += ')';
+  }
+  return text.empty() ? std::string("none recorded in the analysis directory") : text;
+}
+
 void WriteFact(std::ostream& out, std::string_view name, const std::string& value,
                std::string_view cls = "") {
   out << "<tr><th scope=\"row\">" << name << "</th><td";
@@ -221,6 +244,7 @@ void WriteFacts(std::ostream& out, const RunReport& r) {
             (r.analysis.empty() ? std::string("not known") : r.analysis) + ", " +
                 Plural(r.modes.size(), "mode", "modes"));
   WriteFact(out, "Method settings", MethodText(r));
+  WriteFact(out, "Analyses", AnalysesText(r));
   WriteFact(out, "Parts", CountsText(r), "counts");
   WriteFact(out, "Written by", "tqs " + r.version + ", " + r.written);
   out << "</tbody>\n</table>\n";
@@ -282,38 +306,58 @@ std::string LimitsText(const TQS_DecidingFigures& figures) {
   return text;
 }
 
-void WriteParts(std::ostream& out, const RunReport& r) {
-  out << "<section class=\"parts\">\n<h2>Parts</h2>\n";
-  if (r.parts.empty()) {
+// Where a record comes from, and plainly when it is stale or incomplete.
+std::string RecordNote(const AnalysisRecord* a) {
+  if (a == nullptr) return {};
+  std::string note = "<p class=\"note\">From " + EscapeXml(a->source);
+  if (!a->written.empty()) note += ", written " + EscapeXml(a->written);
+  note += ".</p>\n";
+  if (!a->stale.empty()) {
+    note +=
+        "<p class=\"stale\">Stale: " + EscapeXml(a->stale) +
+        "; these results may not be those of the board as it is now. Run the analysis again.</p>\n";
+  }
+  if (!a->incomplete.empty()) {
+    note += "<p class=\"incomplete\">Incomplete: " + EscapeXml(a->incomplete) + ".</p>\n";
+  }
+  return note;
+}
+
+// A table of every part of one analysis's run under `heading`, `note` (HTML) below it.
+void WriteParts(std::ostream& out, std::string_view heading, const std::string& note,
+                const std::vector<ReportPart>& parts, const BoardPicture& picture,
+                const std::optional<TQS_DecidingFigures>& figures) {
+  out << "<section class=\"parts\">\n<h2>" << EscapeXml(heading) << "</h2>\n" << note;
+  if (parts.empty()) {
     out << "<p>The bounding-box file holds no part.</p>\n</section>\n";
     return;
   }
-  if (r.picture.haveVerdicts && !r.picture.statusesUnknown.empty()) {
+  if (picture.haveVerdicts && !picture.statusesUnknown.empty()) {
     out << "<p class=\"note\">A part that passed cannot be told from one the analysis did not "
            "examine: "
-        << EscapeXml(r.picture.statusesUnknown) << ".</p>\n";
+        << EscapeXml(picture.statusesUnknown) << ".</p>\n";
   }
   // The first entry of a designator, as the verdicts go by their first record.
   std::map<std::string, const TQS_PartFigures*> figuresOf;
-  if (r.figures) {
-    const bool tilt = r.figures->analysis == ETQS_TMA_Transition;
+  if (figures) {
+    const bool tilt = figures->analysis == ETQS_TMA_Transition;
     out << "<p class=\"note\">Figure per mode: "
-        << (tilt ? "the part's tilt against the board in each mode, against the limit " +
-                       LimitsText(*r.figures) + " deg"
-                 : "the part's share of each mode's peak, against the bands " +
-                       LimitsText(*r.figures))
+        << (tilt
+                ? "the part's tilt against the board in each mode, against the limit " +
+                      LimitsText(*figures) + " deg"
+                : "the part's share of each mode's peak, against the bands " + LimitsText(*figures))
         << "; each against its nearest limit, the deciding one in bold.</p>\n";
-    for (const TQS_PartFigures& p : r.figures->parts) figuresOf.emplace(p.refdes, &p);
-  } else if (r.picture.haveVerdicts) {
+    for (const TQS_PartFigures& p : figures->parts) figuresOf.emplace(p.refdes, &p);
+  } else if (picture.haveVerdicts) {
     out << "<p class=\"note\">The figures that decided the parts (each mode's share of the peak, "
            "or tilt) are known only right after a calculation: <code>tqs run DIR --report "
            "FILE</code> lists them.</p>\n";
   }
   out << "<table class=\"parts\">\n<thead><tr><th>Rank</th><th>Refdes</th><th>Part number</th>"
          "<th>Side</th><th>Status</th><th>Severity</th><th>Failing modes</th>"
-      << (r.figures ? "<th>Figure per mode</th>" : "") << "</tr></thead>\n<tbody>\n";
+      << (figures ? "<th>Figure per mode</th>" : "") << "</tr></thead>\n<tbody>\n";
   int rank = 0;
-  for (const ReportPart& p : r.parts) {
+  for (const ReportPart& p : parts) {
     out << "<tr class=\"part-row " << StateClass(p.state) << "\" data-refdes=\""
         << EscapeXml(p.refdes) << "\">";
     out << "<td class=\"number\">";
@@ -335,9 +379,9 @@ void WriteParts(std::ostream& out, const RunReport& r) {
       out << "</ul>";
     }
     out << "</td>";
-    if (r.figures) {
+    if (figures) {
       const auto found = figuresOf.find(p.refdes);
-      WriteFigures(out, *r.figures, found == figuresOf.end() ? nullptr : found->second);
+      WriteFigures(out, *figures, found == figuresOf.end() ? nullptr : found->second);
     }
     out << "</tr>\n";
   }
@@ -439,7 +483,17 @@ void WriteFiles(std::ostream& out, std::string_view heading, const std::vector<F
 void WriteReportHtml(std::ostream& out, const RunReport& report) {
   WriteHead(out, report);
   WriteSummary(out, report);
-  WriteParts(out, report);
+  const AnalysisRecord* last = RecordOf(report, report.analysis);
+  WriteParts(out,
+             last == nullptr ? std::string("Parts")
+                             : "Parts: " + report.analysis + " analysis, the last run",
+             RecordNote(last), report.parts, report.picture, report.figures);
+  for (const AnalysisRecord& a : report.analyses) {
+    if (a.lastRun || a.analysis == "life") continue;
+    WriteParts(out, "Parts: " + a.analysis + " analysis, an earlier run", RecordNote(&a), a.parts,
+               report.picture, std::nullopt);
+  }
+  if (report.life) out << RecordNote(RecordOf(report, "life"));
   if (report.life) WriteLifeSection(out, *report.life, report.picture);
   WriteModes(out, report);
   WriteParameters(out, report);

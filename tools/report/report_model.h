@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boardmap/board_map.h"
@@ -71,6 +72,24 @@ struct FileRow {
   std::string modified;
 };
 
+// What the analysis directory keeps of one analysis's last finished run.
+struct AnalysisRecord {
+  // "stress", "transition" or "life".
+  std::string analysis;
+  // The run whose verdicts the failed-parts file holds, shown in the main parts table.
+  bool lastRun = false;
+  // The files the record is read from, and when the newest of them was written (UTC).
+  std::string source;
+  std::string written;
+  // Why the record is older than the model it judged, or lacks a part; empty when it is not.
+  std::string stale;
+  std::string incomplete;
+  // The verdicts and statuses of an earlier run, ranked as the main table ranks them.
+  std::vector<ReportPart> parts;
+  int numModes = 0;
+  std::vector<std::pair<std::string, std::string>> methods;
+};
+
 struct RunReport {
   std::string dir;
   // "stress", "transition", or empty when not known.
@@ -95,6 +114,8 @@ struct RunReport {
   std::vector<MapMessage> readMessages;
   std::vector<FileRow> inputs;
   std::vector<FileRow> results;
+  // Every analysis that has run in the directory, in the order stress, transition, life.
+  std::vector<AnalysisRecord> analyses;
   // The last life calculation's results, when the directory holds them (tqs life).
   std::optional<LifeResults> life;
   // The solver's participation factors and effective masses, when the directory holds them.

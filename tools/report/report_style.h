@@ -43,6 +43,7 @@ tr.state-not-examined td { -webkit-print-color-adjust: exact; print-color-adjust
 table.summary th { text-align: left; white-space: nowrap; }
 table.summary td.counts { font-weight: bold; }
 td.missing { color: #9b0000; }
+p.stale, p.incomplete { color: #9b0000; font-weight: bold; }
 td.time { white-space: nowrap; }
 @page { size: A4; margin: 14mm; }
 @media print {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "boardmap/map_verdicts.h"
+#include "report/analysis_records.h"
 #include "report/board_summary.h"
 #include "report/html_report.h"
 #include "report/input_files.h"
@@ -181,6 +182,7 @@ MapOutcome GatherRunReport(const ReportRequest& request, RunReport& report) {
     for (const TQS_Diagnostic& d : capture.Take()) outcome.messages.push_back(MessageOf(d));
   }
   ReadParticipation(report, outcome);
+  report.analyses = ReadAnalysisRecords(request.sources, report, outcome.messages);
   if (report.picture.board) {
     std::vector<std::optional<double>> frequencies;
     for (const ModeRow& m : report.modes) frequencies.push_back(m.frequency);

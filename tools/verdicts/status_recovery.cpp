@@ -114,12 +114,16 @@ StatusSources DefaultStatusSources(const std::string& dir) {
 
 RecoveredStatuses RecoverStatuses(const StatusSources& sources,
                                   const std::vector<PartVerdict>& failed) {
-  const auto summary = TQS_ReadSummaryLog(sources.summaryLog);
-  if (!summary || summary->analysis.empty()) {
-    return Missing(sources.summaryLog,
-                   "no complete run is recorded; the parts' statuses are unknown");
+  std::string analysis = sources.analysis;
+  if (analysis.empty()) {
+    const auto summary = TQS_ReadSummaryLog(sources.summaryLog);
+    if (!summary || summary->analysis.empty()) {
+      return Missing(sources.summaryLog,
+                     "no complete run is recorded; the parts' statuses are unknown");
+    }
+    analysis = summary->analysis;
   }
-  const bool stress = summary->analysis == "stress";
+  const bool stress = analysis == "stress";
   const std::string logPath =
       JoinPath(sources.partDataDir, stress ? files::kStressPartData : files::kTransitionPartData);
   const auto blocks = ReadPartBlocks(logPath);
@@ -137,7 +141,7 @@ RecoveredStatuses RecoverStatuses(const StatusSources& sources,
   for (const PartVerdict& v : failed) severity.emplace(v.refdes, v.severity);
 
   PartStatusList list;
-  list.analysis = summary->analysis;
+  list.analysis = analysis;
   std::size_t next = 0;
   for (const std::string& name : *refdes) {
     PartJudgement part{name, ETQS_Part_Below_Height_Limit, 0};

@@ -15,6 +15,9 @@ struct StatusSources {
   std::string bboxFile;     // every part, in file order
   std::string summaryLog;   // which analysis ran last
   std::string partDataDir;  // the directory of that analysis's part data log
+  // "stress" or "transition": the analysis whose part data log tells, for an earlier run of it;
+  // empty: the analysis of the summary log's last run.
+  std::string analysis = {};
 };
 
 // The default names inside `dir`.

@@ -86,8 +86,10 @@ TEST(ReportCommand, TheSummarySaysWhatWasAnalysedHowAndWithWhatOutcome) {
                 "log names no other); the board thickness, epsilon and sensitivity are not "
                 "recorded in the analysis directory: tqs run DIR --report FILE writes a report "
                 "that lists them</td></tr>\n"
-                "<tr><th scope=\"row\">Parts</th><td class=\"counts\">6 failed, 0 passed, 0 not "
-                "examined, 1 not failed</td></tr>\n"));
+                "<tr><th scope=\"row\">Analyses</th><td>stress, the last run (written "));
+  EXPECT_THAT(html, HasSubstr(" UTC)</td></tr>\n<tr><th scope=\"row\">Parts</th><td "
+                              "class=\"counts\">6 failed, 0 passed, 0 not examined, 1 not failed"
+                              "</td></tr>\n"));
   EXPECT_TRUE(std::regex_search(
       html, std::regex("<tr><th scope=\"row\">Written by</th><td>tqs [0-9]+\\.[0-9]+\\.[0-9]+, "
                        "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} UTC</td></tr>")));
