@@ -43,6 +43,15 @@ inline constexpr std::string_view kMeshConvergence = "mesh_convergence.json";
 // "ZN_Trans_" designator ".log", one per part of the transition analysis.
 inline constexpr std::string_view kTransitionLogPrefix = "ZN_Trans_";
 inline constexpr std::string_view kTransitionLogSuffix = ".log";
+// The life analysis's results (tqs life).
+inline constexpr std::string_view kLifeResults = "life_results.txt";
+// What the map and the report write into the directory when given no other path.
+inline constexpr std::string_view kDefaultMap = "board_map.svg";
+inline constexpr std::string_view kDefaultReport = "report.html";
+
+// The file that holds the directory's run lock on Windows (elsewhere the lock is on the
+// directory itself).
+inline constexpr std::string_view kLockFile = ".tqs-lock";
 
 // The per-mode files: "result-" n ".qstr" (stress), "result-" n ".qdis" (the preflight's mark of
 // a transition mode) and ".d" n with at least two digits (its displacements).
@@ -103,13 +112,13 @@ inline bool IsImportResultName(std::string_view name) {
          IsModeFileName(name);
 }
 
-// What a run computes from the results and leaves in the directory (the trace, asked for by
-// name, is not among them), and the convergence check's outcome, which compares those results
-// with a refined mesh's. A new output of a run is added here, so that an import of new results
-// clears it with the old ones.
+// What a run (the life analysis's included) computes from the results and leaves in the
+// directory (the trace, asked for by name, is not among them), and the convergence check's
+// outcome, which compares those results with a refined mesh's. A new output of a run is added
+// here, so that an import of new results sets it aside with the old ones.
 inline bool IsRunOutputName(std::string_view name) {
   for (const std::string_view output : {kFailedParts, kSummaryLog, kSolverLog, kStressPartData,
-                                        kTransitionPartData, kMeshConvergence}) {
+                                        kTransitionPartData, kMeshConvergence, kLifeResults}) {
     if (name == output) return true;
   }
   return name.starts_with(kTransitionLogPrefix) && name.ends_with(kTransitionLogSuffix);

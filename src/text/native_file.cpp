@@ -11,6 +11,8 @@
 #include <windows.h>
 
 #include <filesystem>
+
+#include "text/analysis_files.h"
 #else
 #include <fcntl.h>
 #include <sched.h>
@@ -178,33 +180,59 @@ bool RemoveIfAbandoned(const std::string& path) {
   return ::DeleteFileW(Wide(path).c_str()) != 0;
 }
 
+namespace {
+
+// Whether `h` is still the file at `path`: a directory swapped in meanwhile holds a new lock file.
+bool IsFileAt(HANDLE h, const std::wstring& path) {
+  const HANDLE now =
+      ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+  if (now == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION a{};
+  BY_HANDLE_FILE_INFORMATION b{};
+  const bool same = ::GetFileInformationByHandle(h, &a) && ::GetFileInformationByHandle(now, &b) &&
+                    a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                    a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+  ::CloseHandle(now);
+  return same;
+}
+
+}  // namespace
+
 Locked LockDirectory(const std::string& dir, bool wait, File& lock, std::string& error) {
-  const std::wstring path = (std::filesystem::path(dir) / ".tqs-lock").wstring();
-  HANDLE h = INVALID_HANDLE_VALUE;
-  // A lock file being deleted by its last holder refuses new handles for a moment.
-  for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-    h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                      FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_ACCESS_DENIED) break;
-    if (h == INVALID_HANDLE_VALUE) ::Sleep(10);
+  const std::wstring path = (std::filesystem::path(dir) / files::kLockFile).wstring();
+  while (true) {
+    HANDLE h = INVALID_HANDLE_VALUE;
+    // A lock file being deleted by its last holder refuses new handles for a moment.
+    for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+      h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+      if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_ACCESS_DENIED) break;
+      if (h == INVALID_HANDLE_VALUE) ::Sleep(10);
+    }
+    if (h == INVALID_HANDLE_VALUE) {
+      error = LastError();
+      return Locked::Failed;
+    }
+    OVERLAPPED whole{};
+    const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+    if (!::LockFileEx(h, flags, 0, MAXDWORD, MAXDWORD, &whole)) {
+      const DWORD code = ::GetLastError();
+      ::CloseHandle(h);
+      if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return Locked::Busy;
+      error = ErrorText(code);
+      return Locked::Failed;
+    }
+    // The directory was replaced while this process waited: lock the one there now.
+    if (wait && !IsFileAt(h, path)) {
+      ::CloseHandle(h);
+      continue;
+    }
+    lock = File();
+    Access::Handle(lock) = FromHandle(h);
+    return Locked::Ok;
   }
-  if (h == INVALID_HANDLE_VALUE) {
-    error = LastError();
-    return Locked::Failed;
-  }
-  OVERLAPPED whole{};
-  const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
-  if (!::LockFileEx(h, flags, 0, MAXDWORD, MAXDWORD, &whole)) {
-    const DWORD code = ::GetLastError();
-    ::CloseHandle(h);
-    if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return Locked::Busy;
-    error = ErrorText(code);
-    return Locked::Failed;
-  }
-  lock = File();
-  Access::Handle(lock) = FromHandle(h);
-  return Locked::Ok;
 }
 
 #else
@@ -374,24 +402,37 @@ bool RemoveIfAbandoned(const std::string& path) {
 }
 
 Locked LockDirectory(const std::string& dir, bool wait, File& lock, std::string& error) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    error = LastError();
-    return Locked::Failed;
+  const char* path = dir.empty() ? "." : dir.c_str();
+  // A directory may be replaced while a waiting process sleeps on its lock (tqs solve swaps in a
+  // new one): the lock then guards a directory no longer at `dir`, and is taken again on the one
+  // that is.
+  while (true) {
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      error = LastError();
+      return Locked::Failed;
+    }
+    int rc = 0;
+    do {
+      rc = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      const bool busy = errno == EWOULDBLOCK;
+      if (!busy) error = LastError();
+      ::close(fd);
+      return busy ? Locked::Busy : Locked::Failed;
+    }
+    struct stat locked {};
+    struct stat current {};
+    if (::fstat(fd, &locked) == 0 && ::stat(path, &current) == 0 &&
+        (locked.st_dev != current.st_dev || locked.st_ino != current.st_ino)) {
+      ::close(fd);
+      continue;
+    }
+    lock = File();
+    Access::Handle(lock) = fd;
+    return Locked::Ok;
   }
-  int rc = 0;
-  do {
-    rc = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
-  } while (rc != 0 && errno == EINTR);
-  if (rc != 0) {
-    const bool busy = errno == EWOULDBLOCK;
-    if (!busy) error = LastError();
-    ::close(fd);
-    return busy ? Locked::Busy : Locked::Failed;
-  }
-  lock = File();
-  Access::Handle(lock) = fd;
-  return Locked::Ok;
 }
 
 #endif

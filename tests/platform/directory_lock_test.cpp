@@ -9,8 +9,10 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "support/test_files.h"
 #include "text/atomic_output_file.h"
@@ -114,3 +116,29 @@ TEST(DirectoryLock, ARunWaitsAndSaysSo) {
   ::close(ready[1]);
 }
 #endif
+
+// A directory replaced while a process waits for its lock (tqs solve swaps in the new analysis):
+// the waiter ends up holding the lock of the directory now at the path, not of the old one.
+TEST(DirectoryLock, AWaiterLocksTheDirectoryThatReplacedTheOneItWaitedFor) {
+  tqs_test::TempDir root;
+  const std::filesystem::path dir = root.path() / "analysis";
+  std::filesystem::create_directory(dir);
+  std::string error;
+  tqs::native::File held;
+  ASSERT_EQ(tqs::native::LockDirectory(dir.string(), false, held, error), tqs::native::Locked::Ok);
+  tqs::native::File waiter;
+  std::string waiterError;
+  tqs::native::Locked waited = tqs::native::Locked::Failed;
+  std::thread waiting(
+      [&] { waited = tqs::native::LockDirectory(dir.string(), true, waiter, waiterError); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // until it sleeps on the old one
+  std::filesystem::create_directory(root.path() / "new");
+  std::filesystem::rename(dir, root.path() / "old");
+  std::filesystem::rename(root.path() / "new", dir);
+  held = tqs::native::File();
+  waiting.join();
+  ASSERT_EQ(waited, tqs::native::Locked::Ok) << waiterError;
+  EXPECT_FALSE(AnotherProcessCanLock(dir.string()));
+  waiter = tqs::native::File();
+  EXPECT_TRUE(AnotherProcessCanLock(dir.string()));
+}

@@ -39,6 +39,8 @@ TEST(AnalysisFiles, GroupsTellImportResultsRunOutputsAndTemporariesFromTheUsersF
       {"ZN_Trans_U1.log", false, true, false},
       {"ZN_SMA_PartData.log", false, true, false},
       {"mesh_convergence.json", false, true, false},
+      {"life_results.txt", false, true, false},
+      {"node_parts.txt", true, false, false},
       {"summary.log.tqs-ab12cd34ef56.partial", false, false, true},
       {"bbox.txt", false, false, false},
       {"parameters.txt", false, false, false},

@@ -179,7 +179,7 @@ std::optional<std::string> RunFileAt(const std::string& output, const std::strin
 MapSources DefaultMapSources(const std::string& dir) {
   MapSources s;
   s.dir = dir;
-  s.svgPath = JoinPath(dir, "board_map.svg");
+  s.svgPath = JoinPath(dir, files::kDefaultMap);
   s.bboxFile = JoinPath(dir, files::kBBox);
   s.simplifiedBBoxFile = JoinPath(dir, files::kSimplifiedBBox);
   s.failedPartsFile = JoinPath(dir, files::kFailedParts);
@@ -201,6 +201,12 @@ MapOutcome ReadBoardPicture(const MapSources& sources, BoardPicture& picture) {
 MapOutcome DrawBoardMap(const MapSources& sources) {
   BoardPicture picture;
   MapOutcome outcome = ReadBoardPicture(sources, picture);
+  // Without verdicts every part would look as if it had passed.
+  if (outcome.ok() && !picture.haveVerdicts) {
+    Fail(outcome, MapFailure::NoInput, sources.failedPartsFile,
+         "no failed-parts file: no run has judged the parts yet; run tqs run " + sources.dir +
+             " first");
+  }
   if (outcome.ok() && Write(sources, picture, outcome)) {
     Note(outcome, sources.svgPath, "the board map is written");
   }

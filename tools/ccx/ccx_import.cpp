@@ -2,8 +2,10 @@
 // stresses.
 #include "ccx/ccx_import.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "text/analysis_files.h"
 #include "tqsolver/board_files.h"
 #include "tqsolver/node_parts.h"
+#include "tqsolver/run_lock.h"
 #include "tqsolver/types.h"
 
 namespace tqs::cli {
@@ -22,6 +25,26 @@ namespace {
 
 // The solver's per-mode tables are indexed by mode number: they hold the modes 1 to 149.
 constexpr int kMaxModes = TQS_MaxModes - 1;
+
+// "superseded-<UTC time>", with a number after it when a folder of that name exists.
+std::string SetAsideFolder(const std::filesystem::path& destination) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+#ifdef _WIN32
+  gmtime_s(&utc, &now);
+#else
+  gmtime_r(&now, &utc);
+#endif
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  const std::string base = std::string("superseded-") + stamp;
+  std::string name = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(destination / name, ec); ++n) {
+    name = base + "-" + std::to_string(n);
+  }
+  return name;
+}
 
 std::string Number(double value) {
   std::string text;
@@ -31,10 +54,15 @@ std::string Number(double value) {
 
 class ImportHandler final : public FrdHandler {
  public:
-  ImportHandler(const CcxImportOptions& options, std::string dir, std::string title)
-      : options_(options), writer_(std::move(dir)), title_(std::move(title)) {}
+  ImportHandler(const CcxImportOptions& options, std::string dir, std::string title,
+                std::function<bool()> stopped)
+      : options_(options),
+        writer_(std::move(dir)),
+        title_(std::move(title)),
+        stopRequested_(std::move(stopped)) {}
 
   bool OutputFailed() const { return outputFailed_; }
+  bool Stopped() const { return stopped_; }
   const CcxImportSummary& Summary() const { return summary_; }
 
   Status OnNodeBlock(long count) override {
@@ -53,6 +81,10 @@ class ImportHandler final : public FrdHandler {
   Status OnNodesEnd() override { return Written(writer_.EndModel()); }
 
   Status OnResultBegin(const FrdResultBlock& block) override {
+    if (stopRequested_()) {
+      stopped_ = true;
+      return Stop("stopped");
+    }
     const std::string record = block.name + " block";
     if (block.analysis != "MODAL") {
       return Stop(record + ": a result of a " +
@@ -163,6 +195,8 @@ class ImportHandler final : public FrdHandler {
   AnalysisDirWriter writer_;
   std::string title_;
   CcxImportSummary summary_;
+  std::function<bool()> stopRequested_;
+  bool stopped_ = false;
   bool outputFailed_ = false;
   int mode_ = 0;
   long modeLine_ = 0;
@@ -212,11 +246,26 @@ double VonMises(std::span<const double, 6> s) {
   return std::sqrt(0.5 * (a * a + b * b + c * c) + 3.0 * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]));
 }
 
-bool IsReplacedByImport(std::string_view name) {
-  // What an import writes, and what runs of the solver wrote from the old results; a stale
-  // failed-parts file would even be answered from instead of calculating.
-  return files::IsImportResultName(name) || files::IsRunOutputName(name) ||
-         files::IsTemporaryName(name);
+ImportFate FateInImport(std::string_view name) {
+  // What an import writes, temporaries of dead writers, and the lock file that holds the
+  // directory on Windows.
+  if (files::IsImportResultName(name) || files::IsTemporaryName(name) || name == files::kLockFile) {
+    return ImportFate::Replace;
+  }
+  // What runs of the solver, the life analysis, the map and the report wrote from the old
+  // results: kept for the engineer, but out of the way, for a failed-parts file in place would be
+  // answered from instead of calculating, and a summary log would have the new runs appended to
+  // the old ones.
+  if (files::IsRunOutputName(name) || name == files::kTransitionTrace ||
+      name == files::kDefaultMap || name == files::kDefaultReport) {
+    return ImportFate::SetAside;
+  }
+  return ImportFate::Keep;
+}
+
+void RemoveLeftBehind(const std::string& leftBehind) {
+  std::error_code ec;
+  if (!leftBehind.empty()) std::filesystem::remove_all(leftBehind, ec);
 }
 
 std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options,
@@ -236,9 +285,19 @@ std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options,
       return CcxImportError{Kind::Data, failure.file, failure.line, failure.message};
     }
   }
+  const auto stopped = [&] { return options.stopRequested && options.stopRequested(); };
+  const std::filesystem::path destination = ResolvedDestination(options.outDir);
+  TQS_RunLock lock;
+  std::error_code ec;
+  if (std::filesystem::is_directory(destination, ec) &&
+      lock.Acquire(destination.string(), true) == TQS_RunLock::Locked &&
+      options.removeDeadWorkingDirectories) {
+    RemoveDeadWorkingDirectories(destination);
+  }
+  // Read under the lock, so that the parts are those of the directory the import replaces.
   std::optional<std::vector<TQS_NodePart>> nodeParts;
   if (options.deckPath) {
-    const std::string bbox = (std::filesystem::path(options.outDir) / files::kBBox).string();
+    const std::string bbox = (destination / files::kBBox).string();
     const auto outlines = TQS_ReadPartOutlines(bbox);
     if (!outlines) {
       return CcxImportError{Kind::Input, bbox, 0,
@@ -251,14 +310,15 @@ std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options,
     if (!nodeParts) return CcxImportError{Kind::Data, "", 0, failure};
   }
   std::string error;
-  auto staged = StagedDirectory::Create(options.outDir, error);
+  auto staged = StagedDirectory::Create(destination, error);
   if (!staged) return CcxImportError{Kind::Output, "", 0, error};
 
   const std::string title = "CalculiX frequency step " +
                             std::filesystem::path(options.frdPath).filename().string() +
                             ", imported by tqs import-ccx";
-  ImportHandler handler(options, staged->Path().string(), title);
+  ImportHandler handler(options, staged->Path().string(), title, stopped);
   if (auto failure = ReadFrd(options.frdPath, handler)) {
+    if (handler.Stopped()) return CcxImportError{Kind::Stopped, "", 0, "stopped"};
     if (handler.OutputFailed()) return CcxImportError{Kind::Output, "", 0, failure->message};
     return CcxImportError{Kind::Data, failure->file, failure->line, failure->message};
   }
@@ -289,14 +349,33 @@ std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options,
       return CcxImportError{Kind::Output, "", 0, path + ": cannot be written"};
     }
   }
-  if (!staged->Commit(
-          [](const std::filesystem::path& name) { return !IsReplacedByImport(name.string()); },
-          error)) {
-    return CcxImportError{Kind::Output, "", 0, error};
-  }
   summary = handler.Summary();
   summary.participation = participation.has_value();
   if (nodeParts) summary.partNodes = static_cast<long>(nodeParts->size());
+  if (options.beforeSwap) options.beforeSwap(staged->Path(), summary);
+  if (stopped()) return CcxImportError{Kind::Stopped, "", 0, "stopped"};
+  const std::string setAsideDir = SetAsideFolder(destination);
+  const auto fate = [](const std::filesystem::path& name) {
+    switch (FateInImport(name.string())) {
+      case ImportFate::Keep:
+        return StagedDirectory::Fate::Keep;
+      case ImportFate::Replace:
+        return StagedDirectory::Fate::Drop;
+      case ImportFate::SetAside:
+        break;
+    }
+    return StagedDirectory::Fate::SetAside;
+  };
+  if (!staged->Commit(fate, setAsideDir, summary.setAside, error)) {
+    return CcxImportError{Kind::Output, "", 0, error};
+  }
+  std::sort(summary.setAside.begin(), summary.setAside.end());
+  if (!summary.setAside.empty()) summary.setAsideDir = setAsideDir;
+  // The lock of the old directory goes first: on Windows it is a file in it.
+  lock.Release();
+  summary.leftBehind = staged->LeftBehind().string();
+  RemoveLeftBehind(summary.leftBehind);
+  if (!std::filesystem::exists(summary.leftBehind, ec)) summary.leftBehind.clear();
   return std::nullopt;
 }
 

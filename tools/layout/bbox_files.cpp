@@ -130,4 +130,8 @@ std::string PartBodiesText(const std::vector<PlacedPart>& parts) {
   return out.str();
 }
 
+bool SameThickness(double a, double b) {
+  return std::abs(a - b) <= 1e-6 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
 }  // namespace tqs::layout

@@ -58,6 +58,9 @@ std::string SimplifiedText(const std::vector<PlacedPart>& parts, const BoardRect
                            double thickness, const std::string& boardName,
                            const std::string& origin);
 
+// Whether two board thicknesses are the same but for the digits a file writes.
+bool SameThickness(double a, double b);
+
 // part_bodies.csv: "refdes,material,lead_height,lead_modulus,package_class,steinberg_c" per part,
 // read by tqs model (the first four) and tqs life (the last two).
 std::string PartBodiesText(const std::vector<PlacedPart>& parts);

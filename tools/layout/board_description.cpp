@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <sstream>
 #include <tuple>
 
+#include "layout/material_units.h"
 #include "layout/near_pairs.h"
+#include "layout/text_fields.h"
+#include "text/diagnostics.h"
 
 namespace tqs::layout {
 
@@ -20,12 +22,6 @@ namespace {
 constexpr double kClearance = 0.1;
 
 long LineOf(const toml::node& n) { return static_cast<long>(n.source().begin.line); }
-
-std::string Text(double v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
 
 // One table of the file: its values by key, with the keys it may hold checked.
 class Table {
@@ -60,7 +56,7 @@ class Table {
     }
     const auto v = n->value<double>();
     if (!v || !std::isfinite(*v) || !check(*v)) {
-      Error(key, (v ? Text(*v) : std::string("this value")) + " is not " + expected);
+      Error(key, (v ? NumberText(*v) : std::string("this value")) + " is not " + expected);
       return std::nullopt;
     }
     return v;
@@ -208,8 +204,8 @@ void ReadCutouts(Table& board, BoardDescription& d) {
     if (!c) continue;
     Polygon polygon = Polygonise(*c);
     if (!LiesWithin(d.outline, polygon, kClearance)) {
-      board.Error("cutouts", name + " does not lie inside the board outline, " + Text(kClearance) +
-                                 " mm clear of it");
+      board.Error("cutouts", name + " does not lie inside the board outline, " +
+                                 NumberText(kClearance) + " mm clear of it");
       continue;
     }
     d.cutouts.push_back(std::move(*c));
@@ -227,7 +223,7 @@ void ReadCutouts(Table& board, BoardDescription& d) {
     if (Gap(d.cutoutOutlines[j], d.cutoutOutlines[i]) < kClearance) {
       board.Error("cutouts", "cut-out " + std::to_string(numbers[i]) + " meets cut-out " +
                                  std::to_string(numbers[j]) + " or lies within " +
-                                 Text(kClearance) + " mm of it");
+                                 NumberText(kClearance) + " mm of it");
     }
   }
 }
@@ -241,27 +237,40 @@ bool OnBoard(const BoardDescription& d, const Polygon& area, double clearance) {
   return true;
 }
 
-void ReadMaterials(const toml::node* node, Table& top, BoardDescription& d, const std::string& path,
-                   Findings& findings) {
+// Reads every material that is right into `d`; returns the names of all, right or not.
+std::set<std::string> ReadMaterials(const toml::node* node, Table& top, BoardDescription& d,
+                                    const std::string& path, Findings& findings) {
+  std::set<std::string> names;
   if (!node || !node->is_table()) {
     top.Error("materials", "missing; a table [materials.NAME] per material is needed");
-    return;
+    return names;
   }
   for (auto&& [key, value] : *node->as_table()) {
     const std::string name(key.str());
+    names.insert(name);
     if (!value.is_table()) {
       top.Error("materials", "'" + name + "' is not a table");
       continue;
     }
     Table m(*value.as_table(), "materials." + name, path, findings);
-    const auto e = m.Positive("modulus");
+    auto e = m.Positive("modulus");
     const auto nu = m.Number(
         "poisson", std::nullopt, [](double v) { return v >= 0.0 && v < 0.5; },
         "a Poisson's ratio from 0 up to below 0.5");
-    const auto rho = m.Positive("density");
+    auto rho = m.Positive("density");
+    // A number in the wrong unit meshes and solves, and gives modes far from the board's own.
+    if (const auto wrong = e ? ImplausibleModulus(*e) : std::nullopt) {
+      m.Error("modulus", *wrong);
+      e.reset();
+    }
+    if (const auto wrong = rho ? ImplausibleDensity(*rho) : std::nullopt) {
+      m.Error("density", *wrong);
+      rho.reset();
+    }
     m.CheckUnknownKeys("a material holds modulus (MPa), poisson and density (t/mm³)");
     if (e && nu && rho) d.materials[name] = {*e, *nu, *rho};
   }
+  return names;
 }
 
 // Calls `read` with every table of the array of tables `key`, each named "key[n]".
@@ -293,8 +302,8 @@ void ReadHoles(const toml::node* node, Table& top, BoardDescription& d, const st
     if (!x || !y || !dia) return;
     Hole hole{{*x, *y}, *dia};
     if (!d.outline.empty() && !OnBoard(d, CircleHull(hole.centre, *dia / 2), kClearance)) {
-      h.Error("x", "the hole at (" + Text(*x) + ", " + Text(*y) + ") of diameter " + Text(*dia) +
-                       " does not lie inside the board outline" +
+      h.Error("x", "the hole at (" + NumberText(*x) + ", " + NumberText(*y) + ") of diameter " +
+                       NumberText(*dia) + " does not lie inside the board outline" +
                        (d.cutouts.empty() ? "" : ", clear of its cut-outs"));
     }
     d.holes.push_back(hole);
@@ -374,10 +383,10 @@ void ReadSupports(const toml::node* node, Table& top, BoardDescription& d, const
         support.diameter = *dia;
         const Hole& h = d.holes[static_cast<std::size_t>(support.hole)];
         if (*dia <= h.diameter) {
-          s.Error("diameter",
-                  Text(*dia) + " is not greater than the hole's diameter " + Text(h.diameter));
+          s.Error("diameter", NumberText(*dia) + " is not greater than the hole's diameter " +
+                                  NumberText(h.diameter));
         } else if (!OnBoard(d, CircleHull(h.centre, *dia / 2), kClearance)) {
-          s.Error("diameter", "the ring of diameter " + Text(*dia) +
+          s.Error("diameter", "the ring of diameter " + NumberText(*dia) +
                                   " does not lie inside the board outline" +
                                   (d.cutouts.empty() ? "" : ", clear of its cut-outs"));
         }
@@ -405,7 +414,7 @@ void ReadSupports(const toml::node* node, Table& top, BoardDescription& d, const
           support.alongX = a.y == b.y;
           if (d.shape.through[side] || (a.x != b.x && a.y != b.y)) {
             s.Error("hold", "a simply supported edge is straight and runs along x or y; side " +
-                                Text(*edge) + " of the outline does not");
+                                NumberText(*edge) + " of the outline does not");
           }
         }
       } else if (hold && *hold != "clamped") {
@@ -443,8 +452,8 @@ void ReadMesh(Table& mesh, BoardDescription& d) {
   if (mesh.Get("near_size")) {
     r.nearSize = mesh.Positive("near_size");
     if (r.nearSize && *r.nearSize >= d.meshSize) {
-      mesh.Error("near_size", Text(*r.nearSize) + " is not smaller than the size " +
-                                  Text(d.meshSize) +
+      mesh.Error("near_size", NumberText(*r.nearSize) + " is not smaller than the size " +
+                                  NumberText(d.meshSize) +
                                   " away from the parts; it would refine nothing");
     }
   }
@@ -494,8 +503,9 @@ std::optional<BoardDescription> ReadBoardDescription(const std::string& path, Fi
   if (const auto m = board.String("material", std::nullopt)) d.material = *m;
   board.CheckUnknownKeys("the board holds rectangle or polygon, cutouts, thickness and material");
 
-  ReadMaterials(top.Get("materials"), top, d, path, findings);
-  if (board.Get("material") != nullptr && !d.materials.count(d.material)) {
+  const std::set<std::string> materials =
+      ReadMaterials(top.Get("materials"), top, d, path, findings);
+  if (board.Get("material") != nullptr && !materials.count(d.material)) {
     board.Error("material", "'" + d.material + "' is not one of the [materials]");
   }
   ReadHoles(top.Get("holes"), top, d, path, findings);

@@ -14,7 +14,9 @@
 #include "layout/replace_files.h"
 #include "layout/text_fields.h"
 #include "text/analysis_files.h"
+#include "text/diagnostics.h"
 #include "text/model_groups.h"
+#include "tqsolver/board_files.h"
 
 namespace tqs::layout {
 
@@ -70,6 +72,39 @@ void CheckModelNames(const BoardDescription& board, const std::vector<ModelPart>
   }
 }
 
+// The bounding-box files were written for one board thickness: bottom parts stand at
+// z = −thickness, and the simplified file's board line gives it. A board file of another
+// thickness would model parts that the analysis places elsewhere.
+void CheckThickness(const std::string& dir, const BoardDescription& board,
+                    const std::vector<ModelPart>& parts, Findings& findings) {
+  const std::string bboxPath = (fs::path(dir) / files::kBBox).string();
+  const std::string advice = "; place the parts again with tqs placement --board-thickness " +
+                             NumberText(board.thickness) +
+                             ", or give the board file the thickness " + "of the parts";
+  long wrong = 0;
+  const ModelPart* first = nullptr;
+  for (const ModelPart& p : parts) {
+    if (!p.bottom || SameThickness(-p.z, board.thickness)) continue;
+    if (wrong++ == 0) first = &p;
+  }
+  if (first != nullptr) {
+    findings.Error(bboxPath, first->line,
+                   "part " + first->refdes + " stands at z = " + NumberText(first->z) +
+                       (wrong > 1 ? " (and " + std::to_string(wrong - 1) + " more bottom parts)"
+                                  : std::string()) +
+                       ", the bottom face of a board " + NumberText(-first->z) + " thick, but " +
+                       board.path + " gives the thickness " + NumberText(board.thickness) + advice);
+    return;
+  }
+  const std::string simplified = (fs::path(dir) / files::kSimplifiedBBox).string();
+  if (const auto line = TQS_ReadBoardLine(simplified);
+      line && line->thickness && !SameThickness(*line->thickness, board.thickness)) {
+    findings.Error(simplified, line->line,
+                   "the board line gives the thickness " + NumberText(*line->thickness) + ", but " +
+                       board.path + " gives " + NumberText(board.thickness) + advice);
+  }
+}
+
 }  // namespace
 
 ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
@@ -78,6 +113,7 @@ ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
   const auto board = ReadBoardDescription(boardPath, findings);
   const auto parts = ReadModelParts(dir, findings);
   if (!board || findings.HasErrors()) return outcome;
+  CheckThickness(dir, *board, parts, findings);
   const std::string bboxPath = (fs::path(dir) / files::kBBox).string();
   const std::string bodiesPath = (fs::path(dir) / kPartBodiesFile).string();
 

@@ -3,17 +3,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "ccx/analysis_dir_writer.h"
 #include "ccx/ccx_import.h"
+#include "ccx/staged_directory.h"
 #include "layout/ccx_deck.h"
 #include "layout/child_process.h"
 #include "layout/mesh_converter.h"
 #include "layout/modal_mass.h"
-#include "layout/replace_files.h"
+#include "layout/stop_signals.h"
 #include "layout/text_fields.h"
 #include "text/analysis_files.h"
 #include "text/scratch_directory.h"
+#include "tqsolver/run_lock.h"
 
 namespace tqs::layout {
 
@@ -42,6 +44,34 @@ bool LogHasError(const fs::path& log) {
   return false;
 }
 
+// What to tell of a child that did not exit with status 0.
+std::string ChildFailure(std::string_view tool, const ChildEnd& end, const fs::path& log) {
+  std::string what = std::string(tool) + " failed";
+  if (!end.error.empty()) {
+    what += ": " + end.error;
+  } else {
+    what += " (exit status " + std::to_string(end.status) + ")";
+  }
+  return what + "; see " + log.string();
+}
+
+std::string MissingProgram(std::string_view program, std::string_view package) {
+#ifdef _WIN32
+  static_cast<void>(package);
+  return std::string(program) + ".exe is not on PATH; install " + std::string(program) +
+         " for Windows and add its folder to PATH";
+#else
+  return std::string(program) + " is not installed; install the Debian package " +
+         std::string(package) + " (apt-get install " + std::string(package) + ")";
+#endif
+}
+
+std::string Duration(std::chrono::milliseconds d) {
+  std::string text;
+  cli::AppendExact(text, static_cast<double>(d.count()) / 1000.0);
+  return text + " s";
+}
+
 }  // namespace
 
 SolveOutcome SolveBoard(const SolveOptions& options) {
@@ -54,9 +84,26 @@ SolveOutcome SolveBoard(const SolveOptions& options) {
   const auto tell = [&](std::string_view step) {
     if (options.progress) options.progress(step);
   };
-  const fs::path dir(options.dir);
-  const fs::path geometry = dir / kGeometryFile;
-  const fs::path deck = dir / kDeckFile;
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  if (options.timeout) deadline = std::chrono::steady_clock::now() + *options.timeout;
+  // A child that did not end with status 0, as the outcome says it.
+  const auto childFailed = [&](std::string_view tool, const ChildEnd& end, const fs::path& log) {
+    switch (end.how) {
+      case ChildEnd::How::TimedOut:
+        return fail(SolveOutcome::Failure::TimedOut,
+                    std::string(tool) + " did not finish within the timeout of " +
+                        Duration(*options.timeout) + " and was stopped; see " + log.string());
+      case ChildEnd::How::Stopped:
+        return fail(SolveOutcome::Failure::Stopped, std::string(tool) + " was stopped");
+      case ChildEnd::How::Exited:
+      case ChildEnd::How::Failed:
+        break;
+    }
+    return fail(SolveOutcome::Failure::Tool, ChildFailure(tool, end, log));
+  };
+  const fs::path dir = cli::ResolvedDestination(options.dir);
+  const fs::path geometry = fs::path(options.dir) / kGeometryFile;
+  const fs::path deck = fs::path(options.dir) / kDeckFile;
   for (const fs::path& p : {geometry, deck}) {
     if (!fs::is_regular_file(p)) {
       return fail(SolveOutcome::Failure::Input,
@@ -64,44 +111,45 @@ SolveOutcome SolveBoard(const SolveOptions& options) {
     }
   }
   const auto gmsh = FindProgram(std::string(kGmsh));
-  if (!gmsh) {
-    return fail(SolveOutcome::Failure::MissingTool,
-                "gmsh is not installed; install the Debian package " + std::string(kGmshPackage) +
-                    " (apt-get install " + std::string(kGmshPackage) + ")");
-  }
+  if (!gmsh) return fail(SolveOutcome::Failure::MissingTool, MissingProgram(kGmsh, kGmshPackage));
   const auto ccx = FindProgram(std::string(kCcx));
-  if (!ccx) {
-    return fail(SolveOutcome::Failure::MissingTool,
-                "ccx is not installed; install the Debian package " + std::string(kCcxPackage) +
-                    " (apt-get install " + std::string(kCcxPackage) + ")");
+  if (!ccx) return fail(SolveOutcome::Failure::MissingTool, MissingProgram(kCcx, kCcxPackage));
+
+  // No other solve, import or run of DIR from here to the end; so every working directory of
+  // DIR's beside it is a dead one's.
+  TQS_RunLock lock;
+  if (lock.Acquire(dir.string(), true) == TQS_RunLock::Locked) {
+    cli::RemoveDeadWorkingDirectories(dir);
   }
-  // Removed with everything in it when the solve ends.
-  const ScratchDirectory scratch("tqs-solve-");
+  // Beside DIR, on its file system: a full temporary directory cannot break the solve, and
+  // whatever a crash leaves stays beside DIR, where the next solve removes it. Removed with
+  // everything in it when the solve ends.
+  const ScratchDirectory scratch(cli::SiblingPrefix(dir, cli::kScratchTag), dir.parent_path());
   if (scratch.Path().empty()) {
-    return fail(SolveOutcome::Failure::Input,
-                "cannot make a scratch directory in " + fs::temp_directory_path().string());
+    return fail(SolveOutcome::Failure::Output,
+                "cannot make a scratch directory in " + dir.parent_path().string());
   }
 
   tell("meshing " + geometry.string() + " with gmsh");
-  const fs::path gmshLog = dir / kGmshLog;
+  const fs::path gmshLog = fs::path(options.dir) / kGmshLog;
   const fs::path rawMesh = scratch.Path() / "gmsh.inp";
-  std::string error;
   const std::string threads = std::to_string(options.solverThreads);
-  const int gmshStatus = RunChild({*gmsh,
-                                   {fs::absolute(geometry).string(), "-3", "-nt", threads,
-                                    "-format", "inp", "-o", rawMesh.string()},
-                                   scratch.Path(),
-                                   gmshLog,
-                                   {{"OMP_NUM_THREADS", threads}}},
-                                  error);
-  if (gmshStatus != 0 || !fs::is_regular_file(rawMesh)) {
-    return fail(
-        SolveOutcome::Failure::Tool,
-        "gmsh failed" +
-            (error.empty() ? " (exit status " + std::to_string(gmshStatus) + ")" : ": " + error) +
-            "; see " + gmshLog.string());
+  const ChildEnd gmshEnd = RunChild({*gmsh,
+                                     {fs::absolute(geometry).string(), "-3", "-nt", threads,
+                                      "-format", "inp", "-o", rawMesh.string()},
+                                     scratch.Path(),
+                                     gmshLog,
+                                     {{"OMP_NUM_THREADS", threads}},
+                                     deadline});
+  if (gmshEnd.how != ChildEnd::How::Exited || gmshEnd.status != 0) {
+    return childFailed("gmsh", gmshEnd, gmshLog);
+  }
+  if (!fs::is_regular_file(rawMesh)) {
+    return fail(SolveOutcome::Failure::Tool,
+                "gmsh wrote no mesh (exit status 0); see " + gmshLog.string());
   }
   MeshSummary mesh;
+  std::string error;
   if (!ConvertMesh(rawMesh.string(), (scratch.Path() / kMeshFile).string(), mesh, error)) {
     return fail(SolveOutcome::Failure::Tool,
                 "the mesh of gmsh cannot be used: " + error + "; see " + gmshLog.string());
@@ -115,70 +163,82 @@ SolveOutcome SolveBoard(const SolveOptions& options) {
 
   tell("solving " + std::to_string(mesh.nodes) + " nodes, " + std::to_string(mesh.elements) +
        " elements with ccx");
-  const fs::path ccxLog = dir / kCcxLog;
-  const int ccxStatus =
+  const fs::path ccxLog = fs::path(options.dir) / kCcxLog;
+  const ChildEnd ccxEnd =
       RunChild({*ccx,
                 {"-i", std::string(kDeckJob)},
                 scratch.Path(),
                 ccxLog,
-                {{"CCX_NPROC_EQUATION_SOLVER", threads}, {"OMP_NUM_THREADS", threads}}},
-               error);
+                {{"CCX_NPROC_EQUATION_SOLVER", threads}, {"OMP_NUM_THREADS", threads}},
+                deadline});
+  if (ccxEnd.how != ChildEnd::How::Exited || ccxEnd.status != 0) {
+    return childFailed("ccx", ccxEnd, ccxLog);
+  }
   const fs::path frd = scratch.Path() / (std::string(kDeckJob) + ".frd");
-  if (ccxStatus != 0 || LogHasError(ccxLog) || !fs::is_regular_file(frd)) {
-    return fail(
-        SolveOutcome::Failure::Tool,
-        "ccx failed" +
-            (error.empty() ? " (exit status " + std::to_string(ccxStatus) + ")" : ": " + error) +
-            "; see " + ccxLog.string());
+  if (LogHasError(ccxLog) || !fs::is_regular_file(frd)) {
+    return fail(SolveOutcome::Failure::Tool, ChildFailure("ccx", ccxEnd, ccxLog));
   }
 
-  tell("importing " + frd.filename().string() + " into " + dir.string());
-  cli::CcxImportOptions import;
-  import.frdPath = frd.string();
-  import.outDir = dir.string();
-  import.boardTopZ = 0.0;  // the model is built in the solver's frame
+  tell("importing " + frd.filename().string() + " into " + options.dir);
+  cli::CcxImportOptions importing;
+  importing.frdPath = frd.string();
+  importing.outDir = dir.string();
+  importing.boardTopZ = 0.0;                       // the model is built in the solver's frame
+  importing.removeDeadWorkingDirectories = false;  // done above; the scratch is alive
+  importing.stopRequested = [] { return StopSignals::Caught() != 0; };
   // The deck and the mesh it includes tell each node's part.
-  import.deckPath = (scratch.Path() / kDeckFile).string();
-  if (const long long n = EquationsFromLog(ccxLog); n > 0) import.equations = n;
-  // ccx prints the participation factors and effective masses of the step there; those of a
-  // mesh with incompatible-mode bricks are wrong, and no file is better than a wrong one.
+  importing.deckPath = (scratch.Path() / kDeckFile).string();
+  if (const long long n = EquationsFromLog(ccxLog); n > 0) importing.equations = n;
   // ccx's printout of the participation factors of a mesh with incompatible-mode bricks is
   // wrong; they are integrated from the mesh's own masses once the shapes are imported.
   const fs::path printout = scratch.Path() / (std::string(kDeckJob) + ".dat");
-  if (!mesh.incompatibleModes) import.datPath = printout.string();
+  if (!mesh.incompatibleModes) importing.datPath = printout.string();
+  // The solve's own files of the new analysis go into it before it takes DIR's place.
+  importing.beforeSwap = [&](const fs::path& staged, const cli::CcxImportSummary& imported) {
+    if (mesh.incompatibleModes) {
+      TQS_ModalParticipation data;
+      for (const cli::ModeFrequency& m : imported.modes) {
+        data.modes.push_back({m.mode, m.hz, {}, {}});
+      }
+      const std::string target = (staged / files::kModalParticipation).string();
+      std::string why;
+      if (!ParticipationFromMesh((scratch.Path() / kMeshFile).string(),
+                                 (scratch.Path() / kDeckFile).string(), staged.string(), data,
+                                 why) ||
+          !TQS_WriteModalParticipation(target, data)) {
+        outcome.warnings.push_back(std::string(cli::kIncompatibleModesParticipation) +
+                                   ", and they could not be found from the mesh" +
+                                   (why.empty() ? std::string() : ": " + why) +
+                                   "; no modal_participation.txt is written");
+      }
+    }
+    // Kept beside the logs as the record of what ccx printed; the analysis is complete without
+    // it.
+    std::error_code copied;
+    fs::copy_file(printout, staged / kCcxPrintout, fs::copy_options::overwrite_existing, copied);
+    if (copied) {
+      outcome.warnings.push_back("ccx's printout " + printout.filename().string() +
+                                 " is not kept in " + dir.string() + ": " + copied.message());
+    }
+  };
   cli::CcxImportSummary summary;
-  if (auto failure = cli::ImportCcx(import, summary)) {
+  if (auto failure = cli::ImportCcx(importing, summary)) {
+    if (failure->kind == cli::CcxImportError::Kind::Stopped) {
+      return fail(SolveOutcome::Failure::Stopped, "the import was stopped");
+    }
     std::string where = failure->file.empty() ? "" : failure->file + ":";
     if (failure->line != 0) where += std::to_string(failure->line) + ":";
-    return fail(SolveOutcome::Failure::Import,
+    return fail(failure->kind == cli::CcxImportError::Kind::Output ? SolveOutcome::Failure::Output
+                                                                   : SolveOutcome::Failure::Import,
                 "the import failed: " + where + (where.empty() ? "" : " ") + failure->message);
   }
   outcome.equations = summary.equations;
   outcome.modes = static_cast<int>(summary.modes.size());
-  if (mesh.incompatibleModes) {
-    TQS_ModalParticipation data;
-    for (const cli::ModeFrequency& m : summary.modes) data.modes.push_back({m.mode, m.hz, {}, {}});
-    const std::string target = (dir / std::string(files::kModalParticipation)).string();
-    error.clear();
-    if (!ParticipationFromMesh((scratch.Path() / kMeshFile).string(),
-                               (scratch.Path() / kDeckFile).string(), dir.string(), data, error) ||
-        !TQS_WriteModalParticipation(target, data)) {
-      outcome.warnings.push_back(std::string(cli::kIncompatibleModesParticipation) +
-                                 ", and they could not be found from the mesh" +
-                                 (error.empty() ? std::string() : ": " + error) +
-                                 "; no modal_participation.txt is written");
-    }
-  }
-  // Kept beside the logs as the record of what ccx printed; the analysis is complete without it.
-  std::ifstream in(printout, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  error.clear();
-  if (!in || !ReplaceFiles({{dir / kCcxPrintout, text.str()}}, error)) {
-    outcome.warnings.push_back("ccx's printout " + printout.filename().string() +
-                               " is not kept in " + dir.string() +
-                               (error.empty() ? std::string() : ": " + error));
-  }
+  outcome.setAsideDir = summary.setAsideDir;
+  outcome.setAside = summary.setAside;
+  lock.Release();
+  cli::RemoveLeftBehind(summary.leftBehind);
+  if (fs::exists(summary.leftBehind, ec)) outcome.leftBehind = summary.leftBehind;
   return outcome;
 }
 

@@ -92,6 +92,7 @@ std::vector<ModelPart> ReadModelParts(const std::filesystem::path& dir, Findings
       continue;
     }
     part.height = *h;
+    part.z = ParseNumber(numbers[2]).value_or(0.0);
     if (SignedArea2(part.footprint) < 0) std::reverse(part.footprint.begin(), part.footprint.end());
     const auto body = bodies.find(refdes);
     if (body == bodies.end()) {

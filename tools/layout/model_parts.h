@@ -15,6 +15,7 @@ struct ModelPart {
   bool bottom = false;
   double height = 0.0;
   Polygon footprint;  // counter-clockwise
+  double z = 0.0;     // of the first corner: 0 on the top side, −thickness on the bottom
   std::string material;
   double leadHeight = 0.0;
   double leadModulus = 0.0;

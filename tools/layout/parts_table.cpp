@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "layout/csv_reader.h"
+#include "layout/material_units.h"
 #include "layout/text_fields.h"
 #include "tqsolver/life.h"
 
@@ -68,6 +69,10 @@ std::optional<PartBody> ReadRow(const CsvTable& table, const CsvRow& row, bool s
     body.leadHeight = *h;
   }
   if (body.leadHeight > 0.0 && !positive("lead_modulus", body.leadModulus)) return std::nullopt;
+  if (const auto wrong =
+          body.leadHeight > 0.0 ? ImplausibleModulus(body.leadModulus) : std::nullopt) {
+    return fail("lead_modulus of " + body.key + ": " + *wrong);
+  }
   body.packageClass = field("package_class");
   if (!body.packageClass.empty() && !LifePackageConstant(body.packageClass)) {
     return fail("package_class of " + body.key + " is '" + body.packageClass + "'; one of " +

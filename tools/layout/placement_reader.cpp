@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "layout/bbox_files.h"
 #include "layout/csv_reader.h"
 #include "layout/text_fields.h"
 
@@ -130,6 +131,11 @@ bool IsAsciiPos(const std::string& path) {
 std::optional<std::string> DesignatorProblem(const std::string& ref) {
   if (ref.empty()) return "the part has no designator";
   if (HasBlank(ref)) return "designator '" + ref + "' holds a blank";
+  // part_bodies.csv, which tqs model reads the parts' materials from, separates fields by commas.
+  if (ref.find(',') != std::string::npos) {
+    return "designator '" + ref + "' holds a comma, which the part bodies file (" +
+           std::string(kPartBodiesFile) + ") cannot keep";
+  }
   // The bounding-box readers would take such a line for a comment and leave the part out.
   if (ref.front() == '#') return "designator '" + ref + "' begins with '#'";
   // The simplified file's readers skip every line that begins with "board": the part would lose

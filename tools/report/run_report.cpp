@@ -139,7 +139,7 @@ bool ReplacesAnInput(const std::string& target, const RunReport& report) {
 ReportRequest DefaultReportRequest(const std::string& dir) {
   ReportRequest request;
   request.sources = DefaultMapSources(dir);
-  request.reportPath = JoinPath(dir, "report.html");
+  request.reportPath = JoinPath(dir, files::kDefaultReport);
   return request;
 }
 
@@ -197,6 +197,15 @@ MapOutcome WriteRunReport(const ReportRequest& request) {
   RunReport report;
   MapOutcome outcome = GatherRunReport(request, report);
   if (!outcome.ok()) return outcome;
+  // Without any analysis every part would look as if it had passed.
+  if (!report.picture.haveVerdicts && !report.life) {
+    outcome.failure = MapFailure::NoInput;
+    outcome.messages.push_back({MapMessage::Kind::Error, request.sources.failedPartsFile, 0,
+                                "no failed-parts file and no life result: no analysis has run "
+                                "yet; run tqs run " +
+                                    request.sources.dir + " (or tqs life) first"});
+    return outcome;
+  }
   if (const auto file = RunFileAt(request.reportPath, request.sources.dir)) {
     Fail(outcome, request.reportPath,
          "the report would replace " + *file +
@@ -215,6 +224,9 @@ MapOutcome WriteRunReport(const ReportRequest& request) {
   WriteReportHtml(out, report);
   if (!out.Close()) {
     Fail(outcome, request.reportPath, "cannot write the report file: " + out.Failure());
+  } else {
+    outcome.messages.push_back(
+        {MapMessage::Kind::Note, request.reportPath, 0, "the report is written"});
   }
   return outcome;
 }

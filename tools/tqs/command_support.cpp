@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 
 #include "text/text_scanner.h"
@@ -34,6 +35,16 @@ int LockAnalysisDirectory(const std::string& dir, bool noWait, TQS_RunLock& lock
                           "); a run started on it meanwhile could mix its outputs with this one's");
   }
   return 0;
+}
+
+void NoteSupersededOutputs(std::ostream& err, const std::string& dir, const std::string& folder,
+                           const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  std::string list;
+  for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+  err << "tqs: note: the outputs of the runs on the earlier analysis (" << list
+      << ") describe results that are now replaced; they are kept in "
+      << (std::filesystem::path(dir) / folder).string() << '\n';
 }
 
 CLI::Validator Quiet(const CLI::Validator& check) {

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tqs/exit_codes.h"
 #include "tqsolver/run_lock.h"
@@ -35,6 +36,11 @@ CLI::Validator PositiveNumber();
 // A directory that cannot be locked is reported and the command goes on. Returns 0 to go on.
 int LockAnalysisDirectory(const std::string& dir, bool noWait, TQS_RunLock& lock,
                           std::ostream& err);
+
+// The note that an import or a solve moved the outputs of the earlier analysis's runs (`names`)
+// into `dir`/`folder`; nothing when there were none.
+void NoteSupersededOutputs(std::ostream& err, const std::string& dir, const std::string& folder,
+                           const std::vector<std::string>& names);
 
 // --json and --csv, which exclude each other, and --all, which goes with the table or JSON.
 struct OutputFlags {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <csignal>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -28,6 +29,15 @@ inline constexpr int kInternalError = 70;
 inline constexpr int kCannotCreate = 73;
 // Another run holds the analysis directory and --no-wait was given.
 inline constexpr int kBusy = 75;
+// A long command (solve, import-ccx) stopped by Ctrl-C or a termination request, having stopped
+// its children and left DIR as it was: 128 + the signal's number, as a shell reports it.
+inline constexpr int kInterrupted = 130;
+inline constexpr int kTerminated = 143;
+// The status of a command stopped by `signal` (SIGINT or SIGTERM, as the stop handler records a
+// console's Ctrl-C and close on Windows too).
+inline constexpr int StoppedStatus(int signal) {
+  return signal == SIGINT ? kInterrupted : kTerminated;
+}
 
 struct ExitStatus {
   int code;
@@ -36,7 +46,7 @@ struct ExitStatus {
 };
 
 // Every status tqs can end with, in order.
-inline constexpr std::array<ExitStatus, 14> kExitStatuses = {{
+inline constexpr std::array<ExitStatus, 16> kExitStatuses = {{
     {kSuccess, "success"},
     {ETQS_Summary_Error, "the summary log cannot be opened"},
     {ETQS_BBox_Error, "a bounding-box file or model.qmod cannot be read"},
@@ -51,6 +61,8 @@ inline constexpr std::array<ExitStatus, 14> kExitStatuses = {{
     {kInternalError, "the library failed unexpectedly"},
     {kCannotCreate, "an output was not written"},
     {kBusy, "--no-wait and another run is using DIR"},
+    {kInterrupted, "stopped by an interrupt (Ctrl-C)"},
+    {kTerminated, "stopped by a termination request"},
 }};
 
 // A status a command can end with, in the table's words or, when `meaning` is given, its own.

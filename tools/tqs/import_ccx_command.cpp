@@ -2,11 +2,14 @@
 // directory.
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 
 #include "ccx/ccx_import.h"
+#include "layout/stop_signals.h"
 #include "text/analysis_files.h"
 #include "text/text_scanner.h"
+#include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/exit_codes.h"
 
@@ -20,6 +23,7 @@ struct ImportArguments {
   std::string equations;
   std::string dat;
   std::string deck;
+  bool noWait = false;
 };
 
 int Usage(Context& ctx, const std::string& message) {
@@ -47,8 +51,24 @@ int Run(const ImportArguments& args, Context& ctx) {
   if (!args.dat.empty()) options.datPath = args.dat;
   if (!args.deck.empty()) options.deckPath = args.deck;
 
+  // Ctrl-C and a termination request leave DIR as it was and remove the staged directory.
+  const layout::StopSignals stop;
+  options.stopRequested = [] { return layout::StopSignals::Caught() != 0; };
+  // A DIR that exists is locked for the whole import, as a run locks it; a new one is locked
+  // from the moment it appears.
+  TQS_RunLock lock;
+  std::error_code ec;
+  if (std::filesystem::is_directory(args.out, ec)) {
+    if (const int busy = LockAnalysisDirectory(args.out, args.noWait, lock, ctx.err); busy != 0) {
+      return busy;
+    }
+  }
   CcxImportSummary summary;
   if (auto failure = ImportCcx(options, summary)) {
+    if (failure->kind == CcxImportError::Kind::Stopped) {
+      PrintError(ctx.err, "the import was stopped; " + args.out + " is unchanged");
+      return StoppedStatus(layout::StopSignals::Caught());
+    }
     ctx.err << "tqs: error: ";
     if (!failure->file.empty()) {
       ctx.err << failure->file << ':';
@@ -62,9 +82,13 @@ int Run(const ImportArguments& args, Context& ctx) {
       case CcxImportError::Kind::Data:
         return kDataError;
       case CcxImportError::Kind::Output:
+      case CcxImportError::Kind::Stopped:
         return kCannotCreate;
     }
   }
+  lock.Release();
+  RemoveLeftBehind(summary.leftBehind);
+  NoteSupersededOutputs(ctx.err, args.out, summary.setAsideDir, summary.setAside);
   ctx.out << "Imported " << summary.nodes << " nodes and " << summary.modes.size() << " modes into "
           << args.out << " (" << summary.equations << " equations)\n";
   for (const ModeFrequency& m : summary.modes) {
@@ -99,15 +123,20 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx) {
       "With --deck, the nodes of every element set named for a part of DIR's bbox.txt (PART_ or\n"
       "LEADS_ and its designator with other characters than letters and digits as '_', in any\n"
       "case) are written to node_parts.txt, for tqs run --node-owner mesh.\n"
-      "DIR is built beside itself and replaced only after a complete import. Files of an existing\n"
-      "DIR are kept (bounding-box files, parameters, notes), except earlier import results and "
-      "the\n"
-      "solver's outputs of earlier runs (FailedParts.txt, summary.log, solver.log, ZN_*.log).\n" +
+      "DIR (the directory it names, if it is a link) is built beside itself and replaced only\n"
+      "after a complete import, holding DIR's lock throughout as tqs run does. Files of an\n"
+      "existing DIR are kept (bounding-box files, parameters, notes), except earlier import\n"
+      "results; the outputs of its runs (FailedParts.txt, summary.log, solver.log, ZN_*.log,\n"
+      "life_results.txt, mesh_convergence.json, board_map.svg, report.html) are moved into\n"
+      "DIR/superseded-<UTC time>.\n" +
       ExitStatusFooter({{kSuccess},
                         {kUsageError},
                         {kDataError, "malformed result or .dat file (FILE:LINE: on stderr)"},
                         {kNoInput, "result or .dat file unreadable"},
-                        {kCannotCreate, "DIR cannot be written"}}));
+                        {kCannotCreate, "DIR cannot be written"},
+                        {kBusy},
+                        {kInterrupted},
+                        {kTerminated}}));
   cmd->add_option("FILE", args->frd, "CalculiX ASCII result file (.frd) of a frequency step")
       ->required()
       ->type_name("");
@@ -128,6 +157,8 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx) {
                   "The CalculiX deck of the same model (its *INCLUDE files followed): writes "
                   "node_parts.txt from its parts' element sets")
       ->type_name("FILE");
+  cmd->add_flag("--no-wait", args->noWait,
+                "Fail at once (status 75) if another run is using DIR, instead of waiting");
   cmd->callback([args, &ctx] { ctx.status = Run(*args, ctx); });
 }
 

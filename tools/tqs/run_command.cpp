@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "boardmap/board_map.h"
+#include "layout/bbox_files.h"
+#include "layout/ccx_deck.h"
+#include "layout/text_fields.h"
 #include "report/run_report.h"
 #include "text/analysis_files.h"
 #include "text/files.h"
@@ -24,6 +27,7 @@
 #include "tqs/exit_codes.h"
 #include "tqs/map_report.h"
 #include "tqs/progress_display.h"
+#include "tqsolver/board_files.h"
 #include "tqsolver/host.h"
 #include "tqsolver/parameters.h"
 #include "verdicts/solver_session.h"
@@ -37,6 +41,8 @@ struct RunOptions {
   std::string analysis = "stress";
   std::string solverValue;
   std::string thickness = NumberText(TQS_kDefaultBoardThickness);
+  // Where the thickness comes from, when not from the option or its default.
+  std::string thicknessSource;
   std::string epsilon = NumberText(TQS_kDefaultEpsilon);
   std::string sensitivity = "2";
   std::string bbox, simplifiedBBox, summary, failedParts, params, log, map, report;
@@ -93,7 +99,8 @@ std::vector<ParameterRow> RunSettings(const RunOptions& o, const TQS_ProcessSett
   std::vector<ParameterRow> rows = {
       {"Analysis", "", transition ? "transition" : "stress", "",
        bySolverValue ? "--solver-value " + o.solverValue : SourceOf(o, "--analysis")},
-      {"Board thickness", "", o.thickness, "", SourceOf(o, "--board-thickness")},
+      {"Board thickness", "", o.thickness, "",
+       o.thicknessSource.empty() ? SourceOf(o, "--board-thickness") : o.thicknessSource},
       {"Solver epsilon", "", o.epsilon, "", SourceOf(o, "--epsilon")},
       {"Sensitivity", "", o.sensitivity, "", SourceOf(o, "--sensitivity")},
       {"Parameters file", "", paths.parametersFile.empty() ? "none" : paths.parametersFile, "",
@@ -128,7 +135,46 @@ int WriteReport(const RunOptions& o, const TQS_ProcessSettings& paths, bool tran
   return ReportMapOutcome(WriteRunReport(request), ctx.err) != 0 ? kCannotCreate : 0;
 }
 
-int Run(const RunOptions& o, Context& ctx) {
+// The thickness the parts were placed for, from the board line of the simplified bounding-box
+// file that tqs placement writes: the default when --board-thickness is not given, and warned
+// about when it is and differs.
+void TakeBoardLineThickness(RunOptions& o, const std::string& simplifiedPath, double& thickness,
+                            Context& ctx) {
+  const auto line = TQS_ReadBoardLine(simplifiedPath);
+  if (!line || !line->thickness) return;
+  const std::string where = simplifiedPath + ":" + std::to_string(line->line);
+  if (o.given.count("--board-thickness") == 0) {
+    thickness = *line->thickness;
+    o.thickness = NumberText(thickness);
+    o.thicknessSource = where + " (the board line)";
+    return;
+  }
+  if (!layout::SameThickness(*line->thickness, thickness)) {
+    const std::string placed = NumberText(*line->thickness);
+    PrintWarning(ctx.err, "--board-thickness " + o.thickness + " differs from the thickness " +
+                              placed + " of the board line at " + where +
+                              ", for which the parts were placed (bottom parts at z = -" + placed +
+                              "); the run looks for the bottom face at z = -" + o.thickness);
+  }
+}
+
+// Board modes lie between about 1 Hz (a large, soft board) and 20 kHz (a small, stiff one); a
+// first mode outside them almost always comes from a model in other units than mm, t and MPa.
+constexpr double kLowestPlausibleHz = 1.0;
+constexpr double kHighestPlausibleHz = 20000.0;
+
+void WarnOfImplausibleModes(const FrequencyTable& table, const std::string& dir, Context& ctx) {
+  if (table.numSF < 1) return;
+  const double first = table.sf[1];
+  if (first >= kLowestPlausibleHz && first <= kHighestPlausibleHz) return;
+  PrintWarning(ctx.err, JoinPath(dir, files::kResults) + ": the first mode is at " +
+                            NumberText(first) +
+                            " Hz, outside the 1 Hz to 20 kHz of a board's modes; the model is "
+                            "probably in other units than mm, t/mm³ and MPa (a density in kg/m³, "
+                            "a modulus in Pa), and every verdict is of that model");
+}
+
+int Run(RunOptions o, Context& ctx) {
   // The validators have accepted every number already.
   SolverRequest request;
   request.boardThickness = *ParseWholeDouble(o.thickness);
@@ -170,6 +216,7 @@ int Run(const RunOptions& o, Context& ctx) {
   }
   TQS_SetProcessSettings(SettingsFor(o, request.epsilon));
   const TQS_ProcessSettings paths = TQS_GetProcessSettings();
+  TakeBoardLineThickness(o, paths.simplifiedBBoxFile, request.boardThickness, ctx);
   if (const auto concern =
           EpsilonConcern(request.epsilon, request.boardThickness, paths.bboxFile)) {
     PrintWarning(ctx.err, *concern);
@@ -209,9 +256,18 @@ int Run(const RunOptions& o, Context& ctx) {
     if (libraryErrors == 0) {
       PrintError(ctx.err, "the calculation failed with code " + std::to_string(verdicts.rc));
     }
+    std::error_code ec;
+    if (verdicts.rc == ETQS_Results_Error &&
+        !std::filesystem::exists(JoinPath(o.dir, files::kResults), ec) &&
+        std::filesystem::is_regular_file(JoinPath(o.dir, layout::kDeckFile), ec)) {
+      ctx.err << "tqs: note: " << o.dir
+              << " holds a board model but no solved analysis; run tqs solve " << o.dir
+              << " first\n";
+    }
     if (o.output.json) PrintVerdicts(ctx.out, verdicts, OutputFormat::Json, o.output.all);
     return verdicts.rc;
   }
+  WarnOfImplausibleModes(verdicts.frequencies, o.dir, ctx);
   PrintVerdicts(ctx.out, verdicts, o.output.format(), o.output.all);
 
   if (!o.map.empty()) {
@@ -242,7 +298,9 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
       ->check(WholeNumber())
       ->type_name("N")
       ->excludes(analysis);
-  cmd->add_option("--board-thickness", o->thickness, "Board thickness")
+  cmd->add_option("--board-thickness", o->thickness,
+                  "Board thickness (default: the board line of the simplified bounding-box file, "
+                  "else 1.6)")
       ->check(PositiveNumber())
       ->type_name("N")
       ->capture_default_str();

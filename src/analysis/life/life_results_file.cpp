@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "text/analysis_files.h"
 #include "text/atomic_output_file.h"
 #include "text/diagnostics.h"
 #include "text/files.h"
@@ -48,7 +49,7 @@ bool ReadAxis(TextScanner& in, char& axis) {
 
 }  // namespace
 
-std::string LifeResultsFileName() { return "life_results.txt"; }
+std::string LifeResultsFileName() { return std::string(files::kLifeResults); }
 
 bool WriteLifeResults(const std::string& dir, const LifeResults& r) {
   AtomicOutputFile out;

@@ -191,19 +191,26 @@ TEST(BoardMapCommand, MissingBoundingBoxFileIsInputMissing) {
   EXPECT_FALSE(tqs_test::FileExists(tqs::JoinPath(dir, "board_map.svg")));
 }
 
-TEST(BoardMapCommand, MissingFailedPartsFileDrawsEveryPartWithoutVerdict) {
+// Before any run every part would look as if it had passed: the map and the report refuse.
+TEST(BoardMapCommand, MapAndReportRefuseADirectoryWithoutVerdicts) {
   TempDir temp;
   const std::string dir = BoardCopy(temp);
-  fs::remove(tqs::JoinPath(dir, "FailedParts.txt"));
-  const MapRun run = MapOf(dir);
-  ASSERT_EQ(run.result.status, 0);
-  EXPECT_THAT(run.result.err, HasSubstr("tqs: note: " + tqs::JoinPath(dir, "FailedParts.txt") +
-                                        ": no failed-parts file; every part is drawn as none"));
-  EXPECT_THAT(run.svg, Not(HasSubstr("data-severity=\"3\"")));
-  EXPECT_THAT(run.svg, HasSubstr("<title>U1 (FP-1), top side: no verdict (no failed-parts file)"));
-  EXPECT_THAT(run.svg,
-              HasSubstr(">No failed-parts file: no verdicts, every part is drawn as none.<"));
-  EXPECT_THAT(run.svg, HasSubstr(">none (6 parts)</text>"));
+  const std::string failedParts = tqs::JoinPath(dir, "FailedParts.txt");
+  fs::remove(failedParts);
+  const auto map = tqs_test::RunTqs({"map", dir});
+  EXPECT_EQ(map.status, 66);
+  EXPECT_THAT(map.err, HasSubstr("tqs: error: " + failedParts +
+                                 ": no failed-parts file: no run has judged the parts yet; run "
+                                 "tqs run " +
+                                 dir + " first\n"));
+  const auto report = tqs_test::RunTqs({"report", dir});
+  EXPECT_EQ(report.status, 66);
+  EXPECT_THAT(report.err, HasSubstr("tqs: error: " + failedParts +
+                                    ": no failed-parts file and no life result: no analysis has "
+                                    "run yet; run tqs run " +
+                                    dir + " (or tqs life) first\n"));
+  EXPECT_FALSE(tqs_test::FileExists(tqs::JoinPath(dir, "board_map.svg")));
+  EXPECT_FALSE(tqs_test::FileExists(tqs::JoinPath(dir, "report.html")));
 }
 
 TEST(BoardMapCommand, FailedPartsFileUnderAnotherNameIsReadAsWell) {

@@ -2,6 +2,7 @@
 // replacement of an existing directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -262,23 +263,31 @@ TEST_F(ImportCcx, LeavesAnExistingDirectoryAsItWasWhenTheImportFails) {
   EXPECT_EQ(Siblings(), (std::set<std::string>{"board", "edited.frd"}));
 }
 
-TEST_F(ImportCcx, KeepsTheUsersFilesOfAReplacedDirectoryAndDropsStaleResults) {
+TEST_F(ImportCcx, KeepsTheUsersFilesOfAReplacedDirectoryAndSetsTheOldRunsOutputsAside) {
   fs::create_directories(fs::path(out) / "notes");
-  const char* kept[] = {"bbox.txt",          "bbox_simplified.txt",
-                        "params.txt",        "notes/placement.csv",
-                        "result-1.qstr.bak", ".dxf"};
+  // The solve's logs and ccx's printout are the solve's to replace.
+  const char* kept[] = {"bbox.txt",
+                        "bbox_simplified.txt",
+                        "params.txt",
+                        "notes/placement.csv",
+                        "result-1.qstr.bak",
+                        ".dxf",
+                        "gmsh.log",
+                        "ccx.log",
+                        "ccx.dat"};
   const char* dropped[] = {".d04",
                            "result-4.qdis",
                            "result-4.qstr",
-                           "FailedParts.txt",
-                           "summary.log",
-                           "solver.log",
-                           "ZN_SMA_PartData.log",
-                           "ZN_DMA_PartData.log",
-                           "ZN_Trans_U1.log",
-                           "results.qslv.partial"};
+                           "results.qslv.partial",
+                           "modal_participation.txt",
+                           "node_parts.txt"};
+  const std::vector<std::string> setAside = {
+      "FailedParts.txt", "ZN_DMA_PartData.log", "ZN_SMA_PartData.log", "ZN_Trans_U1.log",
+      "board_map.svg",   "life_results.txt",    "report.html",         "solver.log",
+      "summary.log",     "transition_trace.log"};
   for (const char* name : kept) tqs_test::WriteFile(fs::path(out) / name, std::string(name) + "\n");
   for (const char* name : dropped) tqs_test::WriteFile(fs::path(out) / name, "stale\n");
+  for (const std::string& name : setAside) tqs_test::WriteFile(fs::path(out) / name, name);
   CcxImportSummary summary;
   ASSERT_FALSE(tqs::cli::ImportCcx(Options(), summary));
   for (const char* name : kept) {
@@ -288,6 +297,64 @@ TEST_F(ImportCcx, KeepsTheUsersFilesOfAReplacedDirectoryAndDropsStaleResults) {
   for (const char* name : dropped) EXPECT_FALSE(fs::exists(fs::path(out) / name)) << name;
   EXPECT_TRUE(fs::exists(fs::path(out) / ".d03"));
   EXPECT_EQ(Siblings(), (std::set<std::string>{"board"}));
+
+  ASSERT_EQ(summary.setAsideDir.rfind("superseded-", 0), 0u) << summary.setAsideDir;
+  EXPECT_EQ(summary.setAsideDir.size(), std::string("superseded-20261225T170502Z").size());
+  std::vector<std::string> moved = summary.setAside;
+  std::sort(moved.begin(), moved.end());
+  EXPECT_EQ(moved, setAside);
+  for (const std::string& name : setAside) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(fs::exists(fs::path(out) / name));
+    EXPECT_EQ(tqs_test::ReadFile(fs::path(out) / summary.setAsideDir / name), name);
+  }
+  // An import within the same second sets the next outputs aside under a name of their own.
+  tqs_test::WriteFile(fs::path(out) / "FailedParts.txt", "newer");
+  CcxImportSummary second;
+  ASSERT_FALSE(tqs::cli::ImportCcx(Options(), second));
+  EXPECT_NE(second.setAsideDir, summary.setAsideDir);
+  EXPECT_EQ(tqs_test::ReadFile(fs::path(out) / second.setAsideDir / "FailedParts.txt"), "newer");
+  EXPECT_EQ(tqs_test::ReadFile(fs::path(out) / summary.setAsideDir / "FailedParts.txt"),
+            "FailedParts.txt");
+  // Nothing to set aside: no folder.
+  CcxImportSummary third;
+  ASSERT_FALSE(tqs::cli::ImportCcx(Options(), third));
+  EXPECT_EQ(third.setAsideDir, "");
+}
+
+TEST_F(ImportCcx, IntoALinkReplacesTheDirectoryItNamesAndKeepsTheLink) {
+  tqs_test::TempDir elsewhere;
+  if (!tqs_test::CanMakeSymlinks(elsewhere)) GTEST_SKIP() << "no symbolic links here";
+  const fs::path real = elsewhere.path() / "analysis";
+  fs::create_directory(real);
+  tqs_test::WriteFile(real / "bbox.txt", "U1\n");
+  fs::create_directory_symlink(real, out);
+  CcxImportSummary summary;
+  ASSERT_FALSE(tqs::cli::ImportCcx(Options(), summary));
+  EXPECT_TRUE(fs::is_symlink(out));
+  EXPECT_EQ(fs::read_symlink(out), real);
+  EXPECT_TRUE(fs::exists(real / "results.qslv"));
+  EXPECT_EQ(tqs_test::ReadFile(real / "bbox.txt"), "U1\n");
+  EXPECT_EQ(Siblings(), (std::set<std::string>{"board"}));
+  EXPECT_EQ(tqs_test::NamesIn(elsewhere.path()), std::vector<std::string>{"analysis"});
+}
+
+// A solve's own files of the new analysis are in it when it appears, in place of the old ones.
+TEST_F(ImportCcx, FilesWrittenBeforeTheSwapAppearWithTheNewDirectory) {
+  fs::create_directory(out);
+  tqs_test::WriteFile(fs::path(out) / "ccx.dat", "old printout\n");
+  CcxImportOptions options = Options();
+  std::size_t modesSeen = 0;
+  options.beforeSwap = [&](const fs::path& staged, const CcxImportSummary& summary) {
+    EXPECT_NE(staged, fs::path(out));
+    EXPECT_TRUE(fs::exists(staged / "results.qslv"));
+    modesSeen = summary.modes.size();
+    tqs_test::WriteFile(staged / "ccx.dat", "new printout\n");
+  };
+  CcxImportSummary summary;
+  ASSERT_FALSE(tqs::cli::ImportCcx(options, summary));
+  EXPECT_EQ(modesSeen, 3u);
+  EXPECT_EQ(Read("ccx.dat"), "new printout\n");
 }
 
 // The .dat's rows, with the .frd's more precise frequencies.

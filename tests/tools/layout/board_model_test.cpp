@@ -146,6 +146,21 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
        "board.toml:4: board.material: '' is not one of the [materials]"},
       {Replace(board, "poisson = 0.15", "poisson = 0.5"),
        "board.toml:7: materials.fr4.poisson: 0.5 is not a Poisson's ratio from 0 up to below 0.5"},
+      // Numbers in other units than the file's, named with the unit they read plausibly in.
+      {Replace(board, "modulus = 22000", "modulus = 24e9"),
+       "board.toml:6: materials.fr4.modulus: 2.4e+10 is not a modulus in MPa (0.1 to 1.2e+06); "
+       "it looks like Pa: 2.4e+10 Pa is 24000 MPa"},
+      {Replace(board, "modulus = 22000", "modulus = 3.2e6"),
+       "board.toml:6: materials.fr4.modulus: 3.2e+06 is not a modulus in MPa (0.1 to 1.2e+06); "
+       "it looks like Pa: 3.2e+06 Pa is 3.2 MPa, or psi: 3.2e+06 psi is 22063.2 MPa"},
+      {Replace(board, "density = 1.9e-9", "density = 1850"),
+       "board.toml:8: materials.fr4.density: 1850 is not a density in t/mm³ (5e-11 to 2.5e-08); "
+       "it looks like kg/m³: 1850 kg/m³ is 1.85e-09 t/mm³"},
+      {Replace(board, "density = 1.9e-9", "density = 1.9"),
+       "board.toml:8: materials.fr4.density: 1.9 is not a density in t/mm³ (5e-11 to 2.5e-08); "
+       "it looks like g/cm³: 1.9 g/cm³ is 1.9e-09 t/mm³"},
+      {Replace(board, "density = 1.9e-9", "density = 1e-20"),
+       "board.toml:8: materials.fr4.density: 1e-20 is not a density in t/mm³ (5e-11 to 2.5e-08)"},
       {Replace(board, "[analysis]\nmodes = 3", "[analysis]\nmodes = 0"),
        "board.toml:30: analysis.modes: 0 is not a whole number of modes from 1 to 149"},
       // The mesh's refinement and the supports' faces (the file has 30 lines before these).
@@ -194,6 +209,12 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
                "[materials.fr4]", "[materials." + std::string(77, 'm') + "]"),
        "board.toml: the material '" + std::string(77, 'm') + "': its deck name MAT_" +
            std::string(77, 'M') + " is longer than the 80 characters ccx takes"},
+      // The bottom part T1 was placed on a board 1.6 thick.
+      {Replace(board, "thickness = 1.6", "thickness = 2"),
+       "bbox.txt:4: part T1 stands at z = -1.6, the bottom face of a board 1.6 thick, but " +
+           in.file("board.toml") +
+           " gives the thickness 2; place the parts again with tqs placement --board-thickness 2, "
+           "or give the board file the thickness of the parts"},
       {"[board\n", "board.toml:1: Error while parsing table header: expected ']', saw '\\n'"},
       // Arcs and cut-outs.
       {Replace(board, "rectangle = [0, 0, 40, 40]",
@@ -236,9 +257,32 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
       }
     }
     EXPECT_NE(err.find("tqs: error: " + c.message + "\n"), std::string::npos) << err;
+    // A material found wrong is still one of the [materials].
+    if (c.message.find("is not one of") == std::string::npos) {
+      EXPECT_EQ(err.find("is not one of"), std::string::npos) << err;
+    }
     EXPECT_EQ(ReadFile(dir.path() / "board.geo"), "earlier\n");
     EXPECT_FALSE(tqs_test::FileExists(dir.path() / "board.inp"));
   }
+}
+
+TEST_F(BoardModel, RefusesABoardFileOfAnotherThicknessThanTheBoardLine) {
+  const auto placed =
+      RunTqs({"placement",
+              in.write("top.csv",
+                       "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+                       "U1,LM358,SOIC-8,12,20,30,top\n"),
+              "--parts", in.file("parts.csv"), "--out", dir.str(), "--board-thickness", "1"});
+  ASSERT_EQ(placed.status, 0) << placed.err;
+  const auto r = Model(kBoard);
+  EXPECT_EQ(r.status, 65);
+  EXPECT_NE(r.err.find("tqs: error: " + dir.file("bbox_simplified.txt") +
+                       ":3: the board line gives the thickness 1, but " + in.file("board.toml") +
+                       " gives 1.6; place the parts again with tqs placement --board-thickness "
+                       "1.6, or give the board file the thickness of the parts\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(tqs_test::FileExists(dir.path() / "board.geo"));
 }
 
 TEST_F(BoardModel, TheGeometryHoldsEveryPartAndSupportAndTheDeckTheirSections) {

@@ -151,16 +151,16 @@ Mesh MeshModel(const fs::path& dir) {
   const auto gmshPath = tqs::layout::FindProgram("gmsh");
   EXPECT_TRUE(gmshPath) << "gmsh is installed by scripts/setup-deps.sh";
   if (!gmshPath) return {};
+  const tqs::layout::ChildEnd gmsh = tqs::layout::RunChild(
+      {*gmshPath,
+       {(dir / "board.geo").string(), "-3", "-format", "inp", "-o", (dir / "gmsh.inp").string()},
+       dir,
+       dir / "gmsh.log",
+       {},
+       std::nullopt});
+  EXPECT_TRUE(gmsh.how == tqs::layout::ChildEnd::How::Exited && gmsh.status == 0)
+      << gmsh.error << ReadFile(dir / "gmsh.log");
   std::string error;
-  EXPECT_EQ(tqs::layout::RunChild({*gmshPath,
-                                   {(dir / "board.geo").string(), "-3", "-format", "inp", "-o",
-                                    (dir / "gmsh.inp").string()},
-                                   dir,
-                                   dir / "gmsh.log",
-                                   {}},
-                                  error),
-            0)
-      << error << ReadFile(dir / "gmsh.log");
   tqs::layout::MeshSummary summary;
   EXPECT_TRUE(tqs::layout::ConvertMesh((dir / "gmsh.inp").string(), (dir / "mesh.inp").string(),
                                        summary, error))

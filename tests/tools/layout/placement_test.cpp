@@ -118,6 +118,11 @@ TEST_F(Placement, BadInputIsNamedByFileAndLineAndNothingIsWritten) {
        "board.csv:2: the x position of part R1 is not a number: '1O'"},
       {"a short position line", "Ref,Val,Package,PosX,PosY,Rot,Side\n\nR1,1k,R0603,10,5\n", nullptr,
        "board.csv:3: 7 fields expected, as in the header, 5 found"},
+      {"a comma in a quoted designator",
+       "Ref,Val,Package,PosX,PosY,Rot,Side\nR8,1k,R0603,10,5,0,top\n\"R9,A\",1k,R0603,20,5,0,top\n",
+       nullptr,
+       "board.csv:3: designator 'R9,A' holds a comma, which the part bodies file "
+       "(part_bodies.csv) cannot keep"},
       {"a designator read as a comment",
        "Ref,Val,Package,PosX,PosY,Rot,Side\n\"#PWR1\",1k,R0603,10,5,0,top\n", nullptr,
        "board.csv:2: designator '#PWR1' begins with '#'"},
@@ -163,6 +168,11 @@ TEST_F(Placement, BadInputIsNamedByFileAndLineAndNothingIsWritten) {
        "package,length,width,height,grading,fpartnum,vpartnum\n# chips\nR0603,1.6,0.8,0.5,2,,\n",
        "parts.csv:3: grading of R0603 is '2'; 1 (strict rule), 0 (lenient rule) or -1 (not "
        "graded) expected"},
+      {"a lead modulus in Pa", "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\n",
+       "package,length,width,height,grading,fpartnum,vpartnum,material,lead_height,lead_modulus\n"
+       "R0603,1.6,0.8,0.5,0,,,fr4,0.1,6e7\n",
+       "parts.csv:2: lead_modulus of R0603: 6e+07 is not a modulus in MPa (0.1 to 1.2e+06); it "
+       "looks like Pa: 6e+07 Pa is 60 MPa, or psi: 6e+07 psi is 413685 MPa"},
       {"leads as tall as the part", "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\n",
        "package,length,width,height,grading,fpartnum,vpartnum,lead_height,lead_modulus\n"
        "R0603,1.6,0.8,0.5,0,,,0.5,100\n",

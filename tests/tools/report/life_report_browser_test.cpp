@@ -88,5 +88,7 @@ TEST_F(LifeReportInBrowser, ShowsTheDamageMapChartsAndRankedTable) {
 }
 
 TEST_F(LifeReportInBrowser, NoSectionWithoutALifeResult) {
+  // A run without failures, and no life calculation.
+  tqs_test::WriteFile(dir_.path() / "FailedParts.txt", "");
   EXPECT_THAT(Dom(), Not(HasSubstr("Life under random vibration")));
 }

@@ -33,6 +33,8 @@ TEST(ReportCommand, WritesThePageIntoTheDirectory) {
   const auto result = RunTqs({"report", dir});
   ASSERT_EQ(result.status, 0) << result.err;
   const std::string html = ReadFile(tqs::JoinPath(dir, "report.html"));
+  EXPECT_THAT(result.err, HasSubstr("tqs: note: " + tqs::JoinPath(dir, "report.html") +
+                                    ": the report is written\n"));
 
   EXPECT_THAT(html, HasSubstr("<!DOCTYPE html>"));
   EXPECT_THAT(html, Not(HasSubstr("<?xml")));
@@ -101,6 +103,7 @@ TEST(ReportCommand, TheSummarySaysWhatWasAnalysedHowAndWithWhatOutcome) {
   tqs_test::CopyExample("screwed/analysis", screwed);
   tqs_test::WriteFile(tqs::JoinPath(screwed, "mesh.inp"),
                       "*ELEMENT, TYPE=C3D8I, ELSET=BOARD\n1, 1, 2, 3, 4, 5, 6, 7, 8\n");
+  ASSERT_EQ(RunTqs({"run", screwed, "--quiet"}).status, 0);
   ASSERT_EQ(RunTqs({"report", screwed}).status, 0);
   const std::string page = ReadFile(tqs::JoinPath(screwed, "report.html"));
   EXPECT_THAT(page, HasSubstr("<td>board, 120 \xc3\x97 90 mm, 1.6 mm thick</td>"));
@@ -113,8 +116,7 @@ TEST(ReportCommand, TheSummarySaysWhatWasAnalysedHowAndWithWhatOutcome) {
                               "found, in modal_participation.txt; what the supports hold is left "
                               "out)</td>"));
   EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Mesh</th><td>6934 nodes, 1 element (C3D8I)</td>"));
-  EXPECT_THAT(page, HasSubstr("<td class=\"counts\">0 failed, 0 passed, 0 not examined, "
-                              "10 no verdict</td>"));
+  EXPECT_THAT(page, HasSubstr("<td class=\"counts\">3 failed, 6 passed, 1 not examined</td>"));
 }
 
 // After the fact the method settings come from the summary log's last finished run, which names
@@ -186,6 +188,7 @@ TEST(RunReport, HoldsTheRunsWarningsAndSettings) {
   const auto result = RunTqs({"run", dir, "--quiet", "--analysis", "transition", "--epsilon",
                               "0.001", "--report", report});
   ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_THAT(result.err, HasSubstr("tqs: note: " + report + ": the report is written\n"));
   const std::string html = ReadFile(report);
 
   EXPECT_THAT(html, HasSubstr("Written by tqs run right after the calculation."));
@@ -196,11 +199,15 @@ TEST(RunReport, HoldsTheRunsWarningsAndSettings) {
                               "<td>--analysis</td></tr>"));
   EXPECT_THAT(html, HasSubstr("<tr><td>Solver epsilon</td><td></td><td>0.001</td><td></td>"
                               "<td>--epsilon</td></tr>"));
-  EXPECT_THAT(html, HasSubstr("<tr><td>Board thickness</td><td></td><td>1.6</td><td></td>"
-                              "<td>default</td></tr>"));
+  // The thickness the parts were placed for, from the simplified file's board line.
+  EXPECT_THAT(
+      html, HasSubstr("<tr><td>Board thickness</td><td></td><td>1.6</td><td></td><td>" +
+                      tqs::JoinPath(dir, "bbox_simplified.txt") + ":2 (the board line)</td></tr>"));
   EXPECT_THAT(html, HasSubstr("transition analysis, 3 modes"));
-  EXPECT_THAT(html, HasSubstr("<tr><th scope=\"row\">Method settings</th><td>Board thickness 1.6 "
-                              "(default); Solver epsilon 0.001 (--epsilon); Sensitivity "));
+  EXPECT_THAT(html,
+              HasSubstr("<tr><th scope=\"row\">Method settings</th><td>Board thickness 1.6 (" +
+                        tqs::JoinPath(dir, "bbox_simplified.txt") +
+                        ":2 (the board line)); Solver epsilon 0.001 (--epsilon); Sensitivity "));
   EXPECT_THAT(html, HasSubstr(".d03</td><td>displacements of mode 3</td><td class=\"number\">"));
 }
 

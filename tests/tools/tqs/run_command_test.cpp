@@ -256,6 +256,74 @@ U3      low          2           287.9  low
 
 }  // namespace
 
+TEST(RunCommand, BeforeASolveSaysToSolveTheBoardModel) {
+  TempDir dir;
+  WriteBBoxFiles(dir);
+  dir.write("board.geo", "");
+  dir.write("board.inp", "");
+  const auto r = RunTqs({"run", dir.str(), "--quiet"});
+  EXPECT_EQ(r.status, 5);
+  EXPECT_TRUE(Contains(r.err, "tqs: note: " + dir.str() +
+                                  " holds a board model but no solved analysis; run tqs solve " +
+                                  dir.str() + " first\n"))
+      << r.err;
+}
+
+// The tiny example with `from` replaced by `to` in one of its files.
+void Edit(const TempDir& dir, const char* name, const std::string& from, const std::string& to) {
+  std::string text = tqs_test::ReadFile(dir.file(name));
+  ASSERT_NE(text.find(from), std::string::npos) << from;
+  text.replace(text.find(from), from.size(), to);
+  dir.write(name, text);
+}
+
+TEST(RunCommand, TakesTheBoardThicknessOfTheBoardLineAndWarnsOfAnotherOne) {
+  TempDir dir;
+  CopyExample("tiny", dir);
+  Edit(dir, "bbox_simplified.txt", "0 0 100 40 1.6 -", "0 0 100 40 1.2 -");
+  const std::string simplified = dir.file("bbox_simplified.txt");
+  TempDir out;
+  auto r = RunTqs({"run", dir.str(), "--quiet", "--report", out.file("r.html")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(Contains(r.err, "--board-thickness")) << r.err;
+  EXPECT_TRUE(Contains(tqs_test::ReadFile(out.file("r.html")),
+                       "<tr><td>Board thickness</td><td></td><td>1.2</td><td></td><td>" +
+                           simplified + ":2 (the board line)</td></tr>"));
+  r = RunTqs({"run", dir.str(), "--quiet", "--board-thickness", "1.6"});
+  EXPECT_TRUE(Contains(r.err,
+                       "tqs: warning: --board-thickness 1.6 differs from the thickness 1.2 "
+                       "of the board line at " +
+                           simplified +
+                           ":2, for which the parts were placed (bottom parts at z = "
+                           "-1.2); the run looks for the bottom face at z = -1.6\n"))
+      << r.err;
+  r = RunTqs({"run", dir.str(), "--quiet", "--board-thickness", "1.20"});
+  EXPECT_FALSE(Contains(r.err, "--board-thickness")) << r.err;
+}
+
+TEST(RunCommand, WarnsOfAFirstModeOutsideTheFrequenciesOfBoards) {
+  const struct {
+    const char* modes;
+    const char* first;
+  } cases[] = {{"Mode 1 Freq 0.16\nMode 2 Freq 0.3\nMode 3 Freq 0.41", "0.16"},
+               {"Mode 1 Freq 24737\nMode 2 Freq 28790\nMode 3 Freq 41060", "24737"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    TempDir dir;
+    CopyExample("tiny", dir);
+    Edit(dir, "results.qslv", "Mode 1 Freq 152.3\nMode 2 Freq 287.9\nMode 3 Freq 410.6", c.modes);
+    const auto r = RunTqs({"run", dir.str(), "--quiet"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(Contains(r.err, "tqs: warning: " + dir.file("results.qslv") +
+                                    ": the first mode is at " + c.first +
+                                    " Hz, outside the 1 Hz to 20 kHz of a board's modes; the "
+                                    "model is probably in other units than mm, t/mm³ and MPa (a "
+                                    "density in kg/m³, a modulus in Pa), and every verdict is of "
+                                    "that model\n"))
+        << r.err;
+  }
+}
+
 TEST(RunCommand, StressRunOnTheTinyExample) {
   TempDir dir;
   CopyExample("tiny", dir);
