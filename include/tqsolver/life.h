@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tqsolver/export.h"
+#include "tqsolver/parameters.h"
 
 namespace tqs {
 
@@ -33,7 +34,7 @@ struct LifeRequest {
   ModelUnits units = ModelUnits::MillimetreTonneSecond;
   // Used only when the analysis directory does not give it (the board line of
   // bbox_simplified.txt), in the model's units.
-  double boardThickness = 1.6;
+  double boardThickness = TQS_kDefaultBoardThickness;
 };
 
 // One mode as the response used it.

@@ -29,6 +29,9 @@ inline constexpr std::string_view kNodeParts = TQS_NodePartsFileName;
 inline constexpr std::string_view kBoardGeometry = "board.geo";
 inline constexpr std::string_view kBoardDeck = "board.inp";
 inline constexpr std::string_view kBoardMesh = "mesh.inp";
+// The parts' bodies tqs placement writes beside the bounding-box files: material, leads and
+// package class per part, read by tqs model and by the life analysis.
+inline constexpr std::string_view kPartBodies = "part_bodies.csv";
 
 // Outputs.
 inline constexpr std::string_view kFailedParts = TQS_FailedPartsFileName;

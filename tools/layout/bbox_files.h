@@ -12,6 +12,7 @@
 #include "layout/parts_table.h"
 #include "layout/placement_reader.h"
 #include "layout/plane_shapes.h"
+#include "text/analysis_files.h"
 
 namespace tqs::layout {
 
@@ -45,7 +46,7 @@ std::string SimplifiedLine(const PlacedPart& p);
 std::optional<std::string> PartLinesProblem(const PlacedPart& p, double thickness);
 
 // The parts' materials and lead layers, beside the bounding-box files, for tqs model.
-inline constexpr std::string_view kPartBodiesFile = "part_bodies.csv";
+inline constexpr std::string_view kPartBodiesFile = tqs::files::kPartBodies;
 
 // bbox.txt: "Refdes FPartNum VPartNum ITHS Side Height" and the four corners, at z = 0 on the top
 // side and z = −thickness on the bottom side. `origin` names the inputs in a comment.

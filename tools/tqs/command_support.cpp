@@ -99,4 +99,10 @@ void AddOutputFlags(CLI::App& command, OutputFlags& flags) {
       ->excludes(csv);
 }
 
+void AddNoWaitFlag(CLI::App& command, bool& noWait) {
+  command.add_flag("--no-wait", noWait,
+                   "Fail at once (status " + std::to_string(kBusy) +
+                       ") when another run is using DIR, instead of waiting");
+}
+
 }  // namespace tqs::cli

@@ -54,4 +54,7 @@ void AddOutputFlags(CLI::App& command, OutputFlags& flags);
 // The positional DIR of a command: a directory that must exist, described by `description`.
 void AddDirArgument(CLI::App& command, std::string& dir, const std::string& description);
 
+// --no-wait: fail with kBusy instead of waiting for DIR's lock (LockAnalysisDirectory).
+void AddNoWaitFlag(CLI::App& command, bool& noWait);
+
 }  // namespace tqs::cli

@@ -25,7 +25,7 @@ struct LifeOptions {
   std::vector<std::string> durations;
   std::string damping;
   std::string units = "mm-t-s";
-  std::string thickness = "1.6";
+  std::string thickness = NumberText(TQS_kDefaultBoardThickness);
   bool json = false;
   bool csv = false;
   bool all = false;
@@ -160,13 +160,16 @@ void AddLifeCommand(CLI::App& app, Context& ctx) {
   cmd->add_flag("--all", o->all, "List every part, not only the 20 worst (table or JSON)")
       ->excludes(csv);
   cmd->add_flag("--quiet", o->quiet, "Show no progress");
-  cmd->add_flag("--no-wait", o->noWait,
-                "Fail at once (status 75) when another run is using DIR, instead of waiting");
+  AddNoWaitFlag(*cmd, o->noWait);
   cmd->footer(
-      "Writes DIR/life_results.txt, which tqs report shows. Exit status: 0 success; 64 usage "
-      "error; 65 an input is missing or malformed (the message names the file and the line); 73 "
-      "the results file was not written (the table printed is complete); 75 --no-wait and "
-      "another run is using DIR.");
+      "Writes DIR/life_results.txt, which tqs report shows.\n" +
+      ExitStatusFooter(
+          {{kSuccess},
+           {kUsageError},
+           {kDataError,
+            "an input is missing or malformed (the message names the file and the line)"},
+           {kCannotCreate, "the results file was not written (the table printed is complete)"},
+           {kBusy}}));
   cmd->callback([o, &ctx] { ctx.status = Life(*o, ctx); });
 }
 

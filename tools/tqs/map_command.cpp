@@ -66,8 +66,7 @@ void AddMapCommand(CLI::App& app, Context& ctx) {
   cmd->add_option("--summary", o->summary,
                   "Run summary log, for the mode frequencies (default DIR/summary.log)")
       ->type_name("FILE");
-  cmd->add_flag("--no-wait", o->noWait,
-                "Fail at once (status 75) when another run is using DIR, instead of waiting");
+  AddNoWaitFlag(*cmd, o->noWait);
   cmd->callback([o, &ctx] { ctx.status = Map(*o, ctx); });
 }
 

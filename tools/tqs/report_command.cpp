@@ -71,8 +71,7 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
   cmd->add_option("--params", o->params,
                   "Parameters file of the run (default DIR/parameters.txt when it exists)")
       ->type_name("FILE");
-  cmd->add_flag("--no-wait", o->noWait,
-                "Fail at once (status 75) when another run is using DIR, instead of waiting");
+  AddNoWaitFlag(*cmd, o->noWait);
   cmd->callback([o, &ctx] { ctx.status = Report(*o, ctx); });
 }
 

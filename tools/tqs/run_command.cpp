@@ -330,8 +330,7 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
   cmd->add_option("--log", o->log, "Solver log (default DIR/solver.log)")->type_name("FILE");
   AddOutputFlags(*cmd, o->output);
   cmd->add_flag("--quiet", o->quiet, "Show no progress");
-  cmd->add_flag("--no-wait", o->noWait,
-                "Fail at once (status 75) when another run is using DIR, instead of waiting");
+  AddNoWaitFlag(*cmd, o->noWait);
   cmd->add_option(
          "--threads", o->threads,
          "Threads that read the input files (0, the default: one per processor this process "

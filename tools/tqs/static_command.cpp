@@ -83,8 +83,7 @@ void AddStaticCommand(CLI::App& app, Context& ctx) {
   auto* cmd = app.add_subcommand(
       "static", "Grade the parts of DIR/TQ_PartData.log by static stress into DIR/FailedParts.txt");
   AddDirArgument(*cmd, *dir, "Directory holding TQ_PartData.log");
-  cmd->add_flag("--no-wait", *noWait,
-                "Fail at once (status 75) when another run is using DIR, instead of waiting");
+  AddNoWaitFlag(*cmd, *noWait);
   cmd->footer(
       "DIR/TQ_PartData.log holds two lines per part: the first has three words, the designator, "
       "three more words and the part's static stress (the rest of the line is ignored); the "

@@ -260,7 +260,7 @@ std::optional<LifeResults> ComputeLife(const LifeRequest& request) {
   }
   const double thickness = boardLine ? boardLine->thickness : request.boardThickness;
   results.thicknessMm = thickness * units.toMm;
-  const auto classes = life::ReadPackageClasses(JoinPath(dir, "part_bodies.csv"));
+  const auto classes = life::ReadPackageClasses(JoinPath(dir, files::kPartBodies));
   if (!classes) return std::nullopt;
 
   // The board-face nodes under every part, from one pass over the mesh.
@@ -418,7 +418,7 @@ std::optional<LifeResults> ComputeLife(const LifeRequest& request) {
              " Hz): the response above it is missing; solve for "
              "more modes");
   if (!unclassified.empty())
-    Warn(results, JoinPath(dir, "part_bodies.csv"),
+    Warn(results, JoinPath(dir, files::kPartBodies),
          std::to_string(unclassified.size()) +
              (unclassified.size() == 1 ? " part has" : " parts have") +
              " no package class, so c = 1 (leaded) is assumed: " + Names(unclassified) +
