@@ -76,18 +76,21 @@ PartTransition::Line PartTransition::LineThrough(int l1, int l2) const {
   return line;
 }
 
-const PartTransition::BoardLines& PartTransition::Lines() {
-  if (!mLines.known) {
-    for (const int l : {1, 2}) {
-      mLines.toZero[l - 1] = DistBetween(l, 0);
-      mLines.through[l - 1] = LineThrough(l, 0);
-    }
-    // IsFartherFromLine(k) measures slot k from the line through the other one and slot 0.
-    mLines.farness[0] = mLines.through[1].DistanceOf(mVert[1]);
-    mLines.farness[1] = mLines.through[0].DistanceOf(mVert[2]);
-    mLines.known = true;
+double PartTransition::ToZero(int l) {
+  if (!mLines.distKnown[l - 1]) {
+    mLines.toZero[l - 1] = DistBetween(l, 0);
+    mLines.distKnown[l - 1] = true;
   }
-  return mLines;
+  return mLines.toZero[l - 1];
+}
+
+const PartTransition::Line& PartTransition::Through(int l) {
+  if (!mLines.lineKnown[l - 1]) {
+    mLines.through[l - 1] = LineThrough(l, 0);
+    mLines.farness[l - 1] = mLines.through[l - 1].DistanceOf(mVert[3 - l]);
+    mLines.lineKnown[l - 1] = true;
+  }
+  return mLines.through[l - 1];
 }
 
 double PartTransition::DistBetween(int s, int t) const {
@@ -98,7 +101,7 @@ double PartTransition::DistBetween(int s, int t) const {
 }
 
 void PartTransition::SwapVert(int s, int t) {
-  if (s < 3 || t < 3) mLines.known = false;
+  if (s < 3 || t < 3) mLines = BoardLines();
   const TQS_Vertex v = mVert[s];
   mVert[s].Set(&mVert[t]);
   mVert[t].Set(&v);
@@ -121,7 +124,7 @@ bool PartTransition::CandidateOnLineWith(int l, double toZero) {
             << "  Ver: " << mVert[kCandidate] << '\n';
   }
   if (mVertStatus[l] == kEmpty || mVertStatus[0] == kEmpty) return false;
-  return OnOneLine(DistBetween(kCandidate, l), toZero, Lines().toZero[l - 1]);
+  return OnOneLine(DistBetween(kCandidate, l), toZero, ToZero(l));
 }
 
 // Three points lie on one line when the longest of their three distances is the sum of the others.
@@ -260,7 +263,7 @@ Offer PartTransition::DMA_Phase1Passed(const TQS_Vertex& node, const BoardStandi
 
   // A candidate on one line with slots 1 and 0 replaces slot 1 instead of slot 2, so that the
   // three kept vertices never lie on one line. These are AreOnStraightLine_P1(6, l, 0) and
-  // IsFartherFromLine(k), with what they read of slots 0 to 2 alone taken from Lines().
+  // IsFartherFromLine(k), with what they read of slots 0 to 2 alone kept in mLines.
   const double toZero = DistBetween(kCandidate, 0);
   int k = 2;
   if (CandidateOnLineWith(1, toZero)) {
@@ -270,10 +273,10 @@ Offer PartTransition::DMA_Phase1Passed(const TQS_Vertex& node, const BoardStandi
   }
   const bool inBox = status == kInCOB || status == kInCOE;
   if (inBox) {
-    const BoardLines& lines = Lines();
-    // The line through slot 0 and the board slot that k is not.
-    const Line& line = lines.through[k == 1 ? 1 : 0];
-    if (!(lines.farness[k - 1] < line.DistanceOf(candidate))) return Offer::Refused;
+    // The line through slot 0 and the board slot m that k is not, and k's distance from it.
+    const int m = k == 1 ? 2 : 1;
+    const Line& line = Through(m);
+    if (!(mLines.farness[m - 1] < line.DistanceOf(candidate))) return Offer::Refused;
   }
 
   if (k == 1) SwapVert(2, 1);

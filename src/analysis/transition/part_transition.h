@@ -178,18 +178,21 @@ class PartTransition {
     }
   };
   Line LineThrough(int l1, int l2) const;
-  // What phase 1 reads of slots 0 to 2 alone, for every candidate it checks: kept from the first
-  // check after they change (a take) until the next, since a part checks several candidates
-  // between two takes. The same expressions give the same numbers.
+  // What phase 1 reads of slots 0 to 2 alone, for the candidates it checks: each kept from its
+  // first use after those slots change (a take) until the next, since a part checks several
+  // candidates between two takes. The same expressions give the same numbers.
   struct BoardLines {
-    bool known = false;
-    // DistBetween(l, 0) and the line through slots l and 0, for l = 1 and 2 (index l - 1).
+    // DistBetween(l, 0), for l = 1 and 2 (index l - 1).
+    bool distKnown[2] = {false, false};
     double toZero[2] = {0, 0};
+    // The line through slots l and 0, and the distance of the other board slot k from it
+    // (DistToLine(k, l, 0), which IsFartherFromLine(k) compares against).
+    bool lineKnown[2] = {false, false};
     Line through[2];
-    // DistToLine(k, m, 0) of IsFartherFromLine(k), for k = 1 and 2 (index k - 1).
     double farness[2] = {0, 0};
   };
-  const BoardLines& Lines();
+  double ToZero(int l);
+  const Line& Through(int l);
   // Whether the candidate lies on one line with slots l and 0 (AreOnStraightLine_P1(6, l, 0)),
   // given its distance to slot 0.
   bool CandidateOnLineWith(int l, double toZero);
