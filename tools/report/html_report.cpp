@@ -292,8 +292,12 @@ void WriteFigures(std::ostream& out, const TQS_DecidingFigures& figures,
   if (part != nullptr && !part->modes.empty()) {
     out << "<ul class=\"figures\">";
     for (std::size_t i = 0; i < part->modes.size(); ++i) {
+      // Two unbreakable halves, so that the column is no wider than the longer of them.
+      const std::string line = FigureLine(figures.analysis, part->modes[i]);
+      const std::size_t cut = line.rfind(" (");
       out << (static_cast<int>(i) == part->deciding ? "<li class=\"deciding\">" : "<li>")
-          << EscapeXml(FigureLine(figures.analysis, part->modes[i])) << "</li>";
+          << "<span>" << EscapeXml(line.substr(0, cut)) << "</span> <span>"
+          << EscapeXml(line.substr(cut + 1)) << "</span></li>";
     }
     out << "</ul>";
   }

@@ -8,7 +8,9 @@ namespace tqs::cli {
 // Print rules: A4 pages, the summary with its map alone on the first; a section heading stays
 // with what follows it, a table row or a picture is never cut across pages, a long table repeats
 // its header on every page, and the severity swatches and the grey-blue rows of the parts not
-// examined keep their colours (browsers drop backgrounds when printing unless told otherwise).
+// examined keep their colours (browsers drop backgrounds when printing unless told otherwise);
+// cells pack closer and a part number may break, so that the widest table, the parts with their
+// failing modes and figures, fits the width of the page.
 inline constexpr std::string_view kReportCss = R"css(
 :root { color-scheme: light; }
 body { font-family: "DejaVu Sans", Verdana, Arial, sans-serif; font-size: 14px; color: #111111;
@@ -27,7 +29,7 @@ td.number { text-align: right; font-variant-numeric: tabular-nums; }
 td.refdes, td.path { font-family: "DejaVu Sans Mono", monospace; white-space: pre-wrap;
                      word-break: break-all; }
 ul.modes, ul.messages { margin: 0; padding-left: 18px; }
-ul.modes li, ul.figures li { white-space: nowrap; }
+ul.modes li, ul.figures li span { white-space: nowrap; }
 ul.figures { margin: 0; padding-left: 18px; }
 div.shapes { display: flex; flex-wrap: wrap; gap: 10px 16px; }
 figure.shape { margin: 0; break-inside: avoid; page-break-inside: avoid; }
@@ -54,6 +56,9 @@ td.time { white-space: nowrap; }
   section.summary { break-after: page; page-break-after: always; }
   section.summary h2 { margin-top: 12px; }
   section.summary figure svg { max-height: 150mm; width: auto; }
+  th, td { padding: 2px 4px; }
+  ul.modes, ul.figures { padding-left: 12px; }
+  table.parts td:nth-child(3) { overflow-wrap: anywhere; }
 }
 )css";
 

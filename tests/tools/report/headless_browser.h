@@ -45,6 +45,13 @@ class HeadlessBrowser {
   bool DumpDom(const std::string& page, const std::string& html) const {
     return Run("--dump-dom", page, html) && FileExists(html);
   }
+  // The DOM after the page's scripts ran, laid out in a window of this size.
+  bool DumpDomAt(const std::string& page, const std::string& html, int width, int height) const {
+    return Run("--hide-scrollbars --force-device-scale-factor=1 --window-size=" +
+                   std::to_string(width) + "," + std::to_string(height) + " --dump-dom",
+               page, html) &&
+           FileExists(html);
+  }
   bool PrintToPdf(const std::string& page, const std::string& pdf) const {
     return Run("--no-pdf-header-footer --print-to-pdf=" + Quoted(pdf), page, "") && FileExists(pdf);
   }

@@ -178,6 +178,41 @@ TEST_F(ReportInBrowser, TheSummaryFitsOnePage) {
   }
 }
 
+// On the width of an A4 page less its margins (182 mm, 688 CSS px), with the print rules in force,
+// nothing sticks out to be cut off: not the parts table with its failing modes and every mode's
+// figure, as tqs run writes it for the screwed example, nor the life table or the mode shapes.
+// The check runs in a copy of the page with the print rules made the screen's and a script that
+// writes the widest element into the title; the report itself has no script.
+TEST_F(ReportInBrowser, EveryTableFitsTheWidthOfAnA4Page) {
+  const std::string screwed = (temp_.path() / "screwed").string();
+  tqs_test::CopyExample("screwed/analysis", screwed);
+  ASSERT_EQ(
+      tqs_test::RunTqs({"life", screwed, "--profile", "navmat", "--axis", "z", "--duration", "1h"})
+          .status,
+      0);
+  ASSERT_EQ(tqs_test::RunTqs({"run", screwed, "--quiet", "--analysis", "transition"}).status, 0);
+  const std::string report = temp_.file("wide.html");
+  ASSERT_EQ(
+      tqs_test::RunTqs({"run", screwed, "--quiet", "--analysis", "stress", "--report", report})
+          .status,
+      0);
+  const std::string html = tqs_test::ReadFile(report);
+  ASSERT_THAT(html, HasSubstr("<th>Figure per mode</th>"));
+  ASSERT_THAT(html, HasSubstr("<section class=\"life\""));
+  Replace(report, "@media print {", "@media all {");
+  Replace(report, "</body>",
+          "<script>\nlet widest = 0, what = '';\n"
+          "for (const e of document.querySelectorAll('table, tr, figure, svg, ul, p, h2')) {\n"
+          "  const right = e.getBoundingClientRect().right;\n"
+          "  if (right > widest) { widest = right; what = e.tagName + '.' + e.className; }\n"
+          "}\n"
+          "document.title = (widest <= document.documentElement.clientWidth ? 'fits' : "
+          "'too wide: ' + what + ' ' + widest);\n</script>\n</body>");
+  const std::string dom = temp_.file("wide-dom.html");
+  ASSERT_TRUE(browser_->DumpDomAt(report, dom, 688, 1000));
+  EXPECT_THAT(tqs_test::ReadFile(dom), HasSubstr("<title>fits</title>"));
+}
+
 // A part the run did not examine has a grey-blue row, which no other row of the table has: the tiny
 // example's C4 is below the height limit, and the test board's parts all have verdicts.
 TEST_F(ReportInBrowser, PartsNotExaminedHaveGreyBlueRows) {

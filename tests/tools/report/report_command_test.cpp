@@ -241,14 +241,16 @@ TEST(RunReport, EveryPartHasItsFigureInEachModeAgainstTheBands) {
   EXPECT_THAT(html, HasSubstr("<p class=\"note\">Figure per mode: the part's share of each mode's "
                               "peak, against the bands 0.99, 0.97, 0.95; each against its nearest "
                               "limit, the deciding one in bold.</p>"));
-  EXPECT_THAT(html, HasSubstr("<td><ul class=\"figures\"><li class=\"deciding\">mode 1: 0.9800 "
-                              "&lt; 0.99 (band 2, -1.0 %)</li><li>mode 2: 0.9800 &lt; 0.99 (band "
-                              "2, -1.0 %)</li><li>mode 3: 0.4000 &lt; 0.95 (-57.9 %)</li></ul></td>"
-                              "</tr>"));
-  EXPECT_THAT(html, HasSubstr("<td><ul class=\"figures\"><li>mode 1: 0.5000 &lt; 0.95 (-47.4 %)"
-                              "</li><li>mode 2: 0.9600 &lt; 0.97 (band 3, -1.0 %)</li><li "
-                              "class=\"deciding\">mode 3: 0.9750 \xe2\x89\xa5 0.97 (band 2, "
-                              "+0.5 %)</li></ul></td></tr>"));
+  EXPECT_THAT(html, HasSubstr("<td><ul class=\"figures\"><li class=\"deciding\"><span>mode 1: "
+                              "0.9800 &lt; 0.99</span> <span>(band 2, -1.0 %)</span></li><li><span>"
+                              "mode 2: 0.9800 &lt; 0.99</span> <span>(band 2, -1.0 %)</span></li>"
+                              "<li><span>mode 3: 0.4000 &lt; 0.95</span> <span>(-57.9 %)</span>"
+                              "</li></ul></td></tr>"));
+  EXPECT_THAT(html, HasSubstr("<td><ul class=\"figures\"><li><span>mode 1: 0.5000 &lt; 0.95"
+                              "</span> <span>(-47.4 %)</span></li><li><span>mode 2: 0.9600 &lt; "
+                              "0.97</span> <span>(band 3, -1.0 %)</span></li><li "
+                              "class=\"deciding\"><span>mode 3: 0.9750 \xe2\x89\xa5 0.97</span> "
+                              "<span>(band 2, +0.5 %)</span></li></ul></td></tr>"));
   // C4 was not judged: no figure.
   EXPECT_THAT(html, HasSubstr("below the height limit Solver_CHL</span></td><td><span "
                               "class=\"swatch\" style=\"background:#d4d4d4\"></span>none</td>"
@@ -259,7 +261,7 @@ TEST(RunReport, EveryPartHasItsFigureInEachModeAgainstTheBands) {
             0);
   EXPECT_THAT(ReadFile(report), HasSubstr("the part's tilt against the board in each mode, "
                                           "against the limit 1 deg;"));
-  EXPECT_THAT(ReadFile(report), HasSubstr(" deg &gt; 1 (over, +"));
+  EXPECT_THAT(ReadFile(report), HasSubstr(" deg &gt; 1</span> <span>(over, +"));
 
   // After the fact the figures are not known, and the page says where to get them.
   ASSERT_EQ(RunTqs({"report", dir}).status, 0);
