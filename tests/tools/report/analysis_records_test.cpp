@@ -87,7 +87,8 @@ TEST_F(BothAnalyses, EachHasItsOwnTableFromItsOwnRecord) {
 
 TEST_F(BothAnalyses, ARecordOlderThanTheModelIsStale) {
   const fs::path results = fs::path(dir_) / "results.qslv";
-  fs::last_write_time(results, fs::last_write_time(results) + std::chrono::hours(1));
+  // An hour from now: a copy may keep the example's own time, which can be any time before.
+  fs::last_write_time(results, fs::file_time_type::clock::now() + std::chrono::hours(1));
   const std::string html = Report();
   EXPECT_THAT(html, HasSubstr("stress, an earlier run (written "));
   EXPECT_THAT(html, HasSubstr("<p class=\"stale\">Stale: older than the model: results.qslv was "
