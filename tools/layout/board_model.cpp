@@ -1,14 +1,17 @@
 // Checking a board model's parts against its board and writing its geometry and deck.
 #include "layout/board_model.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "layout/bbox_files.h"
 #include "layout/board_description.h"
 #include "layout/ccx_deck.h"
 #include "layout/geo_writer.h"
+#include "layout/layout_hints.h"
 #include "layout/model_parts.h"
 #include "layout/near_pairs.h"
 #include "layout/replace_files.h"
@@ -32,6 +35,10 @@ constexpr double kOutlineGap = 0.1;
 struct Region {
   std::string name;
   Polygon area;
+  // Where it is given: the file, and its line when it has one of its own.
+  std::string file;
+  long line = 0;
+  bool part = false;
 };
 
 // The model names its parts and materials each in a namespace of their own
@@ -70,6 +77,58 @@ void CheckModelNames(const BoardDescription& board, const std::vector<ModelPart>
                          " characters ccx takes");
     }
   }
+}
+
+// "bbox.txt:12", or the file's name alone.
+std::string WhereGiven(const Region& r) {
+  const std::string name = fs::path(r.file).filename().string();
+  return r.line > 0 ? name + ":" + std::to_string(r.line) : name;
+}
+
+// Each pair of regions that the mesh cannot separate, reported at the later one's line with the
+// earlier one's place; and when most parts overlap others, the likely cause once.
+void CheckRegionGaps(const std::vector<Region>& regions, const BoardDescription& board,
+                     Findings& findings) {
+  std::vector<const Polygon*> areas;
+  for (const Region& r : regions) areas.push_back(&r.area);
+  std::vector<bool> crowded(regions.size(), false);
+  auto pairs = NearPairs(areas, kRegionGap);
+  // In the order of the regions they are reported at.
+  std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.second, a.first) < std::tie(b.second, b.first);
+  });
+  for (const auto& [i, j] : pairs) {
+    if (Gap(regions[i].area, regions[j].area) >= kRegionGap) continue;
+    const Region& at = regions[j].line > 0 || regions[i].line == 0 ? regions[j] : regions[i];
+    const Region& other = &at == &regions[j] ? regions[i] : regions[j];
+    findings.Error(at.file, at.line,
+                   at.name + " and " + other.name + " (" + WhereGiven(other) +
+                       ") overlap or lie closer than 0.5 mm on the board face, which the "
+                       "model's mesh cannot separate");
+    if (regions[i].part && regions[j].part) crowded[i] = crowded[j] = true;
+  }
+  std::size_t parts = 0;
+  std::size_t overlapping = 0;
+  std::vector<Point2> centres;
+  std::string partsFile;
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    if (!regions[i].part) continue;
+    ++parts;
+    partsFile = regions[i].file;
+    if (crowded[i]) ++overlapping;
+    centres.push_back(CornerMean(regions[i].area));
+  }
+  if (!MostOf(overlapping, parts)) return;
+  const auto onBoard = [&](Point2 q) { return Contains(board.outline, q); };
+  findings.Note(partsFile, 0,
+                std::to_string(overlapping) + " of " + std::to_string(parts) +
+                    " parts overlap others: parts placed from a position file in inches lie 25.4 "
+                    "times too close together" +
+                    (OnBoardInInches(centres, onBoard)
+                         ? ", and read in inches every part's centre would lie on the board"
+                         : "") +
+                    "; a CSV position file is read in millimetres: write it in millimetres and "
+                    "place the parts again with tqs placement");
 }
 
 // The bounding-box files were written for one board thickness: bottom parts stand at
@@ -119,6 +178,7 @@ ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
 
   std::vector<Region> regions;
   CheckModelNames(*board, parts, boardPath, bboxPath, findings);
+  std::size_t outside = 0;
   for (const ModelPart& p : parts) {
     if (p.material.empty() || !board->materials.count(p.material)) {
       findings.Error(bodiesPath, 0,
@@ -132,21 +192,32 @@ ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
     if (!LiesWithin(board->outline, p.footprint, kOutlineGap)) {
       findings.Error(bboxPath, p.line,
                      "part " + p.refdes + " does not lie inside the board outline");
+      ++outside;
     }
-    regions.push_back({"part " + p.refdes, p.footprint});
+    regions.push_back({"part " + p.refdes, p.footprint, bboxPath, p.line, true});
+  }
+  if (MostOf(outside, parts.size())) {
+    std::vector<Point2> centres;
+    for (const ModelPart& p : parts) centres.push_back(CornerMean(p.footprint));
+    const auto onBoard = [&](Point2 q) { return Contains(board->outline, q); };
+    findings.Note(bboxPath, 0,
+                  std::to_string(outside) + " of " + std::to_string(parts.size()) +
+                      " parts do not lie inside the board outline of " + boardPath + "; " +
+                      MissedBoardCause(centres, onBoard, false));
   }
   for (std::size_t i = 0; i < board->supports.size(); ++i) {
     const Support& s = board->supports[i];
     const std::string name = "supports[" + std::to_string(i + 1) + "]";
     if (s.kind == Support::Kind::Pad || s.kind == Support::Kind::Point) {
-      regions.push_back({name, s.area});
+      regions.push_back({name, s.area, boardPath, s.line});
     } else if (s.kind == Support::Kind::Ring) {
-      regions.push_back({name, CircleHull(board->holes[static_cast<std::size_t>(s.hole)].centre,
-                                          s.diameter / 2)});
+      regions.push_back(
+          {name, CircleHull(board->holes[static_cast<std::size_t>(s.hole)].centre, s.diameter / 2),
+           boardPath, s.line});
     }
   }
   for (std::size_t i = 0; i < board->cutoutOutlines.size(); ++i) {
-    regions.push_back({"cut-out " + std::to_string(i + 1), board->cutoutOutlines[i]});
+    regions.push_back({"cut-out " + std::to_string(i + 1), board->cutoutOutlines[i], boardPath});
   }
   std::vector<bool> ringed(board->holes.size(), false);
   for (const Support& s : board->supports) {
@@ -155,19 +226,11 @@ ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
   for (std::size_t i = 0; i < board->holes.size(); ++i) {
     if (!ringed[i]) {
       regions.push_back({"holes[" + std::to_string(i + 1) + "]",
-                         CircleHull(board->holes[i].centre, board->holes[i].diameter / 2)});
+                         CircleHull(board->holes[i].centre, board->holes[i].diameter / 2),
+                         boardPath});
     }
   }
-  std::vector<const Polygon*> areas;
-  for (const Region& r : regions) areas.push_back(&r.area);
-  for (const auto& [i, j] : NearPairs(areas, kRegionGap)) {
-    if (Gap(regions[i].area, regions[j].area) < kRegionGap) {
-      findings.Error(boardPath, 0,
-                     regions[i].name + " and " + regions[j].name +
-                         " overlap or lie closer than 0.5 mm on the board face, which the "
-                         "model's mesh cannot separate");
-    }
-  }
+  CheckRegionGaps(regions, *board, findings);
   if (findings.HasErrors()) return outcome;
 
   const std::string origin = "The board model: written by tqs model from " +

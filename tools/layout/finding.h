@@ -7,7 +7,8 @@
 namespace tqs::layout {
 
 struct Finding {
-  enum class Kind { Error, Warning };
+  // A note says once what many findings have in common, and what the likely cause is.
+  enum class Kind { Error, Warning, Note };
   Kind kind = Kind::Error;
   std::string file;
   long line = 0;  // 0 when the finding concerns no particular line
@@ -22,6 +23,9 @@ class Findings {
   }
   void Warning(std::string file, long line, std::string message) {
     items_.push_back({Finding::Kind::Warning, std::move(file), line, std::move(message)});
+  }
+  void Note(std::string file, long line, std::string message) {
+    items_.push_back({Finding::Kind::Note, std::move(file), line, std::move(message)});
   }
   bool HasErrors() const {
     for (const Finding& f : items_)

@@ -8,6 +8,7 @@
 
 #include "layout/board_skeleton.h"
 #include "layout/kicad_parts.h"
+#include "layout/layout_hints.h"
 #include "layout/parts_table.h"
 #include "layout/replace_files.h"
 #include "text/analysis_files.h"
@@ -28,6 +29,37 @@ bool Inside(const BoardRect& board, const Point2& q) {
 
 std::string Name(const std::string& path) { return fs::path(path).filename().string(); }
 
+// The position file's coordinates turned into the board's frame.
+void ToBoardFrame(std::vector<Placement>& placements, const PlacementOptions& options) {
+  for (Placement& p : placements) {
+    if (options.origin) {
+      p.x -= options.origin->x;
+      p.y -= options.origin->y;
+    }
+    if (options.flipY) {
+      // 0 − v, so that a zero stays +0 and is written "0".
+      p.y = 0.0 - p.y;
+      p.rotation = 0.0 - p.rotation;
+    }
+  }
+}
+
+// When most parts reach outside the outline, the cause is likelier the whole file's than each
+// part's: said once, with what the centres suggest.
+void NoteOutlineMisses(const std::vector<PlacedPart>& parts, std::size_t outside,
+                       const PlacementOptions& options, Findings& findings) {
+  if (!MostOf(outside, parts.size())) return;
+  const BoardRect& board = *options.outline;
+  std::vector<Point2> centres;
+  for (const PlacedPart& p : parts) centres.push_back({p.placement.x, p.placement.y});
+  const auto onBoard = [&](Point2 q) { return Inside(board, q); };
+  std::ostringstream what;
+  what << outside << " of " << parts.size() << " parts reach outside the board outline ("
+       << board.x0 << ", " << board.y0 << ") to (" << board.x1 << ", " << board.y1 << "); "
+       << MissedBoardCause(centres, onBoard, true);
+  findings.Note(options.positionsPath, 0, what.str());
+}
+
 // Every part whose lines the readers would not read as written, named with its field.
 void CheckPartLines(const std::vector<PlacedPart>& parts, double thickness,
                     const std::string& positionsPath, Findings& findings) {
@@ -44,6 +76,9 @@ PlacementOutcome RunBoardPlacement(const PlacementOptions& options) {
   Findings& findings = outcome.findings;
   if (options.outline) {
     findings.Error("", 0, "--outline: the board file gives the outline; leave the option out");
+  }
+  if (options.origin || options.flipY) {
+    findings.Error("", 0, "--origin, --flip-y: the board file gives its own frame; leave them out");
   }
   const auto board = ReadKicadBoard(options.positionsPath, findings);
   const auto table = PartsTable::Read(options.partsPath, findings, true);
@@ -102,7 +137,8 @@ PlacementOutcome RunPlacement(const PlacementOptions& options) {
     findings.Error("", 0, "the board thickness must be greater than 0");
     return outcome;
   }
-  const auto placements = ReadPlacements(options.positionsPath, options.columns, findings);
+  auto placements = ReadPlacements(options.positionsPath, options.columns, findings);
+  ToBoardFrame(placements, options);
   const auto table = PartsTable::Read(options.partsPath, findings);
   if (findings.HasErrors() || !table) return outcome;
 
@@ -110,6 +146,7 @@ PlacementOutcome RunPlacement(const PlacementOptions& options) {
   std::map<std::string, long> seen;
   std::string unknown;
   int unknownCount = 0;
+  std::size_t outside = 0;
   for (const Placement& p : placements) {
     if (auto [it, fresh] = seen.emplace(p.refdes, p.line); !fresh) {
       findings.Error(
@@ -131,12 +168,14 @@ PlacementOutcome RunPlacement(const PlacementOptions& options) {
           where << "part " << p.refdes << " reaches outside the board outline, to (" << q.x << ", "
                 << q.y << ")";
           findings.Error(options.positionsPath, p.line, where.str());
+          ++outside;
           break;
         }
       }
     }
     parts.push_back(std::move(placed));
   }
+  if (options.outline) NoteOutlineMisses(parts, outside, options, findings);
   CheckPartLines(parts, options.thickness, options.positionsPath, findings);
   if (unknownCount > 0) {
     const std::string message =

@@ -20,8 +20,15 @@ struct PlacementOptions {
   std::string outDir;
   double thickness = TQS_kDefaultBoardThickness;  // a board file gives its own
   bool thicknessGiven = false;
-  // The board outline; without it the board line gives the extent of the parts.
+  // The board outline, in the board's frame; without it the board line gives the extent of the
+  // parts.
   std::optional<BoardRect> outline;
+  // Where the board's origin lies in the position file's coordinates, and whether y grows
+  // downward there: a position (x, y) is placed at (x − X, y − Y), or with flipY at (x − X,
+  // Y − y) with its rotation mirrored, so that positions measured from a page's origin land on
+  // the board. Not with a board file, which gives its own frame.
+  std::optional<Point2> origin;
+  bool flipY = false;
   PositionColumns columns;
   // Leave out parts whose package the table does not know (reported) instead of failing.
   bool skipUnknown = false;

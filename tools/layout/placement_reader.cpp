@@ -12,8 +12,6 @@ namespace tqs::layout {
 
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;
-
 // The fields of one part, before they are checked.
 struct RawPlacement {
   std::string ref, value, package, x, y, rotation, side;

@@ -10,6 +10,8 @@
 
 namespace tqs::layout {
 
+inline constexpr double kMillimetresPerInch = 25.4;
+
 struct Placement {
   std::string refdes;
   std::string value;

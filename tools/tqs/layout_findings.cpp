@@ -9,7 +9,10 @@ namespace tqs::cli {
 
 void PrintFindings(std::ostream& err, const layout::Findings& findings) {
   for (const layout::Finding& f : findings.Items()) {
-    err << "tqs: " << (f.kind == layout::Finding::Kind::Error ? "error" : "warning") << ": ";
+    const char* kind = f.kind == layout::Finding::Kind::Error     ? "error"
+                       : f.kind == layout::Finding::Kind::Warning ? "warning"
+                                                                  : "note";
+    err << "tqs: " << kind << ": ";
     if (!f.file.empty()) {
       err << f.file << ':';
       if (f.line != 0) err << f.line << ':';

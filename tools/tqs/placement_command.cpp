@@ -2,6 +2,7 @@
 // and a parts table.
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -22,9 +23,11 @@ namespace {
 struct PlacementArguments {
   layout::PlacementOptions options;
   std::string outline;
+  std::optional<std::string> origin;
 };
 
-std::optional<layout::BoardRect> ParseOutline(const std::string& text) {
+// The numbers of a comma-separated list; nothing when one is not a number.
+std::optional<std::vector<double>> ParseNumbers(const std::string& text) {
   std::vector<double> values;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -34,13 +37,29 @@ std::optional<layout::BoardRect> ParseOutline(const std::string& text) {
     values.push_back(*v);
     start = comma + 1;
   }
-  if (values.size() != 4 || values[2] <= values[0] || values[3] <= values[1]) return std::nullopt;
-  return layout::BoardRect{values[0], values[1], values[2], values[3]};
+  return values;
+}
+
+std::optional<layout::BoardRect> ParseOutline(const std::string& text) {
+  const auto v = ParseNumbers(text);
+  if (!v || v->size() != 4 || (*v)[2] <= (*v)[0] || (*v)[3] <= (*v)[1]) return std::nullopt;
+  return layout::BoardRect{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
+}
+
+std::optional<layout::Point2> ParseOrigin(const std::string& text) {
+  const auto v = ParseNumbers(text);
+  if (!v || v->size() != 2) return std::nullopt;
+  return layout::Point2{(*v)[0], (*v)[1]};
 }
 
 int Run(PlacementArguments& args, Context& ctx) {
   if (!args.outline.empty() && layout::IsSExpressionFile(args.options.positionsPath)) {
     PrintError(ctx.err, "--outline: the board file gives the outline; leave the option out");
+    return kUsageError;
+  }
+  if ((args.origin || args.options.flipY) &&
+      layout::IsSExpressionFile(args.options.positionsPath)) {
+    PrintError(ctx.err, "--origin, --flip-y: the board file gives its own frame; leave them out");
     return kUsageError;
   }
   if (!args.options.boardOut.empty() && !layout::IsSExpressionFile(args.options.positionsPath)) {
@@ -52,6 +71,13 @@ int Run(PlacementArguments& args, Context& ctx) {
     if (!args.options.outline) {
       PrintError(ctx.err,
                  "--outline: '" + args.outline + "' is not X0,Y0,X1,Y1 with X1 > X0 and Y1 > Y0");
+      return kUsageError;
+    }
+  }
+  if (args.origin) {
+    args.options.origin = ParseOrigin(*args.origin);
+    if (!args.options.origin) {
+      PrintError(ctx.err, "--origin: '" + *args.origin + "' is not X,Y");
       return kUsageError;
     }
   }
@@ -82,7 +108,11 @@ void AddPlacementCommand(CLI::App& app, Context& ctx) {
   cmd->footer(
       "POS is KiCad's footprint position file, as CSV (Ref,Val,Package,PosX,PosY,Rot,Side) or in\n"
       "its ASCII .pos form, or any CSV whose column names the --*-column options give. Positions\n"
-      "are part centres in mm, rotations in degrees counter-clockwise.\n"
+      "are part centres in mm, rotations in degrees counter-clockwise. Positions measured from\n"
+      "another origin than the board's (KiCad's page origin gives negative y) are moved by\n"
+      "--origin X,Y, the board's origin in the file's coordinates; --flip-y mirrors a y that\n"
+      "grows downward (y becomes Y - y, rotations turn the other way). --outline is in the\n"
+      "board's frame.\n"
       "PARTS.csv gives each package's body: package,length,width,height,grading,fpartnum,vpartnum\n"
       "and optionally material,lead_height,lead_modulus for tqs model. The package column may\n"
       "also hold val:VALUE or ref:PATTERN (* and ?); a designator pattern wins over a value, a\n"
@@ -115,6 +145,13 @@ void AddPlacementCommand(CLI::App& app, Context& ctx) {
                   "Board outline; without it the board line is the parts' extent (not with a "
                   "board file)")
       ->type_name("X0,Y0,X1,Y1");
+  cmd->add_option("--origin", args->origin,
+                  "The board's origin in the position file's coordinates, subtracted from every "
+                  "position (not with a board file)")
+      ->type_name("X,Y");
+  cmd->add_flag("--flip-y", o.flipY,
+                "y grows downward in the position file: mirror it about the origin, and the "
+                "rotations with it (not with a board file)");
   cmd->add_option("--board-out", o.boardOut,
                   "With a KiCad board file: also write the board file for tqs model here")
       ->type_name("BOARD.toml");

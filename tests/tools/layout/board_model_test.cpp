@@ -195,8 +195,8 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
                "x = 20"),
        "bbox.txt:4: part T1 does not lie inside the board outline"},
       {Replace(board, "[[holes]]\nx = 30\ny = 30", "[[holes]]\nx = 28\ny = 13"),
-       "board.toml: part T1 and holes[1] overlap or lie closer than 0.5 mm on the board face, "
-       "which the model's mesh cannot separate"},
+       "bbox.txt:4: part T1 and holes[1] (board.toml) overlap or lie closer than 0.5 mm on the "
+       "board face, which the model's mesh cannot separate"},
       {Replace(board, "[materials.mold]", "[materials.epoxy]"),
        "part_bodies.csv: part U1 has material 'mold', which " + in.file("board.toml") +
            " does not describe in [materials]"},
@@ -241,8 +241,8 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
        "board.toml:3: board.cutouts: cut-out 3 meets cut-out 2 or lies within 0.1 mm of it"},
       {Replace(board, "thickness = 1.6",
                "cutouts = [[[10, 18], [14, 18], [14, 22], [10, 22]]]\nthickness = 1.6"),
-       "board.toml: part U1 and cut-out 1 overlap or lie closer than 0.5 mm on the board face, "
-       "which the model's mesh cannot separate"},
+       "bbox.txt:3: part U1 and cut-out 1 (board.toml) overlap or lie closer than 0.5 mm on the "
+       "board face, which the model's mesh cannot separate"},
   };
   tqs_test::WriteFile(dir.path() / "board.geo", "earlier\n");
   for (const Case& c : cases) {
@@ -283,6 +283,101 @@ TEST_F(BoardModel, RefusesABoardFileOfAnotherThicknessThanTheBoardLine) {
             std::string::npos)
       << r.err;
   EXPECT_FALSE(tqs_test::FileExists(dir.path() / "board.geo"));
+}
+
+// A position file in inches read in millimetres: the parts crowd together near the origin, and
+// every pair of them is refused. Each message names both parts with their lines; one note says
+// what they have in common.
+TEST_F(BoardModel, OverlapsNameBothPartsAndTheirLinesAndManyTellOfInches) {
+  const auto placed =
+      RunTqs({"placement",
+              in.write("inches.csv",
+                       "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+                       "R1,1k,R0603,1.1,1.1,0,top\n"
+                       "R2,1k,R0603,1.4,1.1,0,top\n"
+                       "R3,1k,R0603,1.25,1.4,0,top\n"
+                       "R4,1k,R0603,1.45,1.45,0,top\n"),
+              "--parts",
+              in.write("chips.csv",
+                       "package,length,width,height,grading,fpartnum,vpartnum,material\n"
+                       "R0603,1.6,0.8,0.5,0,,,mold\n"),
+              "--out", dir.str()});
+  ASSERT_EQ(placed.status, 0) << placed.err;
+  // A support given on a line of its own is named by it.
+  const auto r = Model(Replace(kBoard, "[[supports]]\ntype = \"edge\"\nedge = 1\n",
+                               "[[supports]]\ntype = \"point\"\nx = 1.5\ny = 1.5\n"));
+  EXPECT_EQ(r.status, 65);
+  const std::string bbox = dir.file("bbox.txt");
+  const std::string board = in.file("board.toml");
+  const std::string tail =
+      ") overlap or lie closer than 0.5 mm on the board face, which the model's mesh cannot "
+      "separate\n";
+  // In the order of the lines they are reported at.
+  std::string expected;
+  for (const std::string& message : {
+           bbox + ":4: part R2 and part R1 (bbox.txt:3",
+           bbox + ":5: part R3 and part R1 (bbox.txt:3",
+           bbox + ":5: part R3 and part R2 (bbox.txt:4",
+           bbox + ":6: part R4 and part R1 (bbox.txt:3",
+           bbox + ":6: part R4 and part R2 (bbox.txt:4",
+           bbox + ":6: part R4 and part R3 (bbox.txt:5",
+           board + ":17: supports[1] and part R1 (bbox.txt:3",
+           board + ":17: supports[1] and part R2 (bbox.txt:4",
+           board + ":17: supports[1] and part R3 (bbox.txt:5",
+           board + ":17: supports[1] and part R4 (bbox.txt:6",
+       }) {
+    expected += "tqs: error: " + message + tail;
+  }
+  EXPECT_EQ(r.err.substr(0, expected.size()), expected);
+  const std::string note =
+      "tqs: note: " + bbox +
+      ": 4 of 4 parts overlap others: parts placed from a position file in inches lie 25.4 times "
+      "too close together, and read in inches every part's centre would lie on the board; a CSV "
+      "position file is read in millimetres: write it in millimetres and place the parts again "
+      "with tqs placement\n";
+  EXPECT_NE(r.err.find(note), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(note), r.err.rfind(note));
+  EXPECT_FALSE(tqs_test::FileExists(dir.path() / "board.geo"));
+
+  // One overlap among parts that lie apart is told no such cause.
+  ASSERT_EQ(RunTqs({"placement",
+                    in.write("apart.csv",
+                             "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+                             "R1,1k,R0603,10,10,0,top\nR2,1k,R0603,10.5,10,0,top\n"
+                             "R3,1k,R0603,20,20,0,top\nR4,1k,R0603,30,20,0,top\n"),
+                    "--parts", in.file("chips.csv"), "--out", dir.str()})
+                .status,
+            0);
+  const auto apart = Model(kBoard);
+  EXPECT_NE(apart.err.find(":4: part R2 and part R1 (bbox.txt:3" + tail), std::string::npos)
+      << apart.err;
+  EXPECT_EQ(apart.err.find("tqs: note:"), std::string::npos) << apart.err;
+}
+
+// Positions from a page's origin, placed without an outline, land below the board; the model
+// says once how to place them again.
+TEST_F(BoardModel, PartsMostlyOffTheBoardTellHowToPlaceThemAgain) {
+  ASSERT_EQ(RunTqs({"placement",
+                    in.write("page.csv",
+                             "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+                             "U1,LM358,SOIC-8,112,-120,30,top\n"
+                             "U2,LM358,SOIC-8,128,-112,0,top\n"
+                             "U3,LM358,SOIC-8,20,20,0,top\n"),
+                    "--parts", in.file("parts.csv"), "--out", dir.str()})
+                .status,
+            0);
+  const auto r = Model(kBoard);
+  EXPECT_EQ(r.status, 65);
+  EXPECT_NE(
+      r.err.find("tqs: note: " + dir.file("bbox.txt") +
+                 ": 2 of 3 parts do not lie inside the board outline of " + in.file("board.toml") +
+                 "; their y is negative, as in a KiCad position file written from the "
+                 "page's origin: give the board's lower left corner in the position file's "
+                 "coordinates with tqs placement --origin X,Y (or write the file from the "
+                 "board's drill and place origin); --flip-y is for a file whose y grows "
+                 "downward\n"),
+      std::string::npos)
+      << r.err;
 }
 
 TEST_F(BoardModel, TheGeometryHoldsEveryPartAndSupportAndTheDeckTheirSections) {

@@ -249,6 +249,115 @@ TEST_F(Placement, WithoutAnOutlineTheBoardLineIsThePartsExtent) {
             std::string::npos);
 }
 
+// A position file measured from another origin, its y growing up (KiCad's page origin) or down,
+// gives the same parts once --origin and --flip-y take it into the board's frame.
+TEST_F(Placement, OriginAndFlipYTakePositionsIntoTheBoardsFrame) {
+  struct Case {
+    const char* what;
+    const char* positions;
+    std::vector<std::string> options;
+  };
+  const std::vector<Case> cases = {
+      {"y up, from the page's origin",
+       "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+       "R1,10k,R0603,110,-120,90,top\n"
+       "U1,LM358,SOIC-8,130.5,-125,0,bottom\n",
+       {"--origin", "100,-140"}},
+      {"y down, from the board's upper left corner",
+       "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+       "R1,10k,R0603,10,20,-90,top\n"
+       "U1,LM358,SOIC-8,30.5,25,0,bottom\n",
+       {"--origin", "0,40", "--flip-y"}},
+      {"y down, from the board's lower left corner",
+       "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+       "R1,10k,R0603,10,-20,270,top\n"
+       "U1,LM358,SOIC-8,30.5,-15,0,bottom\n",
+       {"--flip-y"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto r = Place(in.write("board.csv", c.positions), c.options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(out.path() / "bbox.txt"), kExpectedBBox);
+    EXPECT_EQ(ReadFile(out.path() / "bbox_simplified.txt"), kExpectedSimplified);
+  }
+  // A board file gives its own frame.
+  const auto board = RunTqs(
+      {"placement", std::string(TQS_EXAMPLES_DIR) + "/screwed/board.kicad_pcb", "--parts",
+       std::string(TQS_EXAMPLES_DIR) + "/screwed/parts.csv", "--out", out.str(), "--flip-y"});
+  EXPECT_EQ(board.status, 64);
+  EXPECT_NE(board.err.find("tqs: error: --origin, --flip-y: the board file gives its own frame; "
+                           "leave them out\n"),
+            std::string::npos)
+      << board.err;
+  for (const char* bad : {"100", "100,-140,0", "x,1", ""}) {
+    const auto r = Place(in.file("board.csv"), {"--origin", bad});
+    EXPECT_EQ(r.status, 64) << bad;
+    EXPECT_NE(r.err.find("tqs: error: --origin: '" + std::string(bad) + "' is not X,Y\n"),
+              std::string::npos)
+        << r.err;
+  }
+}
+
+// When most parts reach outside the outline alike, one note says what the file's positions
+// suggest, after the errors that name each part.
+TEST_F(Placement, MostPartsOutsideTheOutlineTellTheLikelyCauseOnce) {
+  struct Case {
+    const char* what;
+    const char* positions;
+    std::string cause;
+  };
+  const std::vector<Case> cases = {
+      {"a CSV file in inches",
+       "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+       "R1,10k,R0603,0.3937,0.7874,90,top\n"
+       "U1,LM358,SOIC-8,1.2008,0.5906,0,bottom\n",
+       "read in inches, every part's centre would lie on the board: the position file is "
+       "probably in inches, and a CSV position file is read in millimetres; write it in "
+       "millimetres (or as KiCad's ASCII .pos file, which says its unit)"},
+      {"positions from KiCad's page origin",
+       "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+       "R1,10k,R0603,110,-120,90,top\n"
+       "U1,LM358,SOIC-8,130.5,-125,0,bottom\n",
+       "their y is negative, as in a KiCad position file written from the page's origin: give "
+       "the board's lower left corner in the position file's coordinates with --origin X,Y (or "
+       "write the file from the board's drill and place origin); --flip-y is for a file whose y "
+       "grows downward"},
+      {"positions from elsewhere",
+       "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+       "R1,10k,R0603,110,120,90,top\n"
+       "U1,LM358,SOIC-8,130.5,125,0,bottom\n"
+       "U2,LM358,SOIC-8,20,20,0,bottom\n",
+       "if the positions are measured from another origin than the board's, give the board's "
+       "origin in the position file's coordinates with --origin X,Y, and --flip-y where y grows "
+       "downward; a file in inches must be written in millimetres"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string pos = in.write("board.csv", c.positions);
+    const auto r = Place(pos);
+    EXPECT_EQ(r.status, 65);
+    EXPECT_NE(r.err.find("tqs: error: " + pos + ":3: part U1 reaches outside the board outline"),
+              std::string::npos)
+        << r.err;
+    const std::string count =
+        std::string(c.what) == "positions from elsewhere" ? "2 of 3" : "2 of 2";
+    const std::string note = "tqs: note: " + pos + ": " + count +
+                             " parts reach outside the board outline (0, 0) to (50, 40); " +
+                             c.cause + "\n";
+    EXPECT_NE(r.err.find(note), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(note), r.err.rfind(note));
+  }
+  // One part outside among many on the board is that part's fault.
+  const auto one = Place(in.write("board.csv",
+                                  "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+                                  "R1,10k,R0603,10,20,90,top\n"
+                                  "U1,LM358,SOIC-8,49,15,0,bottom\n"
+                                  "U2,LM358,SOIC-8,20,20,0,bottom\n"));
+  EXPECT_EQ(one.status, 65);
+  EXPECT_EQ(one.err.find("tqs: note:"), std::string::npos) << one.err;
+}
+
 TEST(PartsTable, ADesignatorPatternWinsOverAValueAndAValueOverAPackage) {
   TempDir dir;
   tqs::layout::Findings findings;
