@@ -13,6 +13,7 @@
 #include "boardmap/severity_palette.h"
 #include "boardmap/svg_writer.h"
 #include "boardmap/xml_text.h"
+#include "report/convergence_section.h"
 #include "report/life_section.h"
 #include "report/mode_chart.h"
 #include "report/mode_shapes.h"
@@ -500,6 +501,7 @@ void WriteReportHtml(std::ostream& out, const RunReport& report) {
   if (report.life) out << RecordNote(RecordOf(report, "life"));
   if (report.life) WriteLifeSection(out, *report.life, report.picture);
   WriteModes(out, report);
+  if (report.convergence) WriteConvergenceSection(out, *report.convergence);
   WriteParameters(out, report);
   WriteWarnings(out, report);
   out << "<section class=\"files\">\n<h2>Files</h2>\n";

@@ -10,6 +10,7 @@
 
 #include "boardmap/board_map.h"
 #include "boardmap/board_picture.h"
+#include "converge/convergence.h"
 #include "report/board_summary.h"
 #include "report/mode_shapes.h"
 #include "tqsolver/life.h"
@@ -122,6 +123,9 @@ struct RunReport {
   std::optional<TQS_ModalParticipation> participation;
   // The modes' shapes over the board outline, when the directory holds the displacements.
   std::optional<ModeShapes> shapes;
+  // The last mesh-convergence check of the directory (DIR/mesh_convergence.json), when it holds
+  // one.
+  std::optional<converge::Convergence> convergence;
 };
 
 }  // namespace tqs::cli

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "boardmap/map_verdicts.h"
+#include "converge/convergence_file.h"
 #include "report/analysis_records.h"
 #include "report/board_summary.h"
 #include "report/html_report.h"
@@ -189,6 +190,8 @@ MapOutcome GatherRunReport(const ReportRequest& request, RunReport& report) {
     report.shapes = ReadModeShapes(report.dir, request.sources.modelFile, *report.picture.board,
                                    report.board.thickness, frequencies, report.participation);
   }
+  report.convergence =
+      converge::ReadConvergenceFile(JoinPath(report.dir, converge::kConvergenceFile));
   report.readMessages = outcome.messages;
   return outcome;
 }
