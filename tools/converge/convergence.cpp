@@ -16,7 +16,7 @@
 #include "layout/refined_model.h"
 #include "text/analysis_files.h"
 #include "text/files.h"
-#include "text/text_scanner.h"
+#include "tqsolver/board_files.h"
 #include "tqsolver/mode_shapes.h"
 #include "verdicts/deciding_figures.h"
 #include "verdicts/solver_session.h"
@@ -40,22 +40,10 @@ bool IsFile(const std::string& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
-// The board line's thickness (its ninth word) in the simplified bounding-box file, as tqs model
-// wrote it; empty without one.
+// The board line's thickness in the simplified bounding-box file, as tqs model wrote it.
 std::optional<double> BoardLineThickness(const std::string& dir) {
-  std::ifstream in(JoinPath(dir, files::kSimplifiedBBox));
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string word;
-    std::vector<std::string> all;
-    while (words >> word) all.push_back(word);
-    if (all.size() < 9 || all[0] != "board_outline") continue;
-    TextScanner scan(all[8]);
-    double thickness = 0;
-    if (scan.Read(thickness) && thickness > 0) return thickness;
-  }
-  return std::nullopt;
+  const auto board = TQS_ReadBoardLine(JoinPath(dir, files::kSimplifiedBBox));
+  return board ? board->thickness : std::nullopt;
 }
 
 // One run of the analysis on `dir`, as tqs run makes it.
@@ -210,11 +198,18 @@ ConvergeOutcome CheckConvergence(const ConvergeRequest& request) {
   using SolveFailure = layout::SolveOutcome::Failure;
   if (solved.failure == SolveFailure::MissingTool)
     return Failed(Failure::MissingTool, solved.message);
+  if (solved.failure == SolveFailure::Stopped) {
+    return Failed(Failure::Stopped, "the solve of the refined mesh in " + fineDir +
+                                        " was stopped: " + solved.message + "; " + dir +
+                                        " is untouched");
+  }
   if (solved.failure != SolveFailure::None) {
     return Failed(Failure::Solve, "the refined mesh in " + fineDir + " could not be solved: " +
                                       solved.message + "; " + dir + " is untouched");
   }
 
+  // An earlier refined analysis the import replaced, kept while a lock was held.
+  if (!solved.leftBehind.empty()) std::filesystem::remove_all(solved.leftBehind, ec);
   ConvergeOutcome outcome;
   outcome.warnings = solved.warnings;
   Convergence& c = outcome.result;

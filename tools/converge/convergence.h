@@ -90,7 +90,8 @@ struct Convergence {
 struct ConvergeOutcome {
   // Output: the refined model could not be written, nothing was solved; ResultFile: the check ran
   // to its end, but DIR/mesh_convergence.json could not be written.
-  enum class Failure { None, Usage, NoModel, MissingTool, Solve, Run, Output, ResultFile };
+  // Stopped: a stop request (Ctrl-C, a termination request) ended the refined mesh's solve.
+  enum class Failure { None, Usage, NoModel, MissingTool, Solve, Stopped, Run, Output, ResultFile };
   Failure failure = Failure::None;
   // What went wrong, naming the file, the tool or its log.
   std::string message;

@@ -8,6 +8,7 @@
 #include "converge/convergence.h"
 #include "converge/convergence_file.h"
 #include "layout/board_solve.h"
+#include "layout/stop_signals.h"
 #include "text/text_scanner.h"
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
@@ -36,6 +37,7 @@ struct ConvergeArguments {
   int solveThreads = layout::kDefaultSolveThreads;
   bool json = false;
   bool quiet = false;
+  bool noWait = false;
 };
 
 converge::AnalysisOptions OptionsOf(const ConvergeArguments& a) {
@@ -68,6 +70,8 @@ int StatusOf(const converge::ConvergeOutcome& outcome) {
       return kUnavailable;
     case Failure::Solve:
       return kDataError;
+    case Failure::Stopped:
+      return StoppedStatus(layout::StopSignals::Caught());
     case Failure::Run:
       return outcome.runCode != 0 ? outcome.runCode : kDataError;
     case Failure::Output:
@@ -86,6 +90,13 @@ int Run(const ConvergeArguments& a, Context& ctx) {
   request.solveThreads = a.solveThreads;
   if (!a.quiet) {
     request.progress = [&ctx](std::string_view step) { ctx.err << "tqs: " << step << '\n'; };
+  }
+  // Ctrl-C and a termination request stop gmsh or ccx and remove their scratch before tqs exits.
+  const layout::StopSignals stop;
+  // DIR stays as the check found it until both runs are made.
+  TQS_RunLock lock;
+  if (const int busy = LockAnalysisDirectory(a.dir, a.noWait, lock, ctx.err); busy != 0) {
+    return busy;
   }
   converge::ConvergeOutcome outcome;
   {
@@ -132,7 +143,10 @@ void AddConvergeCommand(CLI::App& app, Context& ctx) {
                         {kDataError, "the refined model could not be solved (its log is named)"},
                         {kNoInput, "DIR has no board model or no solved mesh: nothing solved"},
                         {kUnavailable, "gmsh or ccx not installed"},
-                        {kCannotCreate, "an output was not written"}}));
+                        {kCannotCreate, "an output was not written"},
+                        {kBusy},
+                        {kInterrupted},
+                        {kTerminated}}));
   AddDirArgument(*cmd, a->dir, "Analysis directory holding a solved board model");
   cmd->add_option("--factor", a->factor, "Every element size is divided by it (greater than 1)")
       ->type_name("F")
@@ -180,6 +194,7 @@ void AddConvergeCommand(CLI::App& app, Context& ctx) {
       ->capture_default_str();
   cmd->add_flag("--json", a->json, "One JSON object instead of the tables");
   cmd->add_flag("--quiet", a->quiet, "No progress on stderr");
+  cmd->add_flag("--no-wait", a->noWait, "Exit 75 when another run holds DIR instead of waiting");
   cmd->callback([a, &ctx] { ctx.status = Run(*a, ctx); });
 }
 
