@@ -19,7 +19,8 @@ inline constexpr std::string_view TQS_FailedPartsFileName = "FailedParts.txt";
 // with its per-mode records, in file order, exactly as a solver's constructor reads the file: a
 // field that cannot be read counts as 0, and each such line is reported as a warning on the
 // diagnostics channel. The caller owns the records (parts.clearAndDestroy()). False, with nothing
-// appended, when the file cannot be opened.
+// appended, when the file cannot be opened or read to its end: unless it is missing, with an error
+// on the diagnostics channel giving the system's reason.
 TQS_API bool TQS_ReadFailedPartsFile(const std::string& path, ZNS_List& parts);
 
 // Writes the TQS_FailedPart records of `parts` as a run does, complete, then in place of the file

@@ -68,7 +68,16 @@ bool IsFailedPartsFileName(std::string_view name) { return name == files::kFaile
 
 bool ReadFailedPartsFile(const std::string& path, ZNS_List& parts) {
   LineReader reader;
-  if (!reader.Open(path)) return false;
+  if (!reader.Open(path)) {
+    // A file that is there but cannot be opened is not a run without failures.
+    if (!reader.Missing()) {
+      ReportError(path, 0,
+                  "cannot open the failed-parts file: " + reader.Failure() +
+                      "; the verdicts it holds are not known");
+    }
+    return false;
+  }
+  ZNS_List read;
 
   TQS_FailedPart* current = nullptr;
   std::string_view line;
@@ -108,8 +117,17 @@ bool ReadFailedPartsFile(const std::string& path, ZNS_List& parts) {
     }
     const ETQS_PartFailure severity = fields.Severity();
     current = new TQS_FailedPart(std::string(*refdes).c_str(), severity);
-    parts.insert(current);
+    read.insert(current);
   }
+  // A file read only in part would give some verdicts for all of them.
+  if (reader.Failed()) {
+    ReportError(path, reader.LineNumber(),
+                "cannot read the failed-parts file to its end: " + reader.Failure() +
+                    "; the verdicts it holds are not known");
+    read.clearAndDestroy();
+    return false;
+  }
+  for (ZNS_Obj* o : read) parts.insert(o);
   return true;
 }
 

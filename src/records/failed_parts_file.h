@@ -24,7 +24,8 @@ bool IsFailedPartsFileName(std::string_view name);
 // read. The file is read leniently, so that a hand-edited file yields what it can: a field that
 // cannot be read counts as 0, and each such line is reported once as a warning with its line. A
 // line without the "Part:" word is a part line too. False, with nothing appended, when the file
-// cannot be opened.
+// cannot be opened or read to its end; unless it is missing, the system's reason is reported as
+// an error on the diagnostics channel.
 bool ReadFailedPartsFile(const std::string& path, ZNS_List& parts);
 
 // "Part: <designator> <severity>" and its end of line: the first line of every block.

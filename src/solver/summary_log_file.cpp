@@ -62,6 +62,8 @@ std::optional<std::vector<TQS_SummaryRun>> TQS_ReadSummaryLogRuns(const std::str
     if (line == files::kSummaryStressParameters) last.analysis = "stress";
     if (line == files::kSummaryTransitionParameters) last.analysis = "transition";
   }
+  // A log read only in part tells no run: an earlier section would be taken for the last.
+  if (reader.Failed()) return std::nullopt;
   return runs;
 }
 

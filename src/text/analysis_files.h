@@ -131,12 +131,13 @@ inline bool IsRunOutputName(std::string_view name) {
 inline bool IsTemporaryName(std::string_view name) { return name.ends_with(kTemporarySuffix); }
 
 // Whether `name` is a file of an analysis directory that a run or a static check reads or
-// writes: the inputs, the per-mode files, the outputs and the transition logs. No other output
+// writes: the inputs (the parts of the mesh nodes among them), the per-mode files, the outputs and
+// the transition logs. No other output
 // (a board map, a report) may take such a name in the directory.
 inline bool IsRunFileName(std::string_view name) {
   for (const std::string_view fixed :
        {kResults, kModel, kBBox, kSimplifiedBBox, kParameters, kStaticPartData, kModalParticipation,
-        kFailedParts, kSummaryLog, kSolverLog, kStressPartData, kTransitionPartData,
+        kNodeParts, kFailedParts, kSummaryLog, kSolverLog, kStressPartData, kTransitionPartData,
         kTransitionTrace}) {
     if (name == fixed) return true;
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,9 +58,32 @@ TEST(FailedPartsFileModule, ReadsAFileOfAnyNameWithoutTouchingSettingsOrTheDirec
 
 TEST(FailedPartsFileModule, AMissingFileAppendsNothing) {
   tqs_test::TempDir dir;
+  std::vector<TQS_Diagnostic> seen;
+  TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { seen.push_back(d); });
   ZNS_List parts;
   EXPECT_FALSE(TQS_ReadFailedPartsFile(dir.file("FailedParts.txt"), parts));
+  TQS_SetDiagnosticHandler({});
   EXPECT_EQ(parts.entries(), 0u);
+  EXPECT_TRUE(seen.empty());
+}
+
+// A file that opens but cannot be read (here a directory: the read fails with EISDIR) is not a
+// run without failed parts.
+TEST(FailedPartsFileModule, AFileThatCannotBeReadToItsEndIsAnErrorWithTheReason) {
+  tqs_test::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "FailedParts.txt");
+  std::vector<TQS_Diagnostic> seen;
+  TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { seen.push_back(d); });
+  ZNS_List parts;
+  EXPECT_FALSE(TQS_ReadFailedPartsFile(dir.file("FailedParts.txt"), parts));
+  TQS_SetDiagnosticHandler({});
+  EXPECT_EQ(parts.entries(), 0u);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].level, TQS_Diagnostic::Error);
+  EXPECT_NE(seen[0].message.find("cannot read the failed-parts file to its end: "),
+            std::string::npos)
+      << seen[0].message;
+  EXPECT_NE(seen[0].message.find("; the verdicts it holds are not known"), std::string::npos);
 }
 
 TEST(FailedPartsFileModule, WritesEveryBlockThatReadsBackTheSame) {

@@ -27,6 +27,7 @@
 #include "tqs/exit_codes.h"
 #include "tqs/map_report.h"
 #include "tqs/progress_display.h"
+#include "tqs/run_outputs.h"
 #include "tqsolver/board_files.h"
 #include "tqsolver/host.h"
 #include "tqsolver/parameters.h"
@@ -174,6 +175,24 @@ void WarnOfImplausibleModes(const FrequencyTable& table, const std::string& dir,
                             "a modulus in Pa), and every verdict is of that model");
 }
 
+// Every file the run writes, with the name each has in the directory when it is the default.
+std::vector<RunOutput> RunOutputs(const RunOptions& o) {
+  const auto at = [&](const std::string& given, std::string_view name) {
+    return given.empty() ? JoinPath(o.dir, name) : given;
+  };
+  std::vector<RunOutput> outputs = {
+      {"--failed-parts", at(o.failedParts, files::kFailedParts), files::kFailedParts},
+      {"--summary", at(o.summary, files::kSummaryLog), files::kSummaryLog},
+      {"--log", at(o.log, files::kSolverLog), files::kSolverLog},
+      {"--map", o.map, {}},
+      {"--report", o.report, {}}};
+  if (!o.tracePart.empty()) {
+    outputs.push_back(
+        {"--trace-file", at(o.traceFile, files::kTransitionTrace), files::kTransitionTrace});
+  }
+  return outputs;
+}
+
 int Run(RunOptions o, Context& ctx) {
   // The validators have accepted every number already.
   SolverRequest request;
@@ -197,16 +216,12 @@ int Run(RunOptions o, Context& ctx) {
     }
   }
 
-  // Refused before the run: written after it, the map or the report would replace a file the
-  // next run reads, or one this run has just written.
-  for (const std::string* output : {&o.map, &o.report}) {
-    if (output->empty()) continue;
-    if (const auto file = RunFileAt(*output, o.dir)) {
-      PrintError(ctx.err, *output + ": would replace " + *file +
-                              " of the analysis directory, which a run reads or writes; name "
-                              "another file");
-      return kUsageError;
-    }
+  // Refused before the run: an output written over a file the run reads, the next run reads, or
+  // this run writes under another role would lose it or corrupt the verdicts.
+  if (const auto problem =
+          RunOutputProblem(RunOutputs(o), {o.bbox, o.simplifiedBBox, o.params}, o.dir)) {
+    PrintError(ctx.err, *problem);
+    return kUsageError;
   }
 
   // Held from before the solver reads anything until the map is drawn.

@@ -43,22 +43,24 @@ void RecoverInto(Verdicts& verdicts, const ShowOptions& o) {
 int Show(const ShowOptions& o, Context& ctx) {
   const std::string path =
       o.failedParts.empty() ? JoinPath(o.dir, files::kFailedParts) : o.failedParts;
+  // Only a file that is not there is no run; one that cannot be looked at is read, and its reader
+  // says why it cannot be.
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found ||
+      (!ec && status.type() != fs::file_type::regular)) {
     PrintError(ctx.err, path + ": no failed-parts file (run 'tqs run' on the directory first)");
     return kNoInput;
   }
   Verdicts verdicts;
-  {
-    ProgressDisplay display(ctx.err, ProgressDisplay::Mode::Off);
-    ScopedReporting reporting(display);
-    auto parts = ReadVerdictFile(path);
-    if (!parts) {
-      PrintError(ctx.err, path + ": cannot read the failed-parts file");
-      return kNoInput;
-    }
-    verdicts.parts = std::move(*parts);
+  ProgressDisplay display(ctx.err, ProgressDisplay::Mode::Off);
+  ScopedReporting reporting(display);
+  auto parts = ReadVerdictFile(path);
+  if (!parts) {
+    PrintError(ctx.err, path + ": cannot read the failed-parts file; no verdicts are shown");
+    return kNoInput;
   }
+  verdicts.parts = std::move(*parts);
   if (o.output.all) RecoverInto(verdicts, o);
   // The method the last run chose, where it was not the standard one, from its summary log.
   const std::string summary =

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "text/analysis_files.h"
+#include "text/diagnostics.h"
 #include "text/files.h"
 #include "text/line_reader.h"
 #include "text/text_scanner.h"
@@ -28,10 +29,22 @@ struct PartBlock {
   int bodyVertices = 0;   // transition: filled result slots 3-5
 };
 
+// Whether the reader ended on a failure rather than at the end of its file: a file read in part
+// would give some parts' statuses for all of them. A missing file is reported by the caller.
+bool ReadFailed(const LineReader& reader, const std::string& path) {
+  if (!reader.Failed() || reader.Missing()) return false;
+  ReportWarning(path, reader.LineNumber(),
+                "cannot be read: " + reader.Failure() + "; the parts' statuses are not known");
+  return true;
+}
+
 // The designators of the bounding-box file's part lines, in order, as the library reads them.
 std::optional<std::vector<std::string>> ReadRefdes(const std::string& path) {
   LineReader reader;
-  if (!reader.Open(path)) return std::nullopt;
+  if (!reader.Open(path)) {
+    static_cast<void>(ReadFailed(reader, path));
+    return std::nullopt;
+  }
   std::vector<std::string> refdes;
   std::string_view line;
   while (reader.Next(line) == LineReader::Status::Line) {
@@ -39,6 +52,7 @@ std::optional<std::vector<std::string>> ReadRefdes(const std::string& path) {
     TextScanner in(line);
     refdes.emplace_back(in.Word().value_or("").substr(0, kRefdesLength));
   }
+  if (ReadFailed(reader, path)) return std::nullopt;
   return refdes;
 }
 
@@ -55,7 +69,10 @@ std::optional<std::pair<int, bool>> VertexSlot(std::string_view line) {
 
 std::optional<std::vector<PartBlock>> ReadPartBlocks(const std::string& path) {
   LineReader reader;
-  if (!reader.Open(path)) return std::nullopt;
+  if (!reader.Open(path)) {
+    static_cast<void>(ReadFailed(reader, path));
+    return std::nullopt;
+  }
   std::vector<PartBlock> blocks;
   bool inModeRows = false;
   std::string_view line;
@@ -84,6 +101,7 @@ std::optional<std::vector<PartBlock>> ReadPartBlocks(const std::string& path) {
       if (slot->second) ++(slot->first < 3 ? block.boardVertices : block.bodyVertices);
     }
   }
+  if (ReadFailed(reader, path)) return std::nullopt;
   return blocks;
 }
 

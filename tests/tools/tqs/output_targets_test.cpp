@@ -83,6 +83,55 @@ TEST(OutputTargets, MapAndReportRefuseEveryFileARunReadsOrWrites) {
   }
 }
 
+// The run's own outputs may take their own names, and no other file of the run's: a log written
+// over the results, a trace over the model, a failed-parts file over an input named on the command
+// line, or two outputs into one file.
+TEST(OutputTargets, TheRunsOutputsRefuseTheFilesOfOtherRoles) {
+  TempDir dir;
+  CopyExample("tiny", dir.path());
+  ASSERT_EQ(RunTqs({"run", dir.str(), "--quiet"}).status, 0);
+  const auto before = Contents(dir.path());
+  const std::string outside = dir.file("../tqs-run-outputs-elsewhere.txt");
+  struct Case {
+    std::vector<std::string> options;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--log", dir.file("results.qslv")},
+       "--log " + dir.file("results.qslv") +
+           ": would replace "
+           "results.qslv of the analysis directory"},
+      {{"--summary", dir.file("FailedParts.txt")}, "would replace FailedParts.txt"},
+      {{"--failed-parts", dir.file("bbox.txt")}, "would replace bbox.txt"},
+      {{"--failed-parts", dir.file("node_parts.txt")}, "would replace node_parts.txt"},
+      {{"--analysis", "transition", "--trace", "U1", "--trace-file", dir.file("model.qmod")},
+       "--trace-file " + dir.file("model.qmod") + ": would replace model.qmod"},
+      {{"--analysis", "transition", "--trace", "U1", "--trace-file", dir.file("solver.log")},
+       "would replace solver.log"},
+      {{"--bbox", outside, "--failed-parts", outside}, "is an input of the run as well"},
+      {{"--log", outside, "--summary", outside},
+       "--log " + outside + ": --summary writes the same file"},
+      {{"--map", dir.file("summary.log")}, "would replace summary.log"},
+  };
+  tqs_test::WriteFile(outside, "# not a bounding-box file\n");
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"run", dir.str(), "--quiet"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    SCOPED_TRACE(c.message);
+    const auto r = RunTqs(args);
+    EXPECT_EQ(r.status, 64);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Contents(dir.path()), before);
+  EXPECT_EQ(ReadFile(outside), "# not a bounding-box file\n");
+  fs::remove(outside);
+  // Each under its own name is what a run writes anyway.
+  const auto own =
+      RunTqs({"run", dir.str(), "--quiet", "--failed-parts", dir.file("FailedParts.txt"), "--log",
+              dir.file("solver.log"), "--summary", dir.file("summary.log")});
+  EXPECT_EQ(own.status, 0) << own.err;
+}
+
 TEST(OutputTargets, OtherNamesInTheDirectoryAreWritten) {
   TempDir dir;
   CopyExample("tiny", dir.path());

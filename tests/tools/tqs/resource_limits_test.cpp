@@ -54,7 +54,8 @@ struct Limit {
 };
 
 // Runs tqs in a forked child under the soft limit, raised again to the hard limit once the run
-// is over so that the child can report; the status and the messages come back through a pipe.
+// is over so that the child can report; the status, the output and the messages come back
+// through a pipe.
 TqsResult RunLimited(const std::vector<std::string>& args, const Limit& limit) {
   TqsResult r;
   int pipe[2];
@@ -75,7 +76,8 @@ TqsResult RunLimited(const std::vector<std::string>& args, const Limit& limit) {
       child.err = "an exception left tqs";
     }
     ::setrlimit(limit.resource, &old);
-    const std::string report = std::to_string(child.status) + '\n' + child.err;
+    const std::string report = std::to_string(child.status) + ' ' +
+                               std::to_string(child.out.size()) + '\n' + child.out + child.err;
     static_cast<void>(::write(pipe[1], report.data(), report.size()));
     ::_exit(0);
   }
@@ -91,8 +93,11 @@ TqsResult RunLimited(const std::vector<std::string>& args, const Limit& limit) {
     r.err = "the child ended without a report, wait status " + std::to_string(wait);
     return r;
   }
-  r.status = std::stoi(report.substr(0, nl));
-  r.err = report.substr(nl + 1);
+  const std::size_t space = report.find(' ');
+  r.status = std::stoi(report.substr(0, space));
+  const std::size_t outSize = std::stoul(report.substr(space + 1, nl - space - 1));
+  r.out = report.substr(nl + 1, outSize);
+  r.err = report.substr(nl + 1 + outSize);
   return r;
 }
 
@@ -160,4 +165,36 @@ TEST(ResourceLimits, EveryRunGivesTheUnconstrainedVerdictsOrFailsWithTheReason) 
     EXPECT_GT(passed, 0) << analysis;
     EXPECT_GT(failed, 0) << analysis;
   }
+}
+
+// Showing the verdicts of a run under the same limits: the same answer as without them, or a
+// failure that says why; never fewer failed parts, or none, from a file that could not be read.
+TEST(ResourceLimits, ShowGivesTheUnconstrainedVerdictsOrFailsWithTheReason) {
+  TempDir board;
+  CopyExample("board", board.path());
+  const std::string dir = board.file("analysis");
+  ASSERT_EQ(RunTqs({"run", dir, "--quiet"}).status, 0);
+  int passed = 0;
+  int failed = 0;
+  for (const char* all : {"", "--all"}) {
+    std::vector<std::string> args = {"show", dir};
+    if (*all) args.push_back(all);
+    const TqsResult unconstrained = RunTqs(args);
+    ASSERT_EQ(unconstrained.status, 0) << unconstrained.err;
+    ASSERT_NE(unconstrained.out.find("Y1"), std::string::npos) << unconstrained.out;
+    for (const rlim_t files : {3, 4, 5, 6, 8, 16}) {
+      SCOPED_TRACE(std::string(all) + " open files " + std::to_string(files));
+      const TqsResult r = RunLimited(args, {RLIMIT_NOFILE, "open files", files});
+      if (r.status == 0) {
+        ++passed;
+        EXPECT_EQ(r.out, unconstrained.out) << r.err;
+        continue;
+      }
+      ++failed;
+      EXPECT_TRUE(NamesASystemReason(r.err)) << r.err;
+      EXPECT_EQ(r.out, "");
+    }
+  }
+  EXPECT_GT(passed, 0);
+  EXPECT_GT(failed, 0);
 }
