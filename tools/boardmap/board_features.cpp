@@ -1,11 +1,14 @@
 // Reading the holes and supports of a board model back from its gmsh geometry. tqs model names
 // each before its curves with a comment ("// hole 2", "// SUPPORT_1: the ring round hole 2",
 // "// SUPPORT_3" for a pad or point support), so the reader follows those names and takes the
-// circle or polygon of the curve loop that comes after each; everything else is passed over.
+// circle or polygon of the curve loop that comes after each; everything else is passed over. The
+// outline and the cut-outs are read the same way, their arcs drawn as chords.
 #include "boardmap/board_features.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <string_view>
 #include <utility>
 
@@ -115,6 +118,40 @@ std::vector<MapPoint> PolygonOf(const Geometry& g, const std::vector<int>& loop)
   return corners.size() >= 3 ? corners : std::vector<MapPoint>{};
 }
 
+// A loop of lines and circle arcs as a polygon: each curve's first point in the loop's direction,
+// and along an arc (never half a turn, as tqs model writes them) a point every few degrees.
+std::vector<MapPoint> ContourOf(const Geometry& g, const std::vector<int>& loop) {
+  constexpr double kChordAngle = 0.1;  // radians, about six degrees
+  std::vector<MapPoint> corners;
+  for (const int signedCurve : loop) {
+    const int curve = std::abs(signedCurve);
+    const auto ends = g.curves.find(curve);
+    if (ends == g.curves.end()) return {};
+    std::vector<MapPoint> points;
+    for (const int id : ends->second) {
+      const auto point = g.points.find(id);
+      if (point == g.points.end()) return {};
+      points.push_back(point->second);
+    }
+    if (signedCurve < 0) std::reverse(points.begin(), points.end());
+    corners.push_back(points.front());
+    if (!g.circles.at(curve)) continue;
+    const MapPoint c = points[1];
+    const double r = std::hypot(points[0].x - c.x, points[0].y - c.y);
+    const double from = std::atan2(points[0].y - c.y, points[0].x - c.x);
+    double sweep = std::atan2(points[2].y - c.y, points[2].x - c.x) - from;
+    // The shorter way round: an arc of the model never spans half a turn.
+    if (sweep > std::numbers::pi) sweep -= 2 * std::numbers::pi;
+    if (sweep < -std::numbers::pi) sweep += 2 * std::numbers::pi;
+    const int chords = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / kChordAngle)));
+    for (int i = 1; i < chords; ++i) {
+      const double a = from + sweep * i / chords;
+      corners.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+  }
+  return corners.size() >= 3 ? corners : std::vector<MapPoint>{};
+}
+
 // The number right after `prefix` at the start of `text`.
 std::optional<int> NumberAfter(std::string_view text, std::string_view prefix) {
   if (!text.starts_with(prefix)) return std::nullopt;
@@ -134,6 +171,17 @@ std::optional<BoardFeatures> ReadBoardFeatures(const std::string& geometryPath) 
   BoardFeatures features;
   for (const auto& [name, loop] : g.namedLoops) {
     const std::string_view text = name;
+    if (text == "The board outline.") {
+      features.outline = ContourOf(g, loop);
+      continue;
+    }
+    if (const auto cutout = NumberAfter(text, "cut-out ")) {
+      if (text != "cut-out " + std::to_string(*cutout)) continue;
+      if (auto corners = ContourOf(g, loop); !corners.empty()) {
+        features.cutouts.push_back(std::move(corners));
+      }
+      continue;
+    }
     if (const auto hole = NumberAfter(text, "hole ")) {
       if (text != "hole " + std::to_string(*hole)) continue;
       if (const auto circle = CircleOf(g, loop)) {

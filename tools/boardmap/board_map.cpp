@@ -53,6 +53,22 @@ void ReadBoardOutline(const MapSources& s, BoardPicture& picture) {
   }
 }
 
+// The outline the model meshed, arcs and cut-outs included, is the truest board a map can draw;
+// its box takes the place of the simplified file's board line or the mesh extent.
+void UseModelOutline(BoardPicture& picture) {
+  if (!picture.features || picture.features->outline.empty()) return;
+  const std::vector<MapPoint>& outline = picture.features->outline;
+  MapRect box{outline[0].x, outline[0].y, outline[0].x, outline[0].y};
+  for (const MapPoint& p : outline) {
+    box.minX = std::min(box.minX, p.x);
+    box.maxX = std::max(box.maxX, p.x);
+    box.minY = std::min(box.minY, p.y);
+    box.maxY = std::max(box.maxY, p.y);
+  }
+  picture.board = box;
+  picture.outlineSource = OutlineSource::BoardModel;
+}
+
 void ReadModes(const MapSources& s, BoardPicture& picture, MapOutcome& outcome) {
   const auto modes = TQS_ReadSummaryLog(s.summaryLog);
   if (!modes) {
@@ -129,6 +145,7 @@ bool Gather(const MapSources& s, BoardPicture& picture, MapOutcome& outcome) {
   ReadBoardOutline(s, picture);
   ReadModes(s, picture, outcome);
   picture.features = ReadBoardFeatures(JoinPath(s.dir, files::kBoardGeometry));
+  UseModelOutline(picture);
   return ReadVerdicts(s, picture, outcome);
 }
 

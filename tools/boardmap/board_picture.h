@@ -62,12 +62,16 @@ struct BoardSupport {
 
 // What the board model in the analysis directory tells of the board face.
 struct BoardFeatures {
+  // The board's outline and its cut-outs as the model meshed them, each arc drawn as short chords;
+  // empty when the geometry gives no outline.
+  std::vector<MapPoint> outline;
+  std::vector<std::vector<MapPoint>> cutouts;
   std::vector<BoardHole> holes;
   std::vector<BoardSupport> supports;
 };
 
 // Where the board outline came from, for the subtitle.
-enum class OutlineSource { BoardLine, MeshNodes, Parts };
+enum class OutlineSource { BoardModel, BoardLine, MeshNodes, Parts };
 
 struct BoardPicture {
   std::string dir;

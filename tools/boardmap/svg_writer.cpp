@@ -107,6 +107,9 @@ std::string Subtitle(const BoardPicture& picture) {
   text += ", " + std::to_string(picture.parts.size()) +
           (picture.parts.size() == 1 ? " part" : " parts");
   switch (picture.outlineSource) {
+    case OutlineSource::BoardModel:
+      text += "; board outline from the board model";
+      break;
     case OutlineSource::BoardLine:
       text += "; board outline from the simplified bounding-box file";
       break;
@@ -192,6 +195,18 @@ void WriteCircle(std::ostream& out, const MapLayout& layout, int side, MapPoint 
       << "\" stroke-width=\"1.5\"/>\n";
 }
 
+// A closed outline of the board model: the board itself, or a cut-out through it.
+void WriteOutline(std::ostream& out, const MapLayout& layout, int side,
+                  const std::vector<MapPoint>& corners, std::string_view fill,
+                  std::string_view cls) {
+  out << "<polygon class=\"" << cls << "\" points=\"";
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const MapPoint p = layout.ToCanvas(side, corners[i]);
+    out << (i == 0 ? "" : " ") << Px(p.x) << ',' << Px(p.y);
+  }
+  out << "\" fill=\"" << fill << "\" stroke=\"" << kBoardStroke << "\" stroke-width=\"2\"/>\n";
+}
+
 // The board model's supports, then its holes through them, under the parts: a part on a support
 // stays in sight.
 void WriteFeatures(std::ostream& out, const BoardPicture& picture, const MapLayout& layout,
@@ -242,15 +257,22 @@ void WriteSide(std::ostream& out, const BoardPicture& picture, const MapLayout& 
   if (const std::optional<MapRect> frame = Frame(picture)) {
     const MapPoint a = layout.ToCanvas(side, {frame->minX, frame->maxY});
     const MapPoint b = layout.ToCanvas(side, {frame->maxX, frame->minY});
-    out << "<rect class=\"board\" x=\"" << Px(std::min(a.x, b.x)) << "\" y=\"" << Px(a.y)
-        << "\" width=\"" << Px(std::abs(b.x - a.x)) << "\" height=\"" << Px(b.y - a.y);
-    if (picture.board) {
-      out << "\" fill=\"" << kBoardFill << "\" stroke=\"" << kBoardStroke
-          << "\" stroke-width=\"2\"/>\n";
+    if (picture.outlineSource == OutlineSource::BoardModel) {
+      WriteOutline(out, layout, side, picture.features->outline, kBoardFill, "board");
+      for (const std::vector<MapPoint>& cutout : picture.features->cutouts) {
+        WriteOutline(out, layout, side, cutout, kHoleFill, "cutout");
+      }
     } else {
-      // Not the board, only where its parts are: a frame that both views share.
-      out << "\" fill=\"none\" stroke=\"" << kBoardStroke
-          << "\" stroke-width=\"1\" stroke-dasharray=\"6 4\"/>\n";
+      out << "<rect class=\"board\" x=\"" << Px(std::min(a.x, b.x)) << "\" y=\"" << Px(a.y)
+          << "\" width=\"" << Px(std::abs(b.x - a.x)) << "\" height=\"" << Px(b.y - a.y);
+      if (picture.board) {
+        out << "\" fill=\"" << kBoardFill << "\" stroke=\"" << kBoardStroke
+            << "\" stroke-width=\"2\"/>\n";
+      } else {
+        // Not the board, only where its parts are: a frame that both views share.
+        out << "\" fill=\"none\" stroke=\"" << kBoardStroke
+            << "\" stroke-width=\"1\" stroke-dasharray=\"6 4\"/>\n";
+      }
     }
     // The coordinates of the two lower corners show which way x runs in each view.
     const MapPoint left = layout.ToCanvas(side, {frame->minX, frame->minY});

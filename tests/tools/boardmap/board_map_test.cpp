@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -99,6 +100,67 @@ TEST(BoardMapSvg, HolesAndSupportsOfTheBoardModelAreDrawnOnBothSides) {
   const MapRun bare = MapOf(CopyOf(fs::path(TQS_TEST_DATA_DIR) / "map" / "board", temp, "bare"));
   EXPECT_THAT(bare.svg, Not(HasSubstr("board-model")));
   EXPECT_THAT(bare.svg, Not(HasSubstr("hole (")));
+}
+
+// The board model's own outline is the board the map draws: a straight side as it is, an arc
+// as chords of a few degrees, a cut-out in the page's colour. The canvas is the model turned by
+// one scale, so every point of the arc lies one radius from the centre's image.
+TEST(BoardMapSvg, TheBoardModelsOutlineIsTheBoardItDraws) {
+  TempDir temp;
+  const std::string dir = BoardCopy(temp);
+  // 100 x 40 with a half disc of radius 50 on top, centred at (50, 40); a 10 mm square cut-out.
+  tqs_test::WriteFile(
+      tqs::JoinPath(dir, "board.geo"),
+      "// The board outline.\n"
+      "Point(1) = {0, 0, 0, 4};\nPoint(2) = {100, 0, 0, 4};\n"
+      "Point(3) = {100, 40, 0, 4};\nPoint(4) = {0, 40, 0, 4};\n"
+      "Point(5) = {50, 40, 0, 4};\nPoint(6) = {50, 90, 0, 4};\n"
+      "Line(1) = {1, 2};\nLine(2) = {2, 3};\n"
+      "Circle(3) = {3, 5, 6};\nCircle(4) = {6, 5, 4};\nLine(5) = {4, 1};\n"
+      "Curve Loop(1) = {1, 2, 3, 4, 5};\n"
+      "// cut-out 1\n"
+      "Point(7) = {20, 10, 0, 1};\nPoint(8) = {30, 10, 0, 1};\n"
+      "Point(9) = {30, 20, 0, 1};\nPoint(10) = {20, 20, 0, 1};\n"
+      "Line(6) = {7, 8};\nLine(7) = {8, 9};\nLine(8) = {9, 10};\nLine(9) = {10, 7};\n"
+      "Curve Loop(2) = {6, 7, 8, 9};\n");
+  const MapRun run = MapOf(dir);
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  EXPECT_THAT(run.svg, HasSubstr("; board outline from the board model"));
+  EXPECT_THAT(run.svg, Not(HasSubstr("<rect class=\"board\"")));
+
+  struct Px {
+    double x, y;
+  };
+  const auto polygon = [&](const std::string& cls) {
+    std::smatch m;
+    const std::regex shape("<polygon class=\"" + cls + "\" points=\"([^\"]*)\" fill=\"([^\"]*)\"");
+    EXPECT_TRUE(std::regex_search(run.svg, m, shape)) << cls;
+    std::vector<Px> points;
+    std::istringstream in(m[1].str());
+    Px p{};
+    char comma = 0;
+    while (in >> p.x >> comma >> p.y) points.push_back(p);
+    return std::pair(points, m[2].str());
+  };
+  // The top view comes first. Corners, then 15 points inside each quarter arc (0.1 rad apart at
+  // most over pi/2), the arc's middle, 15 more, its end.
+  const auto [board, boardFill] = polygon("board");
+  ASSERT_EQ(board.size(), 35u);
+  EXPECT_EQ(boardFill, "#eef3f8");
+  const double scale = (board[1].x - board[0].x) / 100;
+  ASSERT_GT(scale, 0);
+  const Px centre{board[0].x + 50 * scale, board[0].y - 40 * scale};
+  for (std::size_t i = 2; i < board.size(); ++i) {
+    EXPECT_NEAR(std::hypot(board[i].x - centre.x, board[i].y - centre.y), 50 * scale, 0.02) << i;
+  }
+  EXPECT_NEAR(board[18].x, centre.x, 0.01);  // the arc's middle, straight above the centre
+  const auto [cutout, cutoutFill] = polygon("cutout");
+  ASSERT_EQ(cutout.size(), 4u);
+  EXPECT_EQ(cutoutFill, "#ffffff");
+  EXPECT_NEAR(cutout[0].x, board[0].x + 20 * scale, 0.01);
+  EXPECT_NEAR(cutout[0].y, board[0].y - 10 * scale, 0.01);
+  EXPECT_NEAR(cutout[2].x, board[0].x + 30 * scale, 0.01);
+  EXPECT_NEAR(cutout[2].y, board[0].y - 20 * scale, 0.01);
 }
 
 TEST(BoardMapSvg, TitleNamesTheDirectoryTheAnalysisAndTheModes) {
