@@ -212,6 +212,15 @@ SolveOutcome SolveBoard(const SolveOptions& options) {
                                    "; no modal_participation.txt is written");
       }
     }
+    // The mesh the deck includes, so that DIR holds the whole model ccx solved (the deck alone
+    // cannot be run again) and the report can say what it was made of.
+    std::error_code meshCopied;
+    fs::copy_file(scratch.Path() / kMeshFile, staged / kMeshFile,
+                  fs::copy_options::overwrite_existing, meshCopied);
+    if (meshCopied) {
+      outcome.warnings.push_back("the mesh " + std::string(kMeshFile) + " is not kept in " +
+                                 dir.string() + ": " + meshCopied.message());
+    }
     // Kept beside the logs as the record of what ccx printed; the analysis is complete without
     // it.
     std::error_code copied;

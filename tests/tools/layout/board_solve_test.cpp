@@ -123,7 +123,7 @@ TEST_F(BoardSolve, AReSolveKeepsTheEarlierRunsOutputsApartAndSaysSo) {
   EXPECT_EQ(ReadFile(dir / "notes.txt"), "the engineer's own\n");
   // The new analysis's own files came with it.
   for (const char* fresh : {"results.qslv", "node_parts.txt", "modal_participation.txt", "ccx.dat",
-                            "gmsh.log", "ccx.log"}) {
+                            "mesh.inp", "gmsh.log", "ccx.log"}) {
     EXPECT_TRUE(FileExists(dir / fresh)) << fresh;
   }
   EXPECT_NE(again.err.find("tqs: note: the outputs of the runs on the earlier analysis "
