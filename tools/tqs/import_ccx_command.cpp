@@ -157,8 +157,7 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx) {
                   "The CalculiX deck of the same model (its *INCLUDE files followed): writes "
                   "node_parts.txt from its parts' element sets")
       ->type_name("FILE");
-  cmd->add_flag("--no-wait", args->noWait,
-                "Fail at once (status 75) if another run is using DIR, instead of waiting");
+  AddNoWaitFlag(*cmd, args->noWait);
   cmd->callback([args, &ctx] { ctx.status = Run(*args, ctx); });
 }
 

@@ -148,8 +148,7 @@ void AddSolveCommand(CLI::App& app, Context& ctx) {
   cmd->add_option("--timeout", args->timeout,
                   "Stop gmsh or ccx and fail when the solve takes longer (90, 90s, 15m, 2h)")
       ->type_name("DURATION");
-  cmd->add_flag("--no-wait", args->noWait,
-                "Fail at once (status 75) if another run is using DIR, instead of waiting");
+  AddNoWaitFlag(*cmd, args->noWait);
   cmd->add_flag("--quiet", args->quiet, "No progress on stderr");
   cmd->callback([args, &ctx] { ctx.status = Run(*args, ctx); });
 }
