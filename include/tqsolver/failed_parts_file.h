@@ -23,6 +23,11 @@ inline constexpr std::string_view TQS_FailedPartsFileName = "FailedParts.txt";
 // on the diagnostics channel giving the system's reason.
 TQS_API bool TQS_ReadFailedPartsFile(const std::string& path, ZNS_List& parts);
 
+// The same for blocks held in `text`, such as TQS_SummaryRun::partRecords; `file` names where the
+// text comes from in the warnings, which give no line.
+TQS_API void TQS_ReadFailedPartsText(std::string_view text, const std::string& file,
+                                     ZNS_List& parts);
+
 // Writes the TQS_FailedPart records of `parts` as a run does, complete, then in place of the file
 // at `path`. False when it could not be written: the failure is reported on the diagnostics channel
 // and an earlier file survives.

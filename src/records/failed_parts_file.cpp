@@ -26,8 +26,8 @@ constexpr std::string_view kModeWord = "SF:";
 // unreadable field.
 class LineFields {
  public:
-  LineFields(std::string_view line, const tqs::LineReader& reader)
-      : scanner_(line), reader_(reader) {}
+  LineFields(std::string_view line, const std::string& path, long number)
+      : scanner_(line), path_(path), number_(number) {}
 
   std::optional<std::string_view> Word() { return scanner_.Word(); }
 
@@ -45,7 +45,7 @@ class LineFields {
   void Complain(const std::string& what) {
     if (complained_) return;
     complained_ = true;
-    tqs::ReportWarning(reader_.Path(), reader_.LineNumber(), what + "; read as 0");
+    tqs::ReportWarning(path_, number_, what + "; read as 0");
   }
 
  private:
@@ -56,8 +56,58 @@ class LineFields {
   }
 
   tqs::TextScanner scanner_;
-  const tqs::LineReader& reader_;
+  const std::string& path_;
+  long number_;
   bool complained_ = false;
+};
+
+// The blocks of the format, one line at a time, whatever holds the lines.
+class BlockReader {
+ public:
+  BlockReader(const std::string& path, ZNS_List& parts) : path_(path), parts_(parts) {}
+
+  void Take(std::string_view line, long number) {
+    LineFields fields(line, path_, number);
+    auto first = fields.Word();
+    if (!first) return;
+
+    if (*first == kModeWord) {
+      if (current_ == nullptr) {
+        tqs::ReportWarning(path_, number, "\"SF:\" line without a part line before it; dropped");
+        return;
+      }
+      const int sfid = fields.Int("mode number");
+      const double frequency = fields.Double("frequency");
+      const ETQS_PartFailure severity = fields.Severity();
+      auto* sf = new TQS_FailedPartSF(sfid, severity);
+      sf->SetSFrequency(frequency);
+      current_->AddSFPart(sf);
+      return;
+    }
+
+    std::optional<std::string_view> refdes = first;
+    if (*first == kPartWord) refdes = fields.Word();
+    if (!refdes) {
+      // Its per-mode lines must not be taken for those of the part before it.
+      current_ = nullptr;
+      tqs::ReportWarning(path_, number,
+                         "\"Part:\" line without a reference designator; the part and its "
+                         "\"SF:\" lines are dropped");
+      return;
+    }
+    if (refdes->size() > kRefdesKept) {
+      tqs::ReportWarning(path_, number,
+                         "reference designator longer than 49 characters; shortened");
+    }
+    const ETQS_PartFailure severity = fields.Severity();
+    current_ = new TQS_FailedPart(std::string(*refdes).c_str(), severity);
+    parts_.insert(current_);
+  }
+
+ private:
+  const std::string& path_;
+  ZNS_List& parts_;
+  TQS_FailedPart* current_ = nullptr;
 };
 
 }  // namespace
@@ -78,47 +128,9 @@ bool ReadFailedPartsFile(const std::string& path, ZNS_List& parts) {
     return false;
   }
   ZNS_List read;
-
-  TQS_FailedPart* current = nullptr;
+  BlockReader blocks(path, read);
   std::string_view line;
-  while (reader.Next(line) == LineReader::Status::Line) {
-    LineFields fields(line, reader);
-    auto first = fields.Word();
-    if (!first) continue;
-
-    if (*first == kModeWord) {
-      if (current == nullptr) {
-        ReportWarning(reader.Path(), reader.LineNumber(),
-                      "\"SF:\" line without a part line before it; dropped");
-        continue;
-      }
-      const int sfid = fields.Int("mode number");
-      const double frequency = fields.Double("frequency");
-      const ETQS_PartFailure severity = fields.Severity();
-      auto* sf = new TQS_FailedPartSF(sfid, severity);
-      sf->SetSFrequency(frequency);
-      current->AddSFPart(sf);
-      continue;
-    }
-
-    std::optional<std::string_view> refdes = first;
-    if (*first == kPartWord) refdes = fields.Word();
-    if (!refdes) {
-      // Its per-mode lines must not be taken for those of the part before it.
-      current = nullptr;
-      ReportWarning(reader.Path(), reader.LineNumber(),
-                    "\"Part:\" line without a reference designator; the part and its "
-                    "\"SF:\" lines are dropped");
-      continue;
-    }
-    if (refdes->size() > kRefdesKept) {
-      ReportWarning(reader.Path(), reader.LineNumber(),
-                    "reference designator longer than 49 characters; shortened");
-    }
-    const ETQS_PartFailure severity = fields.Severity();
-    current = new TQS_FailedPart(std::string(*refdes).c_str(), severity);
-    read.insert(current);
-  }
+  while (reader.Next(line) == LineReader::Status::Line) blocks.Take(line, reader.LineNumber());
   // A file read only in part would give some verdicts for all of them.
   if (reader.Failed()) {
     ReportError(path, reader.LineNumber(),
@@ -129,6 +141,17 @@ bool ReadFailedPartsFile(const std::string& path, ZNS_List& parts) {
   }
   for (ZNS_Obj* o : read) parts.insert(o);
   return true;
+}
+
+void ReadFailedPartsText(std::string_view text, const std::string& file, ZNS_List& parts) {
+  BlockReader blocks(file, parts);
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    blocks.Take(line, 0);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
 }
 
 void WritePartLine(std::ostream& out, std::string_view refdes, int severity) {
@@ -148,6 +171,10 @@ bool WriteFailedPartsFile(const std::string& path, const ZNS_List& parts) {
 
 bool TQS_ReadFailedPartsFile(const std::string& path, ZNS_List& parts) {
   return tqs::ReadFailedPartsFile(path, parts);
+}
+
+void TQS_ReadFailedPartsText(std::string_view text, const std::string& file, ZNS_List& parts) {
+  tqs::ReadFailedPartsText(text, file, parts);
 }
 
 bool TQS_WriteFailedPartsFile(const std::string& path, const ZNS_List& parts) {

@@ -28,6 +28,10 @@ bool IsFailedPartsFileName(std::string_view name);
 // an error on the diagnostics channel.
 bool ReadFailedPartsFile(const std::string& path, ZNS_List& parts);
 
+// The same for the blocks in `text` (such as the verdict lines a run keeps in its summary log
+// section); `file` names where the text comes from in the warnings, which give no line.
+void ReadFailedPartsText(std::string_view text, const std::string& file, ZNS_List& parts);
+
 // "Part: <designator> <severity>" and its end of line: the first line of every block.
 void WritePartLine(std::ostream& out, std::string_view refdes, int severity);
 

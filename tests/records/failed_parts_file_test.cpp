@@ -106,6 +106,21 @@ TEST(FailedPartsFileModule, WritesEveryBlockThatReadsBackTheSame) {
   parts.clearAndDestroy();
 }
 
+// The verdict lines a run keeps in its summary log section are read by the same rules, without a
+// copy into a file of their own.
+TEST(FailedPartsFileModule, ReadsBlocksHeldInTextByTheSameRules) {
+  std::vector<TQS_Diagnostic> seen;
+  TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { seen.push_back(d); });
+  ZNS_List parts;
+  TQS_ReadFailedPartsText("Part: U1 3\r\nSF: 2 87.5 3\nSF: 5 x 2\nPart: C4 1", "summary.log",
+                          parts);
+  TQS_SetDiagnosticHandler({});
+  EXPECT_EQ(Describe(parts), (std::vector<std::string>{"U1 3 2@87.5:3 5@0:0", "C4 1"}));
+  parts.clearAndDestroy();
+  EXPECT_EQ(tqs_test::DiagnosticLines(seen, "summary.log"),
+            (std::vector<std::string>{"0: missing or unreadable frequency; read as 0"}));
+}
+
 TEST(FailedPartsFileModule, ThePartLineIsWrittenInOnePlace) {
   std::ostringstream out;
   tqs::WritePartLine(out, "U12", 2);

@@ -3,14 +3,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 #include "boardmap/map_verdicts.h"
 #include "report/input_files.h"
 #include "report/report_parts.h"
 #include "text/analysis_files.h"
+#include "text/diagnostics.h"
 #include "text/files.h"
-#include "text/scratch_directory.h"
 #include "tqsolver/life.h"
 #include "tqsolver/summary_log.h"
 #include "verdicts/status_recovery.h"
@@ -68,20 +67,6 @@ std::string PartDataLog(const MapSources& s, const std::string& analysis) {
                   analysis == "stress" ? files::kStressPartData : files::kTransitionPartData);
 }
 
-// The verdicts of a summary log section, read by the failed-parts file's reader from a copy of
-// its records.
-std::optional<std::vector<PartVerdict>> SectionVerdicts(const TQS_SummaryRun& section) {
-  const ScratchDirectory scratch("tqs-report-");
-  if (scratch.Path().empty()) return std::nullopt;
-  const fs::path copy = scratch.Path() / std::string(files::kFailedParts);
-  {
-    std::ofstream out(copy, std::ios::binary);
-    out << section.partRecords;
-    if (!out) return std::nullopt;
-  }
-  return ReadVerdictFile(copy.string());
-}
-
 // An earlier run of `analysis`, from its summary log section and its part data log.
 AnalysisRecord EarlierRun(const MapSources& s, const RunReport& report,
                           const TQS_SummaryRun& section, std::vector<MapMessage>& messages) {
@@ -100,18 +85,19 @@ AnalysisRecord EarlierRun(const MapSources& s, const RunReport& report,
   }
   picture.undrawn.clear();
   picture.statusesUnknown.clear();
-  const auto verdicts = SectionVerdicts(section);
-  if (!verdicts) {
-    record.incomplete = "its verdicts in the summary log cannot be read";
-    messages.push_back({MapMessage::Kind::Warning, s.summaryLog, 0,
-                        "the verdicts of the last " + section.analysis +
-                            " run cannot be read; its table is left out"});
-    return record;
+  // Read by the failed-parts file's reader, as the run wrote them into its section.
+  std::vector<PartVerdict> verdicts;
+  {
+    DiagnosticCapture capture;
+    verdicts = ReadVerdictText(section.partRecords, s.summaryLog);
+    for (const TQS_Diagnostic& d : capture.Take()) {
+      messages.push_back({MapMessage::Kind::Warning, d.file, d.line, d.message});
+    }
   }
   picture.haveVerdicts = true;
-  AttachVerdicts(picture, *verdicts);
+  AttachVerdicts(picture, verdicts);
   StatusSources statuses{s.bboxFile, s.summaryLog, s.dir, section.analysis};
-  const RecoveredStatuses recovered = RecoverStatuses(statuses, *verdicts);
+  const RecoveredStatuses recovered = RecoverStatuses(statuses, verdicts);
   if (recovered.statuses) {
     for (MapPart& part : picture.parts) {
       for (const PartJudgement& p : recovered.statuses->parts) {

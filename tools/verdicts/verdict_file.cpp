@@ -1,6 +1,7 @@
 // The verdicts of a failed-parts file, read with the library's reader and without a solver.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tqsolver/collections.h"
@@ -15,6 +16,14 @@ std::optional<std::vector<PartVerdict>> ReadVerdictFile(const std::string& path)
   std::vector<PartVerdict> parts = ReadParts(records);
   records.clearAndDestroy();
   if (!read) return std::nullopt;
+  return parts;
+}
+
+std::vector<PartVerdict> ReadVerdictText(std::string_view text, const std::string& file) {
+  ZNS_List records;
+  TQS_ReadFailedPartsText(text, file, records);
+  std::vector<PartVerdict> parts = ReadParts(records);
+  records.clearAndDestroy();
   return parts;
 }
 

@@ -61,6 +61,9 @@ std::vector<PartVerdict> ReadParts(const ZNS_List& records);
 // (TQS_ReadFailedPartsFile) as a run reads it, without a solver and without writing anything. Its
 // findings go to the diagnostics channel. Empty when the file cannot be opened.
 std::optional<std::vector<PartVerdict>> ReadVerdictFile(const std::string& path);
+// The parts of failed-parts blocks held in `text` (TQS_ReadFailedPartsText); `file` names where
+// they come from in its findings.
+std::vector<PartVerdict> ReadVerdictText(std::string_view text, const std::string& file);
 FrequencyTable ReadFrequencies(const TQS_Frequency& table);
 
 // Highest severity first, then more failing modes, then the lower lowest failing frequency, then
