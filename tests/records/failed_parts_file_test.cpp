@@ -67,8 +67,8 @@ TEST(FailedPartsFileModule, AMissingFileAppendsNothing) {
   EXPECT_TRUE(seen.empty());
 }
 
-// A file that opens but cannot be read (here a directory: the read fails with EISDIR) is not a
-// run without failed parts.
+// A file that cannot be read (here a directory: the read fails with EISDIR, or on Windows the
+// open) is not a run without failed parts.
 TEST(FailedPartsFileModule, AFileThatCannotBeReadToItsEndIsAnErrorWithTheReason) {
   tqs_test::TempDir dir;
   std::filesystem::create_directory(dir.path() / "FailedParts.txt");
@@ -80,8 +80,9 @@ TEST(FailedPartsFileModule, AFileThatCannotBeReadToItsEndIsAnErrorWithTheReason)
   EXPECT_EQ(parts.entries(), 0u);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].level, TQS_Diagnostic::Error);
-  EXPECT_NE(seen[0].message.find("cannot read the failed-parts file to its end: "),
-            std::string::npos)
+  // POSIX systems open a directory and fail to read it; Windows fails to open it.
+  EXPECT_TRUE(seen[0].message.starts_with("cannot read the failed-parts file to its end: ") ||
+              seen[0].message.starts_with("cannot open the failed-parts file: "))
       << seen[0].message;
   EXPECT_NE(seen[0].message.find("; the verdicts it holds are not known"), std::string::npos);
 }
