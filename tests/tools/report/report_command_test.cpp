@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -67,6 +68,10 @@ TEST(ReportCommand, WritesThePageIntoTheDirectory) {
 TEST(ReportCommand, TheSummarySaysWhatWasAnalysedHowAndWithWhatOutcome) {
   TempDir temp;
   const std::string dir = BoardCopy(temp);
+  // The copy gives every file the time it was made, and the clock may tick between two of them:
+  // the verdicts must be newer than the model, or the record reads as stale.
+  fs::last_write_time(fs::path(dir) / "FailedParts.txt",
+                      fs::file_time_type::clock::now() + std::chrono::minutes(1));
   ASSERT_EQ(RunTqs({"report", dir}).status, 0);
   const std::string html = ReadFile(tqs::JoinPath(dir, "report.html"));
   const std::string noModel =
