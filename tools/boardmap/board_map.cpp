@@ -59,12 +59,7 @@ void UseModelOutline(BoardPicture& picture) {
   if (!picture.features || picture.features->outline.empty()) return;
   const std::vector<MapPoint>& outline = picture.features->outline;
   MapRect box{outline[0].x, outline[0].y, outline[0].x, outline[0].y};
-  for (const MapPoint& p : outline) {
-    box.minX = std::min(box.minX, p.x);
-    box.maxX = std::max(box.maxX, p.x);
-    box.minY = std::min(box.minY, p.y);
-    box.maxY = std::max(box.maxY, p.y);
-  }
+  for (const MapPoint& p : outline) Include(box, p);
   picture.board = box;
   picture.outlineSource = OutlineSource::BoardModel;
 }

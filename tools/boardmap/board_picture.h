@@ -1,6 +1,7 @@
 // What the board map shows, gathered from an analysis directory and independent of how it is drawn.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -25,6 +26,14 @@ struct MapRect {
   double maxX = 0.0;
   double maxY = 0.0;
 };
+
+// Widens `box` to hold `p`.
+inline void Include(MapRect& box, const MapPoint& p) {
+  box.minX = std::min(box.minX, p.x);
+  box.maxX = std::max(box.maxX, p.x);
+  box.minY = std::min(box.minY, p.y);
+  box.maxY = std::max(box.maxY, p.y);
+}
 
 inline constexpr int kTopSide = 1;
 inline constexpr int kBottomSide = 2;

@@ -7,13 +7,6 @@ namespace tqs::cli {
 
 namespace {
 
-void Include(MapRect& box, const MapPoint& p) {
-  box.minX = std::min(box.minX, p.x);
-  box.maxX = std::max(box.maxX, p.x);
-  box.minY = std::min(box.minY, p.y);
-  box.maxY = std::max(box.maxY, p.y);
-}
-
 MapRect ExtentOf(const BoardPicture& picture) {
   bool any = false;
   MapRect box;

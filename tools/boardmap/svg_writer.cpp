@@ -174,12 +174,7 @@ std::optional<MapRect> Frame(const BoardPicture& picture) {
   const MapPoint& first = picture.parts.front().corners[0];
   MapRect box{first.x, first.y, first.x, first.y};
   for (const MapPart& part : picture.parts) {
-    for (const MapPoint& p : part.corners) {
-      box.minX = std::min(box.minX, p.x);
-      box.maxX = std::max(box.maxX, p.x);
-      box.minY = std::min(box.minY, p.y);
-      box.maxY = std::max(box.maxY, p.y);
-    }
+    for (const MapPoint& p : part.corners) Include(box, p);
   }
   return box;
 }
@@ -195,15 +190,21 @@ void WriteCircle(std::ostream& out, const MapLayout& layout, int side, MapPoint 
       << "\" stroke-width=\"1.5\"/>\n";
 }
 
+// The model's points of a polygon as the side's view puts them on the canvas: "x,y x,y ...".
+void WriteCanvasPoints(std::ostream& out, const MapLayout& layout, int side,
+                       const std::vector<MapPoint>& points) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const MapPoint p = layout.ToCanvas(side, points[i]);
+    out << (i == 0 ? "" : " ") << Px(p.x) << ',' << Px(p.y);
+  }
+}
+
 // A closed outline of the board model: the board itself, or a cut-out through it.
 void WriteOutline(std::ostream& out, const MapLayout& layout, int side,
                   const std::vector<MapPoint>& corners, std::string_view fill,
                   std::string_view cls) {
   out << "<polygon class=\"" << cls << "\" points=\"";
-  for (std::size_t i = 0; i < corners.size(); ++i) {
-    const MapPoint p = layout.ToCanvas(side, corners[i]);
-    out << (i == 0 ? "" : " ") << Px(p.x) << ',' << Px(p.y);
-  }
+  WriteCanvasPoints(out, layout, side, corners);
   out << "\" fill=\"" << fill << "\" stroke=\"" << kBoardStroke << "\" stroke-width=\"2\"/>\n";
 }
 
@@ -226,10 +227,7 @@ void WriteFeatures(std::ostream& out, const BoardPicture& picture, const MapLayo
       WriteCircle(out, layout, side, s.centre, s.diameter, kSupportFill);
     } else {
       out << "<polygon points=\"";
-      for (std::size_t i = 0; i < s.corners.size(); ++i) {
-        const MapPoint p = layout.ToCanvas(side, s.corners[i]);
-        out << (i == 0 ? "" : " ") << Px(p.x) << ',' << Px(p.y);
-      }
+      WriteCanvasPoints(out, layout, side, s.corners);
       out << "\" fill=\"" << kSupportFill << "\" stroke=\"" << kSupportStroke
           << "\" stroke-width=\"1.5\"/>\n";
     }
