@@ -1,8 +1,7 @@
 // Reading the holes and supports of a board model back from its gmsh geometry. tqs model names
-// each before its curves with a comment ("// hole 2", "// SUPPORT_1: the ring round hole 2",
-// "// SUPPORT_3" for a pad or point support), so the reader follows those names and takes the
-// circle or polygon of the curve loop that comes after each; everything else is passed over. The
-// outline and the cut-outs are read the same way, their arcs drawn as chords.
+// each before its curves with a comment (text/geometry_names.h), so the reader follows those names
+// and takes the circle or polygon of the curve loop that comes after each; everything else is
+// passed over. The outline and the cut-outs are read the same way, their arcs drawn as chords.
 #include "boardmap/board_features.h"
 
 #include <algorithm>
@@ -12,17 +11,15 @@
 #include <string_view>
 #include <utility>
 
+#include "text/geometry_names.h"
 #include "text/line_reader.h"
-#include "text/model_groups.h"
 #include "text/text_scanner.h"
 
 namespace tqs::cli {
 
 namespace {
 
-// A part is named "// part <designator>", so no designator is read as a support.
-constexpr std::string_view kSupportPrefix = groups::kSupportPrefix;
-constexpr std::string_view kRingRound = ": the ring round hole ";
+namespace names = geometry_names;
 
 // The geometry's entities that the names refer to.
 struct Geometry {
@@ -69,8 +66,8 @@ Geometry ReadGeometry(LineReader& reader) {
   int id = 0;
   while (reader.Next(line) == LineReader::Status::Line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
-    if (line.starts_with("// ")) {
-      comment = std::string(line.substr(3));
+    if (line.starts_with(names::kCommentPrefix)) {
+      comment = std::string(line.substr(names::kCommentPrefix.size()));
     } else if (Entity(line, "Point", id, values) && values.size() >= 2) {
       g.points[id] = {values[0], values[1]};
     } else if (Entity(line, "Line", id, values) && values.size() == 2) {
@@ -152,16 +149,6 @@ std::vector<MapPoint> ContourOf(const Geometry& g, const std::vector<int>& loop)
   return corners.size() >= 3 ? corners : std::vector<MapPoint>{};
 }
 
-// The number right after `prefix` at the start of `text`.
-std::optional<int> NumberAfter(std::string_view text, std::string_view prefix) {
-  if (!text.starts_with(prefix)) return std::nullopt;
-  text.remove_prefix(prefix.size());
-  std::size_t digits = 0;
-  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
-  if (digits == 0 || digits > 6) return std::nullopt;
-  return ParseWholeInt(text.substr(0, digits));
-}
-
 }  // namespace
 
 std::optional<BoardFeatures> ReadBoardFeatures(const std::string& geometryPath) {
@@ -169,43 +156,45 @@ std::optional<BoardFeatures> ReadBoardFeatures(const std::string& geometryPath) 
   if (!reader.Open(geometryPath)) return std::nullopt;
   const Geometry g = ReadGeometry(reader);
   BoardFeatures features;
-  for (const auto& [name, loop] : g.namedLoops) {
-    const std::string_view text = name;
-    if (text == "The board outline.") {
-      features.outline = ContourOf(g, loop);
-      continue;
-    }
-    if (const auto cutout = NumberAfter(text, "cut-out ")) {
-      if (text != "cut-out " + std::to_string(*cutout)) continue;
-      if (auto corners = ContourOf(g, loop); !corners.empty()) {
-        features.cutouts.push_back(std::move(corners));
+  for (const auto& [comment, loop] : g.namedLoops) {
+    // A part is named "part <designator>", so no designator is read as a support.
+    const auto name = names::ReadLoopName(comment);
+    if (!name) continue;
+    using Kind = names::LoopName::Kind;
+    switch (name->kind) {
+      case Kind::Outline:
+        features.outline = ContourOf(g, loop);
+        break;
+      case Kind::Part:
+        break;
+      case Kind::Cutout:
+        if (auto corners = ContourOf(g, loop); !corners.empty()) {
+          features.cutouts.push_back(std::move(corners));
+        }
+        break;
+      case Kind::Hole:
+        if (const auto circle = CircleOf(g, loop)) {
+          features.holes.push_back({circle->first, circle->second});
+        }
+        break;
+      case Kind::Support:
+      case Kind::RingSupport: {
+        BoardSupport s;
+        s.name = names::SupportName(static_cast<std::size_t>(name->number - 1));
+        if (name->kind == Kind::Support) {
+          s.corners = PolygonOf(g, loop);
+          if (s.corners.empty()) continue;
+        } else {
+          const auto circle = CircleOf(g, loop);
+          if (!circle) continue;
+          s.hole = name->hole;
+          s.centre = circle->first;
+          s.diameter = circle->second;
+        }
+        features.supports.push_back(std::move(s));
+        break;
       }
-      continue;
     }
-    if (const auto hole = NumberAfter(text, "hole ")) {
-      if (text != "hole " + std::to_string(*hole)) continue;
-      if (const auto circle = CircleOf(g, loop)) {
-        features.holes.push_back({circle->first, circle->second});
-      }
-      continue;
-    }
-    const auto support = NumberAfter(text, kSupportPrefix);
-    if (!support) continue;
-    BoardSupport s;
-    s.name = std::string(kSupportPrefix) + std::to_string(*support);
-    const std::string_view rest = text.substr(s.name.size());
-    if (rest.empty()) {
-      s.corners = PolygonOf(g, loop);
-      if (s.corners.empty()) continue;
-    } else {
-      const auto hole = NumberAfter(rest, kRingRound);
-      const auto circle = CircleOf(g, loop);
-      if (!hole || rest != std::string(kRingRound) + std::to_string(*hole) || !circle) continue;
-      s.hole = *hole;
-      s.centre = circle->first;
-      s.diameter = circle->second;
-    }
-    features.supports.push_back(std::move(s));
   }
   return features;
 }

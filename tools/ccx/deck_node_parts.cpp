@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "text/deck_keywords.h"
 #include "text/model_groups.h"
 
 namespace tqs::cli {
@@ -30,23 +31,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
     s.remove_suffix(1);
   return s;
-}
-
-// The value of `option` (upper-case) in a keyword line.
-std::string Option(std::string_view keywordLine, std::string_view option) {
-  const std::string upper = Upper(keywordLine);
-  std::size_t at = 0;
-  while ((at = upper.find(option, at)) != std::string::npos) {
-    const std::size_t before = upper.find_last_not_of(" \t", at == 0 ? 0 : at - 1);
-    const bool starts = at == 0 || (before != std::string::npos && upper[before] == ',');
-    std::size_t eq = upper.find_first_not_of(" \t", at + option.size());
-    if (starts && eq != std::string::npos && upper[eq] == '=') {
-      const std::size_t to = std::min(upper.find(',', eq), upper.size());
-      return std::string(Trim(keywordLine.substr(eq + 1, to - eq - 1)));
-    }
-    at += option.size();
-  }
-  return {};
 }
 
 bool HasWord(std::string_view keywordLine, std::string_view word) {
@@ -118,14 +102,14 @@ class DeckReader {
         const std::string keyword = Upper(Trim(line.substr(0, line.find(','))));
         section = Section::None;
         if (keyword == "*INCLUDE") {
-          const std::string input = Option(line, "INPUT");
+          const std::string input = deck::OptionValue(line, "INPUT");
           if (input.empty()) return fail("*INCLUDE names no INPUT file");
           if (!Read(path.parent_path() / input, error, depth + 1)) return false;
         } else if (keyword == "*ELEMENT") {
           section = Section::Elements;
-          set = Upper(Option(line, "ELSET"));
+          set = Upper(deck::OptionValue(line, "ELSET"));
         } else if (keyword == "*ELSET") {
-          set = Upper(Option(line, "ELSET"));
+          set = Upper(deck::OptionValue(line, "ELSET"));
           if (set.empty()) return fail("*ELSET names no ELSET");
           section = HasWord(line, "GENERATE") ? Section::GeneratedSet : Section::Set;
         }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "layout/text_fields.h"
+#include "text/deck_keywords.h"
 #include "text/model_groups.h"
 
 namespace tqs::layout {
@@ -12,7 +13,7 @@ namespace tqs::layout {
 namespace {
 
 void WriteMaterial(std::ostringstream& out, const std::string& name, const Material& m) {
-  out << "*MATERIAL, NAME=" << name << "\n*ELASTIC\n"
+  out << deck::MaterialLine(name) << "*ELASTIC\n"
       << m.modulus << ", " << m.poisson << "\n*DENSITY\n"
       << m.density << '\n';
 }
@@ -25,8 +26,7 @@ std::string DeckText(const BoardDescription& board, const std::vector<ModelPart>
   out << "** " << origin << "\n"
       << "** tqs solve meshes " << kGeometryFile << " with gmsh into " << kMeshFile
       << " (solid elements only) and runs ccx on this deck.\n";
-  out << "*HEADING\nBoard model: " << parts.size() << " parts, " << board.supports.size()
-      << " supports, " << board.modes << " modes\n";
+  out << deck::HeadingLines(parts.size(), board.supports.size(), board.modes);
   out << "*INCLUDE, INPUT=" << kMeshFile << '\n';
   out << "*BOUNDARY\n";
   for (std::size_t i = 0; i < board.supports.size(); ++i) {
@@ -50,14 +50,12 @@ std::string DeckText(const BoardDescription& board, const std::vector<ModelPart>
                     {p.leadModulus, kLeadPoisson, kLeadDensity});
     }
   }
-  out << "*SOLID SECTION, ELSET=" << groups::kBoard
-      << ", MATERIAL=" << groups::MaterialName(board.material) << '\n';
+  out << deck::SolidSectionLine(groups::kBoard, groups::MaterialName(board.material));
   for (const ModelPart& p : parts) {
-    out << "*SOLID SECTION, ELSET=" << groups::PartGroup(p.refdes)
-        << ", MATERIAL=" << groups::MaterialName(p.material) << '\n';
+    out << deck::SolidSectionLine(groups::PartGroup(p.refdes), groups::MaterialName(p.material));
     if (p.leadHeight > 0) {
-      out << "*SOLID SECTION, ELSET=" << groups::LeadsGroup(p.refdes)
-          << ", MATERIAL=" << groups::LeadsMaterialName(p.refdes) << '\n';
+      out << deck::SolidSectionLine(groups::LeadsGroup(p.refdes),
+                                    groups::LeadsMaterialName(p.refdes));
     }
   }
   out << "*STEP\n*FREQUENCY\n" << board.modes << "\n*NODE FILE\nU\n*EL FILE\nS\n*END STEP\n";

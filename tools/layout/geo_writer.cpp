@@ -6,11 +6,14 @@
 #include <numbers>
 #include <sstream>
 
+#include "text/geometry_names.h"
 #include "text/model_groups.h"
 
 namespace tqs::layout {
 
 namespace {
+
+namespace names = geometry_names;
 
 // Every footprint gets at least this many elements along each side, so that mesh nodes lie
 // strictly inside it both on the board face and on the part's top.
@@ -210,7 +213,7 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
       << "Mesh.SaveGroupsOfNodes = 1;       // the supports' node sets for the deck\n"
       << "t = " << board.thickness << ";\n";
 
-  out << "// The board outline.\n";
+  out << names::Comment(names::kOutline);
   std::vector<std::vector<int>> outlineSides;
   const int outline = geo.ContourLoop(board.shape, board.meshSize, outlineSides);
   int outlineCurveCount = 0;
@@ -226,11 +229,11 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     const Polygon* area;
   };
   std::vector<Rect> rects;
-  for (const ModelPart& p : parts) rects.push_back({"part " + p.refdes, &p.footprint});
+  for (const ModelPart& p : parts) rects.push_back({names::PartName(p.refdes), &p.footprint});
   for (std::size_t i = 0; i < board.supports.size(); ++i) {
     const Support& s = board.supports[i];
     if (s.kind == Support::Kind::Pad || s.kind == Support::Kind::Point) {
-      rects.push_back({groups::SupportGroup(i), &s.area});
+      rects.push_back({names::SupportName(i), &s.area});
     }
   }
   std::vector<FaceRegion> regions;
@@ -240,7 +243,7 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
   double longestFootprintSide = 0.0;
   const double footprintSize = FootprintSize(board);
   for (const Rect& r : rects) {
-    out << "// " << r.name << "\n";
+    out << names::Comment(r.name);
     const Polygon& a = *r.area;
     const bool footprint = regions.size() < parts.size();
     const double lc = footprint ? footprintSize : board.partMeshSize;
@@ -280,7 +283,7 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
   std::vector<int> outlineHoles;
   for (std::size_t i = 0; i < board.holes.size(); ++i) {
     const Hole& h = board.holes[i];
-    out << "// hole " << i + 1 << "\n";
+    out << names::Comment(names::HoleName(i));
     holeLoops.push_back(geo.CircleLoop(h.centre, h.diameter / 2, board.partMeshSize));
   }
   std::vector<bool> ringed(board.holes.size(), false);
@@ -289,7 +292,7 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     const Support& s = board.supports[i];
     if (s.kind != Support::Kind::Ring) continue;
     const Hole& h = board.holes[static_cast<std::size_t>(s.hole)];
-    out << "// " << groups::SupportGroup(i) << ": the ring round hole " << s.hole + 1 << "\n";
+    out << names::Comment(names::RingSupportName(i, static_cast<std::size_t>(s.hole)));
     const double width = (s.diameter - h.diameter) / 2;
     const int loop = geo.CircleLoop(h.centre, s.diameter / 2, std::min(board.partMeshSize, width));
     out << "Plane Surface(" << loop << ") = {" << loop << ", "
@@ -307,7 +310,7 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     innerCurves += 4;
   }
   for (std::size_t i = 0; i < board.cutouts.size(); ++i) {
-    out << "// cut-out " << i + 1 << "\n";
+    out << names::Comment(names::CutoutName(i));
     std::vector<std::vector<int>> sides;
     innerLoops.push_back(geo.ContourLoop(board.cutouts[i], board.partMeshSize, sides));
     for (const auto& side : sides) innerCurves += static_cast<int>(side.size());
@@ -349,7 +352,7 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
 
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const ModelPart& p = parts[i];
-    out << "// part " << p.refdes << ": " << p.height << " high on the "
+    out << names::kCommentPrefix << names::PartName(p.refdes) << ": " << p.height << " high on the "
         << (p.bottom ? "bottom" : "top") << " side\n";
     const std::string sign = p.bottom ? "-" : "";
     if (p.bottom) {

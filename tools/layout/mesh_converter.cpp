@@ -8,6 +8,7 @@
 
 #include "layout/text_fields.h"
 #include "text/atomic_output_file.h"
+#include "text/deck_keywords.h"
 
 namespace tqs::layout {
 
@@ -18,20 +19,6 @@ long FirstNumber(std::string_view line) {
   long id = 0;
   std::from_chars(line.data(), line.data() + line.size(), id);
   return id;
-}
-
-// The value of `option` (upper-case) in a keyword line, as written.
-std::string Option(std::string_view keywordLine, std::string_view option) {
-  const std::string upper = [&] {
-    std::string u(keywordLine);
-    for (char& c : u) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return u;
-  }();
-  const std::size_t at = upper.find(std::string(option) + "=");
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + option.size() + 1;
-  const std::size_t to = std::min(upper.find(',', from), keywordLine.size());
-  return std::string(Trim(keywordLine.substr(from, to - from)));
 }
 
 std::string SolidType(const std::string& gmshType) {
@@ -78,21 +65,21 @@ bool ConvertMesh(const std::string& gmshInp, const std::string& meshInp, MeshSum
         section = Section::Nodes;
         out << "*NODE, NSET=NALL\n";
       } else if (keyword == "*element") {
-        const std::string type = Option(line, "TYPE");
+        const std::string type = deck::OptionValue(line, deck::kTypeOption);
         if (type.starts_with("C3D")) {
           section = Section::Solids;
           if (SolidType(type) == "C3D8I") summary.incompatibleModes = true;
-          out << "*ELEMENT, TYPE=" << SolidType(type) << ", ELSET=" << Option(line, "ELSET")
-              << '\n';
+          out << deck::ElementLine(SolidType(type),
+                                   deck::OptionValue(line, deck::kElementSetOption));
         } else {
           section = Section::Dropped;
         }
       } else if (keyword == "*elset") {
         section = Section::ElementSet;
-        setHeader = "*ELSET, ELSET=" + Option(line, "ELSET");
+        setHeader = "*ELSET, ELSET=" + deck::OptionValue(line, deck::kElementSetOption);
       } else if (keyword == "*nset") {
         section = Section::NodeSet;
-        out << "*NSET, NSET=" << Option(line, "NSET") << '\n';
+        out << "*NSET, NSET=" << deck::OptionValue(line, "NSET") << '\n';
       } else {
         section = Section::None;
       }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "text/analysis_files.h"
+#include "text/deck_keywords.h"
 #include "text/files.h"
 #include "text/line_reader.h"
 #include "text/model_groups.h"
@@ -18,28 +19,6 @@ namespace {
 
 using files::kBoardDeck;
 constexpr std::string_view kMesh = files::kBoardMesh;
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(text[i]) != lower(prefix[i])) return false;
-  }
-  return true;
-}
-
-// The value of `key=` in a keyword line such as "*SOLID SECTION, ELSET=BOARD, MATERIAL=FR4".
-std::string KeywordValue(std::string_view line, std::string_view key) {
-  for (std::size_t at = 0; at + key.size() <= line.size(); ++at) {
-    if (!StartsWithNoCase(line.substr(at), key)) continue;
-    std::string_view value = line.substr(at + key.size());
-    value = value.substr(0, value.find(','));
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\r')) value.remove_suffix(1);
-    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-    return std::string(value);
-  }
-  return {};
-}
 
 void ReadBoardLine(const std::string& path, BoardSummary& s) {
   const auto board = TQS_ReadBoardLine(path);
@@ -72,16 +51,13 @@ void ReadDeck(const std::string& path, BoardSummary& s) {
   while (reader.Next(line) == LineReader::Status::Line) {
     if (heading) {
       heading = false;
-      if (const auto at = line.find(" parts, "); at != std::string_view::npos) {
-        TextScanner in(line.substr(at + 8));
-        if (const auto n = in.Int(); n && in.Word() == "supports,") s.supports = *n;
-      }
+      if (const auto supports = deck::HeadingSupports(line)) s.supports = *supports;
     }
-    if (StartsWithNoCase(line, "*HEADING")) heading = true;
-    if (StartsWithNoCase(line, "*SOLID SECTION") &&
-        KeywordValue(line, "ELSET=") == groups::kBoard) {
+    if (deck::IsKeyword(line, deck::kHeading)) heading = true;
+    if (deck::IsKeyword(line, deck::kSolidSection) &&
+        deck::OptionValue(line, deck::kElementSetOption) == groups::kBoard) {
       // The board file's material as the deck names it, without the prefix of its namespace.
-      s.material = KeywordValue(line, "MATERIAL=");
+      s.material = deck::OptionValue(line, deck::kMaterialOption);
       if (s.material.starts_with(groups::kMaterialPrefix)) {
         s.material.erase(0, groups::kMaterialPrefix.size());
       }
@@ -99,10 +75,10 @@ void ReadMesh(const std::string& path, BoardSummary& s) {
   bool inElements = false, continued = false;
   while (reader.Next(line) == LineReader::Status::Line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
-    if (line.starts_with("**")) continue;
+    if (line.starts_with(deck::kComment)) continue;
     if (line.starts_with("*")) {
-      inElements = StartsWithNoCase(line, "*ELEMENT");
-      if (inElements) types.insert(KeywordValue(line, "TYPE="));
+      inElements = deck::IsKeyword(line, deck::kElement);
+      if (inElements) types.insert(deck::OptionValue(line, deck::kTypeOption));
       continued = false;
       continue;
     }
