@@ -13,8 +13,9 @@ namespace {
 using tqs::cli::ReadBoardSummary;
 using tqs_test::TempDir;
 
-// The screwed example's directory holds the board model tqs model wrote: its deck names four
-// supports and the board's material.
+// The screwed example's directory holds the board model tqs model wrote, whose deck names four
+// supports and the board's material, and the mesh tqs solve kept: 3509 elements, as tqs solve
+// printed when it handed them to ccx ("solving 6934 nodes, 3509 elements").
 TEST(BoardSummary, ReadsTheBoardLineTheModelFileAndTheBoardModel) {
   TempDir temp;
   const std::filesystem::path dir = temp.path() / "analysis";
@@ -28,9 +29,8 @@ TEST(BoardSummary, ReadsTheBoardLineTheModelFileAndTheBoardModel) {
   EXPECT_EQ(s.material, "FR4");
   EXPECT_EQ(s.supports, 4);
   EXPECT_EQ(s.nodes, 6934);
-  // tqs solve keeps no mesh in the directory.
-  EXPECT_FALSE(s.elements.has_value());
-  EXPECT_EQ(s.elementType, "");
+  EXPECT_EQ(s.elements, 3509);
+  EXPECT_EQ(s.elementType, "C3D6, C3D8I");
 }
 
 // Without a board model only the board line and the node count are known; a board line that

@@ -103,11 +103,9 @@ TEST(ReportCommand, TheSummarySaysWhatWasAnalysedHowAndWithWhatOutcome) {
   // The map is on the summary page, which ends after it.
   EXPECT_THAT(html, HasSubstr("</figure>\n</section>\n</section>\n<section class=\"parts\">"));
 
-  // With the board model tqs model writes and a mesh kept beside it.
+  // With the board model tqs model writes and the mesh tqs solve keeps beside it.
   const std::string screwed = (temp.path() / "screwed").string();
   tqs_test::CopyExample("screwed/analysis", screwed);
-  tqs_test::WriteFile(tqs::JoinPath(screwed, "mesh.inp"),
-                      "*ELEMENT, TYPE=C3D8I, ELSET=BOARD\n1, 1, 2, 3, 4, 5, 6, 7, 8\n");
   ASSERT_EQ(RunTqs({"run", screwed, "--quiet"}).status, 0);
   ASSERT_EQ(RunTqs({"report", screwed}).status, 0);
   const std::string page = ReadFile(tqs::JoinPath(screwed, "report.html"));
@@ -120,7 +118,8 @@ TEST(ReportCommand, TheSummarySaysWhatWasAnalysedHowAndWithWhatOutcome) {
                               "mass the base motion moves (the total effective mass the solver "
                               "found, in modal_participation.txt; what the supports hold is left "
                               "out)</td>"));
-  EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Mesh</th><td>6934 nodes, 1 element (C3D8I)</td>"));
+  EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Mesh</th><td>6934 nodes, 3509 elements (C3D6, "
+                              "C3D8I)</td>"));
   EXPECT_THAT(page, HasSubstr("<td class=\"counts\">3 failed, 6 passed, 1 not examined</td>"));
 }
 
