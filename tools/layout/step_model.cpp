@@ -1,4 +1,4 @@
-// Resolving 3D model paths and reading the bounding box of a STEP file through gmsh's API.
+// Resolving 3D model paths and reading the bounding box of a STEP file through gmsh's library.
 #include "layout/step_model.h"
 
 #include <algorithm>
@@ -8,9 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#ifdef TQS_HAVE_GMSH
-#include <gmsh.h>
-#endif
+#include "layout/gmsh_library.h"
 
 namespace tqs::layout {
 
@@ -32,29 +30,9 @@ std::optional<std::string> Variable(const std::string& name, const fs::path& boa
   return std::nullopt;
 }
 
-#ifdef TQS_HAVE_GMSH
-// gmsh keeps one model for the process: it is started once and cleared for every file.
-void StartGmsh() {
-  static const bool started = [] {
-    gmsh::initialize(0, nullptr, false);
-    gmsh::option::setNumber("General.Terminal", 0);
-    gmsh::option::setNumber("General.Verbosity", 0);
-    gmsh::option::setString("Geometry.OCCTargetUnit", "MM");
-    return true;
-  }();
-  (void)started;
-}
-#endif
-
 }  // namespace
 
-bool ReadsStepFiles() {
-#ifdef TQS_HAVE_GMSH
-  return true;
-#else
-  return false;
-#endif
-}
+bool ReadsStepFiles() { return !GmshLibrary::BuiltAgainst().empty(); }
 
 std::optional<fs::path> ResolveModelPath(const std::string& modelPath, const fs::path& boardDir,
                                          std::string& problem) {
@@ -99,29 +77,14 @@ std::optional<fs::path> ResolveModelPath(const std::string& modelPath, const fs:
 
 std::optional<double> StepModelHeight(const fs::path& stepFile, const KicadModel& model,
                                       std::string& problem) {
-#ifdef TQS_HAVE_GMSH
-  StartGmsh();
-  std::array<double, 6> box{};
-  try {
-    gmsh::clear();
-    std::vector<std::pair<int, int>> shapes;
-    gmsh::model::occ::importShapes(stepFile.string(), shapes, false);
-    gmsh::model::occ::synchronize();
-    if (shapes.empty()) {
-      problem = "its STEP file " + stepFile.string() + " holds no shape";
-      return std::nullopt;
-    }
-    gmsh::model::getBoundingBox(-1, -1, box[0], box[1], box[2], box[3], box[4], box[5]);
-  } catch (...) {
-    std::string last;
-    try {
-      gmsh::logger::getLastError(last);
-    } catch (...) {
-    }
-    problem = "its STEP file " + stepFile.string() + " cannot be read" +
-              (last.empty() ? std::string() : " (" + last + ")");
+  GmshLibrary* gmsh = GmshLibrary::Shared(problem);
+  if (!gmsh) {
+    problem = "its 3D model " + stepFile.string() + " cannot be read: " + problem;
     return std::nullopt;
   }
+  const auto extent = gmsh->StepBoundingBox(stepFile.string(), problem);
+  if (!extent) return std::nullopt;
+  const std::array<double, 6>& box = *extent;
   // The corners of the box, scaled, turned about x and then y, lifted by the offset.
   const double rx = model.rotate[0] * std::numbers::pi / 180.0;
   const double ry = model.rotate[1] * std::numbers::pi / 180.0;
@@ -139,13 +102,6 @@ std::optional<double> StepModelHeight(const fs::path& stepFile, const KicadModel
     return std::nullopt;
   }
   return top;
-#else
-  (void)model;
-  problem = "its 3D model " + stepFile.string() +
-            " cannot be read: this build of tqs reads no STEP files (it is built without gmsh's "
-            "library)";
-  return std::nullopt;
-#endif
 }
 
 }  // namespace tqs::layout

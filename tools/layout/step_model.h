@@ -1,6 +1,6 @@
 // The height of a footprint's 3D model: the bounding box of its STEP file, read with gmsh's
-// OpenCASCADE kernel where the build has gmsh's library (Linux), and the model's path resolved
-// as KiCad resolves it.
+// OpenCASCADE kernel where the build knows gmsh's library (Linux; the library is loaded when the
+// first model is read), and the model's path resolved as KiCad resolves it.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +11,7 @@
 
 namespace tqs::layout {
 
-// Whether this build reads STEP files.
+// Whether this build reads STEP files (when gmsh's library is installed).
 bool ReadsStepFiles();
 
 // The STEP file a model's path names: its ${VARIABLES} from the environment (${KIPRJMOD} is the
