@@ -11,6 +11,7 @@ packages=(
   librsvg2-bin libpng-dev
   clang libclang-rt-14-dev  # make fuzz: libFuzzer with ASan and UBSan, run by CI
   chromium
+  poppler-utils  # the report's print test reads the PDF that Chromium prints back with pdftotext
   # tqs model reads its board file with toml++; tqs solve runs gmsh and ccx, and so do its tests.
   libtomlplusplus-dev gmsh calculix-ccx
   # tqs placement reads the heights of KiCad 3D models from their STEP files with gmsh's library.

@@ -15,6 +15,13 @@
 
 namespace tqs_test {
 
+// `text` as one word of a POSIX shell command.
+inline std::string ShellQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 class HeadlessBrowser {
  public:
   // The browser named by TQS_CHROMIUM, else the first chromium on PATH; empty when there is none.
@@ -38,7 +45,7 @@ class HeadlessBrowser {
   bool Screenshot(const std::string& page, const std::string& png, int width, int height) const {
     return Run("--hide-scrollbars --force-device-scale-factor=1 --window-size=" +
                    std::to_string(width) + "," + std::to_string(height) +
-                   " --screenshot=" + Quoted(png),
+                   " --screenshot=" + ShellQuoted(png),
                page, "") &&
            FileExists(png);
   }
@@ -53,30 +60,26 @@ class HeadlessBrowser {
            FileExists(html);
   }
   bool PrintToPdf(const std::string& page, const std::string& pdf) const {
-    return Run("--no-pdf-header-footer --print-to-pdf=" + Quoted(pdf), page, "") && FileExists(pdf);
+    return Run("--no-pdf-header-footer --print-to-pdf=" + ShellQuoted(pdf), page, "") &&
+           FileExists(pdf);
   }
 
  private:
   explicit HeadlessBrowser(std::string program) : program_(std::move(program)) {}
 
-  static std::string Quoted(std::string_view text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-  }
-
   // Nothing is fetched or updated in the background, and the sandbox, which cannot start as
   // root, is left out only then.
   bool Run(const std::string& action, const std::string& page, const std::string& out) const {
     const TempDir profile;
-    std::string command = Quoted(program_) +
+    std::string command = ShellQuoted(program_) +
                           " --headless --disable-gpu --disable-quic --no-first-run"
                           " --disable-background-networking --disable-component-update"
                           " --disable-sync --user-data-dir=" +
-                          Quoted(profile.str());
+                          ShellQuoted(profile.str());
     if (::geteuid() == 0) command += " --no-sandbox";
-    command += ' ' + action + ' ' + Quoted("file://" + std::filesystem::absolute(page).string());
-    command += out.empty() ? " >/dev/null" : " >" + Quoted(out);
+    command +=
+        ' ' + action + ' ' + ShellQuoted("file://" + std::filesystem::absolute(page).string());
+    command += out.empty() ? " >/dev/null" : " >" + ShellQuoted(out);
     command += " 2>/dev/null";
     return std::system(command.c_str()) == 0;
   }

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "boardmap/severity_palette.h"
 #include "boardmap/svg_writer.h"
@@ -17,6 +21,7 @@
 #include "tools/boardmap/map_colours.h"
 #include "tools/boardmap/map_test_board.h"
 #include "tools/report/headless_browser.h"
+#include "tools/report/pdf_words.h"
 #include "tools/tqs/tqs_runner.h"
 
 namespace {
@@ -55,6 +60,40 @@ std::string DomText(const std::string& text) {
     }
   }
   return out;
+}
+
+// The screwed example with `copies` more of each of its parts, placed where the part is, named
+// with a letter after its designator (C2A, C2B, …): after the life analysis and a transition run, a
+// stress run writes its report into `report`, the parts table with every mode's figure, then the
+// earlier transition run's table and the life table.
+void WriteScrewedReport(const std::string& dir, int copies, const std::string& report) {
+  tqs_test::CopyExample("screwed/analysis", dir);
+  for (const char* name : {"bbox.txt", "bbox_simplified.txt", "part_bodies.csv"}) {
+    const std::string path = tqs::JoinPath(dir, name);
+    std::istringstream lines(tqs_test::ReadFile(path));
+    std::string text, more, line;
+    const char separator = std::string_view(name).ends_with(".csv") ? ',' : ' ';
+    for (bool header = true; std::getline(lines, line); header = false) {
+      text += line + '\n';
+      const auto cut = line.find(separator);
+      if (header || line.starts_with("#") || line.starts_with("board_outline") ||
+          cut == std::string::npos) {
+        continue;
+      }
+      for (int k = 0; k < copies; ++k) {
+        more += line.substr(0, cut) + static_cast<char>('A' + k) + line.substr(cut) + '\n';
+      }
+    }
+    tqs_test::WriteFile(path, text + more);
+  }
+  ASSERT_EQ(
+      tqs_test::RunTqs({"life", dir, "--profile", "navmat", "--axis", "z", "--duration", "1h"})
+          .status,
+      0);
+  ASSERT_EQ(tqs_test::RunTqs({"run", dir, "--quiet", "--analysis", "transition"}).status, 0);
+  ASSERT_EQ(
+      tqs_test::RunTqs({"run", dir, "--quiet", "--analysis", "stress", "--report", report}).status,
+      0);
 }
 
 // The map test board, one designator made of markup, and its report.
@@ -184,18 +223,8 @@ TEST_F(ReportInBrowser, TheSummaryFitsOnePage) {
 // The check runs in a copy of the page with the print rules made the screen's and a script that
 // writes the widest element into the title; the report itself has no script.
 TEST_F(ReportInBrowser, EveryTableFitsTheWidthOfAnA4Page) {
-  const std::string screwed = (temp_.path() / "screwed").string();
-  tqs_test::CopyExample("screwed/analysis", screwed);
-  ASSERT_EQ(
-      tqs_test::RunTqs({"life", screwed, "--profile", "navmat", "--axis", "z", "--duration", "1h"})
-          .status,
-      0);
-  ASSERT_EQ(tqs_test::RunTqs({"run", screwed, "--quiet", "--analysis", "transition"}).status, 0);
   const std::string report = temp_.file("wide.html");
-  ASSERT_EQ(
-      tqs_test::RunTqs({"run", screwed, "--quiet", "--analysis", "stress", "--report", report})
-          .status,
-      0);
+  ASSERT_NO_FATAL_FAILURE(WriteScrewedReport((temp_.path() / "screwed").string(), 0, report));
   const std::string html = tqs_test::ReadFile(report);
   ASSERT_THAT(html, HasSubstr("<th>Figure per mode</th>"));
   ASSERT_THAT(html, HasSubstr("<section class=\"life\""));
@@ -211,6 +240,99 @@ TEST_F(ReportInBrowser, EveryTableFitsTheWidthOfAnA4Page) {
   const std::string dom = temp_.file("wide-dom.html");
   ASSERT_TRUE(browser_->DumpDomAt(report, dom, 688, 1000));
   EXPECT_THAT(tqs_test::ReadFile(dom), HasSubstr("<title>fits</title>"));
+}
+
+// Printed to A4, a report of 40 parts and three analyses (17 pages) starts every page of a parts or
+// life table with the table's header and keeps every row whole on one page: below each header the
+// next row begins, with nothing of a row cut off the page before, and under the headers every row
+// of the tables is found once, in the order of the page. Each failing mode keeps its severity on
+// its line, and the summary ends on page 1: the parts begin page 2.
+TEST_F(ReportInBrowser, PrintsOnA4WithNoTableRowCutAcrossPages) {
+  const auto pdfWords = tqs_test::PdfWords::Find();
+  if (!pdfWords) GTEST_SKIP() << "no pdftotext: install poppler-utils (scripts/setup-deps.sh)";
+  const std::string report = temp_.file("long.html");
+  ASSERT_NO_FATAL_FAILURE(WriteScrewedReport((temp_.path() / "screwed").string(), 3, report));
+  const std::string html = tqs_test::ReadFile(report);
+  std::vector<std::string> rows;
+  const std::regex row("<tr class=\"(part|life)-row[^\"]*\" data-refdes=\"([^\"]*)\"");
+  for (auto r = std::sregex_iterator(html.begin(), html.end(), row); r != std::sregex_iterator();
+       ++r) {
+    rows.push_back((*r)[2]);
+  }
+  ASSERT_EQ(rows.size(), 120u);  // 40 parts in each of the three tables
+
+  const std::string pdf = temp_.file("long.pdf");
+  ASSERT_TRUE(browser_->PrintToPdf(report, pdf));
+  const auto pages = pdfWords->Read(pdf);
+  ASSERT_TRUE(pages.has_value());
+  ASSERT_GE(pages->size(), 6u);
+  // A4 is 210 × 297 mm, 595.3 × 841.9 pt.
+  for (const tqs_test::PdfPage& page : *pages) {
+    EXPECT_NEAR(page.width, 595.3, 1);
+    EXPECT_NEAR(page.height, 841.9, 1);
+  }
+
+  // The words of the tables' headers, which may wrap within their cells.
+  const std::string headerText =
+      "Rank Refdes Part number Side Status Severity Failing modes Figure per mode Class c Z 3σ "
+      "(mm) allow Cycles to failure Damage Life (h) Margin";
+  std::istringstream headerWords(headerText);
+  const std::vector<std::string> header{std::istream_iterator<std::string>(headerWords), {}};
+  const auto isHeaderWord = [&](const std::string& w) {
+    return std::find(header.begin(), header.end(), w) != header.end();
+  };
+  std::vector<std::string> found;
+  int headers = 0;
+  for (std::size_t p = 0; p < pages->size(); ++p) {
+    const std::vector<tqs_test::PdfLine>& lines = (*pages)[p].lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!lines[i].Has("Rank") || !lines[i].Has("Refdes")) continue;
+      ++headers;
+      const auto wordAt = [&](const tqs_test::PdfLine& line, std::string_view text) {
+        return *std::find_if(line.words.begin(), line.words.end(),
+                             [&](const tqs_test::PdfWord& w) { return w.text == text; });
+      };
+      // A cell's text starts where its column's header does; what starts left of the table's
+      // first column is no longer the table.
+      const double rankX = wordAt(lines[i], "Rank").xMin;
+      const double refdesX = wordAt(lines[i], "Refdes").xMin;
+      bool rowBegun = false;
+      for (std::size_t j = i + 1; j < lines.size(); ++j) {
+        const tqs_test::PdfLine& line = lines[j];
+        if (line.words.front().xMin < rankX - 1 || (line.Has("Rank") && line.Has("Refdes"))) break;
+        const auto refdes = std::find_if(
+            line.words.begin(), line.words.end(),
+            [&](const tqs_test::PdfWord& w) { return std::abs(w.xMin - refdesX) < 1.5; });
+        if (refdes != line.words.end()) {
+          found.push_back(refdes->text);
+          rowBegun = true;
+        } else if (!rowBegun) {
+          EXPECT_TRUE(std::all_of(line.words.begin(), line.words.end(),
+                                  [&](const tqs_test::PdfWord& w) { return isHeaderWord(w.text); }))
+              << "page " << p + 1 << ": \"" << line.Text()
+              << "\" goes on a row that the page before began";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(found, rows);
+  EXPECT_GT(headers, 3);  // a header repeated on the pages a table goes on to
+
+  for (std::size_t p = 0; p < pages->size(); ++p) {
+    for (const tqs_test::PdfLine& line : (*pages)[p].lines) {
+      for (std::size_t w = 0; w < line.words.size(); ++w) {
+        if (line.words[w].text != "Hz:") continue;
+        const std::string next = w + 1 < line.words.size() ? line.words[w + 1].text : "";
+        EXPECT_TRUE(next == "none" || next == "low" || next == "medium" || next == "high")
+            << "page " << p + 1 << ": a failing mode wraps: " << line.Text();
+      }
+    }
+  }
+
+  ASSERT_FALSE((*pages)[0].lines.empty());
+  EXPECT_EQ((*pages)[0].lines.front().Text(), "Vibration report");
+  ASSERT_FALSE((*pages)[1].lines.empty());
+  EXPECT_EQ((*pages)[1].lines.front().Text(), "Parts: stress analysis, the last run");
 }
 
 // A part the run did not examine has a grey-blue row, which no other row of the table has: the tiny
