@@ -8,6 +8,8 @@
 //   // hole 1
 //   // SUPPORT_1: the ring round hole 1    a ring clamped round a hole
 //   // cut-out 1
+//   // parts U1, U2: footprints ...       footprints of both sides cut into cells where they
+//                                          overlap; read back as no name
 //
 // Holes, cut-outs and supports are numbered from 1, in the order of the board file.
 #pragma once
@@ -17,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "text/model_groups.h"
 #include "text/text_scanner.h"
@@ -29,6 +32,7 @@ inline constexpr std::string_view kOutline = "The board outline.";
 inline constexpr std::string_view kPartPrefix = "part ";
 inline constexpr std::string_view kHolePrefix = "hole ";
 inline constexpr std::string_view kCutoutPrefix = "cut-out ";
+inline constexpr std::string_view kCellsPrefix = "parts ";
 // After a ring support's name, before its hole's number.
 inline constexpr std::string_view kRingRound = ": the ring round hole ";
 
@@ -50,6 +54,13 @@ inline std::string CutoutName(std::size_t index) {
 inline std::string SupportName(std::size_t index) { return groups::SupportGroup(index); }
 inline std::string RingSupportName(std::size_t index, std::size_t holeIndex) {
   return SupportName(index) + std::string(kRingRound) + std::to_string(holeIndex + 1);
+}
+
+// The cells of the footprints of these parts, of both sides, cut where they overlap.
+inline std::string CellsName(const std::vector<std::string>& refdes) {
+  std::string name(kCellsPrefix);
+  for (std::size_t i = 0; i < refdes.size(); ++i) name += (i > 0 ? ", " : "") + refdes[i];
+  return name + ": footprints of both sides, cut where they overlap";
 }
 
 // What a name read back from a comment line names.

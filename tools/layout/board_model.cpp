@@ -10,6 +10,7 @@
 #include "layout/bbox_files.h"
 #include "layout/board_description.h"
 #include "layout/ccx_deck.h"
+#include "layout/face_cells.h"
 #include "layout/geo_writer.h"
 #include "layout/layout_hints.h"
 #include "layout/model_parts.h"
@@ -39,6 +40,7 @@ struct Region {
   std::string file;
   long line = 0;
   bool part = false;
+  bool bottom = false;  // of a part: the side it stands on
 };
 
 // The model names its parts and materials each in a namespace of their own
@@ -98,6 +100,8 @@ void CheckRegionGaps(const std::vector<Region>& regions, const BoardDescription&
     return std::tie(a.second, a.first) < std::tie(b.second, b.first);
   });
   for (const auto& [i, j] : pairs) {
+    // Parts of the two sides are split each on its own face (CheckOppositeSides).
+    if (regions[i].part && regions[j].part && regions[i].bottom != regions[j].bottom) continue;
     if (Gap(regions[i].area, regions[j].area) >= kRegionGap) continue;
     const Region& at = regions[j].line > 0 || regions[i].line == 0 ? regions[j] : regions[i];
     const Region& other = &at == &regions[j] ? regions[i] : regions[j];
@@ -129,6 +133,64 @@ void CheckRegionGaps(const std::vector<Region>& regions, const BoardDescription&
                          : "") +
                     "; a CSV position file is read in millimetres: write it in millimetres and "
                     "place the parts again with tqs placement");
+}
+
+// "part U1 (bbox.txt:3)".
+std::string PartAt(const Region& r) { return r.name + " (" + WhereGiven(r) + ")"; }
+
+// Parts on the two sides may overlap in plan: where they do, the board is cut along both
+// outlines into cells. What the mesh cannot follow is refused, at the first part's line: a gap or
+// a cell narrower than kNarrowestCell, parts that meet only at a corner, and a piece of the board
+// face that overlapping parts enclose.
+void CheckOppositeSides(const std::vector<Region>& regions, Findings& findings) {
+  std::vector<const Polygon*> footprints;
+  std::vector<bool> bottom;
+  std::vector<const Region*> parts;
+  for (const Region& r : regions) {
+    if (!r.part) continue;
+    footprints.push_back(&r.area);
+    bottom.push_back(r.bottom);
+    parts.push_back(&r);
+  }
+  const std::string narrow = " mm apart in plan, narrower than the " + NumberText(kNarrowestCell) +
+                             " mm that the model's mesh can resolve where the board is cut along "
+                             "both sides' outlines; align their sides, or keep them " +
+                             NumberText(kNarrowestCell) + " mm apart";
+  for (const auto& [i, j] : NearPairs(footprints, kNarrowestCell)) {
+    if (bottom[i] == bottom[j]) continue;
+    const double gap = Gap(*footprints[i], *footprints[j]);
+    if (gap <= kCellSnap || gap >= kNarrowestCell) continue;
+    findings.Error(parts[i]->file, parts[i]->line,
+                   parts[i]->name + " and " + PartAt(*parts[j]) + " on the other side lie " +
+                       NumberText(gap) + narrow);
+  }
+  for (const auto& group : OverlapGroups(footprints, bottom)) {
+    std::vector<const Polygon*> shapes;
+    std::string names;
+    for (std::size_t k = 0; k < group.size(); ++k) {
+      shapes.push_back(footprints[group[k]]);
+      if (k > 0) names += (k + 1 == group.size() ? " and " : ", ") + PartAt(*parts[group[k]]);
+    }
+    const Region& first = *parts[group.front()];
+    const std::string which = first.name + names + ", on both sides,";
+    const FaceCells plan = DivideFace(shapes);
+    if (plan.pinched) {
+      findings.Error(first.file, first.line,
+                     which +
+                         " meet at a corner only in plan, which the model's mesh cannot "
+                         "follow; let them overlap, or keep them " +
+                         NumberText(kNarrowestCell) + " mm apart");
+    } else if (plan.narrowest < kNarrowestCell) {
+      findings.Error(first.file, first.line,
+                     which + " overlap with outlines " + NumberText(plan.narrowest) + narrow);
+    }
+    if (plan.enclosed > 0) {
+      findings.Error(first.file, first.line,
+                     which +
+                         " enclose a piece of the board face between them in plan, which the "
+                         "model cannot cut out of the board; move one of them");
+    }
+  }
 }
 
 // The bounding-box files were written for one board thickness: bottom parts stand at
@@ -194,7 +256,7 @@ ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
                      "part " + p.refdes + " does not lie inside the board outline");
       ++outside;
     }
-    regions.push_back({"part " + p.refdes, p.footprint, bboxPath, p.line, true});
+    regions.push_back({"part " + p.refdes, p.footprint, bboxPath, p.line, true, p.bottom});
   }
   if (MostOf(outside, parts.size())) {
     std::vector<Point2> centres;
@@ -231,6 +293,7 @@ ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
     }
   }
   CheckRegionGaps(regions, *board, findings);
+  CheckOppositeSides(regions, findings);
   if (findings.HasErrors()) return outcome;
 
   const std::string origin = "The board model: written by tqs model from " +

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "layout/face_cells.h"
 #include "text/geometry_names.h"
 #include "text/model_groups.h"
 
@@ -89,11 +90,15 @@ class GeoBuilder {
     return Loop(arcs);
   }
 
-  static std::string Join(const std::vector<int>& ids, const char* prefix = "") {
+  static std::string Join(const std::vector<int>& ids, const char* prefix = "",
+                          const char* suffix = "") {
     std::string s;
-    for (int id : ids) s += (s.empty() ? "" : ", ") + std::string(prefix) + std::to_string(id);
+    for (int id : ids) {
+      s += (s.empty() ? "" : ", ") + std::string(prefix) + std::to_string(id) + suffix;
+    }
     return s;
   }
+  int LastLoop() const { return loops_; }
 
  private:
   // cos and sin of quarter turns, without their rounding noise.
@@ -188,6 +193,89 @@ struct FaceRegion {
   int curves = 0;
 };
 
+// The element size at the corners of a footprint meshed at `lc`: for a rectangle, that of its
+// sides' divisions.
+double PointSize(const Polygon& a, double lc) {
+  if (!IsRectangle(a)) return lc;
+  return std::min(SideLength(a, 0) / Divisions(SideLength(a, 0), lc),
+                  SideLength(a, 1) / Divisions(SideLength(a, 1), lc));
+}
+
+std::string JoinText(const std::vector<std::string>& items) {
+  std::string s;
+  for (const std::string& item : items) s += (s.empty() ? "" : ", ") + item;
+  return s;
+}
+
+// The surfaces of a group of overlapping footprints, cut into cells.
+struct Cells {
+  struct Cell {
+    int surface = 0;
+    int curves = 0;
+    std::vector<std::size_t> owners;  // the parts standing on it
+  };
+  std::vector<Cell> cells;
+  // The loops round the group and their curves: holes in the rest of the face.
+  std::vector<std::pair<int, int>> outlines;
+  std::vector<int> lines;
+};
+
+// Writes the cells of the footprints of `group`, each point at the finest size of the footprints
+// whose outlines it lies on, so that each footprint still has elements inside it along every side.
+Cells WriteCells(GeoBuilder& geo, std::ostringstream& out, const std::vector<std::size_t>& group,
+                 const std::vector<ModelPart>& parts, double footprintSize) {
+  std::vector<const Polygon*> shapes;
+  std::vector<std::string> designators;
+  std::vector<double> sizes;
+  for (std::size_t i : group) {
+    shapes.push_back(&parts[i].footprint);
+    designators.push_back(parts[i].refdes);
+    sizes.push_back(PointSize(parts[i].footprint, footprintSize));
+  }
+  out << names::Comment(names::CellsName(designators));
+  const FaceCells plan = DivideFace(shapes);
+  Cells cells;
+  std::vector<int> points;
+  for (const Point2& q : plan.points) {
+    double lc = footprintSize;
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+      if (BoundaryDistance(*shapes[k], q) <= 2 * kCellSnap) lc = std::min(lc, sizes[k]);
+    }
+    points.push_back(geo.Point(q.x, q.y, lc));
+  }
+  for (const FaceCells::Edge& e : plan.edges) {
+    cells.lines.push_back(
+        geo.Line(points[static_cast<std::size_t>(e.a)], points[static_cast<std::size_t>(e.b)]));
+  }
+  const auto loop = [&](const FaceCells::Loop& l) {
+    std::vector<int> curves;
+    for (int e : l) {
+      const int line = cells.lines[static_cast<std::size_t>(std::abs(e) - 1)];
+      curves.push_back(e > 0 ? line : -line);
+    }
+    return geo.Loop(curves);
+  };
+  for (const FaceCells::Cell& c : plan.cells) {
+    const int outer = loop(c.outer);
+    std::vector<int> holes;
+    int curves = static_cast<int>(c.outer.size());
+    for (const FaceCells::Loop& h : c.holes) {
+      holes.push_back(loop(h));
+      curves += static_cast<int>(h.size());
+    }
+    out << "Plane Surface(" << outer << ") = {" << outer
+        << (holes.empty() ? "" : ", " + GeoBuilder::Join(holes)) << "};\n";
+    out << "Recombine Surface {" << outer << "};\n";
+    std::vector<std::size_t> owners;
+    for (int o : c.owners) owners.push_back(group[static_cast<std::size_t>(o)]);
+    cells.cells.push_back({outer, curves, owners});
+  }
+  for (const FaceCells::Loop& o : plan.outlines) {
+    cells.outlines.emplace_back(loop(o), static_cast<int>(o.size()));
+  }
+  return cells;
+}
+
 }  // namespace
 
 std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>& parts,
@@ -227,13 +315,14 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
   struct Rect {
     std::string name;
     const Polygon* area;
+    std::size_t support = 0;  // a support's index among the board's
   };
   std::vector<Rect> rects;
   for (const ModelPart& p : parts) rects.push_back({names::PartName(p.refdes), &p.footprint});
   for (std::size_t i = 0; i < board.supports.size(); ++i) {
     const Support& s = board.supports[i];
     if (s.kind == Support::Kind::Pad || s.kind == Support::Kind::Point) {
-      rects.push_back({names::SupportName(i), &s.area});
+      rects.push_back({names::SupportName(i), &s.area, i});
     }
   }
   std::vector<FaceRegion> regions;
@@ -242,17 +331,51 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
   std::vector<int> footprintCurves;
   double longestFootprintSide = 0.0;
   const double footprintSize = FootprintSize(board);
-  for (const Rect& r : rects) {
-    out << names::Comment(r.name);
+  // The footprints that overlap one of the other side are cut into cells, each group together.
+  std::vector<const Polygon*> footprints;
+  std::vector<bool> bottom;
+  for (const ModelPart& p : parts) {
+    footprints.push_back(&p.footprint);
+    bottom.push_back(p.bottom);
+  }
+  const auto overlapGroups = OverlapGroups(footprints, bottom);
+  std::vector<const std::vector<std::size_t>*> groupOf(parts.size(), nullptr);
+  for (const auto& group : overlapGroups) {
+    for (std::size_t i : group) groupOf[i] = &group;
+  }
+  // The regions of the face each part stands on, and those of each pad and point support.
+  std::vector<std::vector<std::size_t>> partRegions(parts.size());
+  std::vector<std::size_t> supportRegion(board.supports.size());
+  for (std::size_t k = 0; k < rects.size(); ++k) {
+    const Rect& r = rects[k];
     const Polygon& a = *r.area;
-    const bool footprint = regions.size() < parts.size();
+    const bool footprint = k < parts.size();
+    if (footprint) {
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        longestFootprintSide = std::max(longestFootprintSide, SideLength(a, i));
+      }
+    }
+    if (footprint && groupOf[k] != nullptr) {
+      if (groupOf[k]->front() != k) continue;
+      const Cells cells = WriteCells(geo, out, *groupOf[k], parts, footprintSize);
+      for (const auto& [surface, curves, owners] : cells.cells) {
+        for (std::size_t owner : owners) partRegions[owner].push_back(regions.size());
+        regions.push_back({surface, curves});
+      }
+      for (const auto& [loop, curves] : cells.outlines) {
+        innerLoops.push_back(loop);
+        innerCurves += curves;
+      }
+      footprintCurves.insert(footprintCurves.end(), cells.lines.begin(), cells.lines.end());
+      continue;
+    }
+    out << names::Comment(r.name);
     const double lc = footprint ? footprintSize : board.partMeshSize;
     std::vector<int> sides;
     if (IsRectangle(a)) {
       const int nx = Divisions(SideLength(a, 0), lc);
       const int ny = Divisions(SideLength(a, 1), lc);
-      const int loop =
-          geo.PolygonLoop(a, std::min(SideLength(a, 0) / nx, SideLength(a, 1) / ny), sides);
+      const int loop = geo.PolygonLoop(a, PointSize(a, lc), sides);
       out << "Plane Surface(" << loop << ") = {" << loop << "};\n";
       out << "Transfinite Curve {" << sides[0] << ", " << sides[2] << "} = " << Refined(nx)
           << " + 1;\n";
@@ -260,23 +383,20 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
           << " + 1;\n";
       out << "Transfinite Surface {" << loop << "};\n";
       out << "Recombine Surface {" << loop << "};\n";
-      regions.push_back({loop, 4});
-      innerLoops.push_back(loop);
-      innerCurves += 4;
     } else {
       const int loop = geo.PolygonLoop(a, lc, sides);
       out << "Plane Surface(" << loop << ") = {" << loop << "};\n";
       out << "Recombine Surface {" << loop << "};\n";
-      regions.push_back({loop, static_cast<int>(sides.size())});
-      innerLoops.push_back(loop);
-      innerCurves += static_cast<int>(sides.size());
     }
     if (footprint) {
-      footprintCurves.insert(footprintCurves.end(), sides.begin(), sides.end());
-      for (std::size_t k = 0; k < a.size(); ++k) {
-        longestFootprintSide = std::max(longestFootprintSide, SideLength(a, k));
-      }
+      partRegions[k].push_back(regions.size());
+    } else {
+      supportRegion[r.support] = regions.size();
     }
+    regions.push_back({geo.LastLoop(), static_cast<int>(sides.size())});
+    innerLoops.push_back(geo.LastLoop());
+    innerCurves += static_cast<int>(sides.size());
+    if (footprint) footprintCurves.insert(footprintCurves.end(), sides.begin(), sides.end());
   }
   // Holes, with the rings of the supports that clamp round them.
   std::vector<int> holeLoops;
@@ -287,7 +407,6 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     holeLoops.push_back(geo.CircleLoop(h.centre, h.diameter / 2, board.partMeshSize));
   }
   std::vector<bool> ringed(board.holes.size(), false);
-  std::vector<std::size_t> ringRegion(board.supports.size());  // of each ring support
   for (std::size_t i = 0; i < board.supports.size(); ++i) {
     const Support& s = board.supports[i];
     if (s.kind != Support::Kind::Ring) continue;
@@ -298,7 +417,7 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     out << "Plane Surface(" << loop << ") = {" << loop << ", "
         << holeLoops[static_cast<std::size_t>(s.hole)] << "};\n";
     out << "Recombine Surface {" << loop << "};\n";
-    ringRegion[i] = regions.size();
+    supportRegion[i] = regions.size();
     regions.push_back({loop, 8});
     innerLoops.push_back(loop);
     innerCurves += 4;
@@ -355,34 +474,45 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     out << names::kCommentPrefix << names::PartName(p.refdes) << ": " << p.height << " high on the "
         << (p.bottom ? "bottom" : "top") << " side\n";
     const std::string sign = p.bottom ? "-" : "";
-    if (p.bottom) {
-      out << "base = ex(" << bottomOf[i] << ");\n";
-    } else {
-      out << "base = " << regions[i].surface << ";\n";
+    // The face it stands on: one surface, or the cells of a footprint cut where the other side's
+    // overlap it, all extruded together, each giving its top, its volume and its sides.
+    std::vector<std::string> cells;
+    std::vector<int> tops, volumes;
+    int entry = 0;
+    for (std::size_t k : partRegions[i]) {
+      cells.push_back(p.bottom ? "ex(" + std::to_string(bottomOf[k]) + ")"
+                               : std::to_string(regions[k].surface));
+      tops.push_back(entry);
+      volumes.push_back(entry + 1);
+      entry += 2 + regions[k].curves;
     }
+    const bool one = cells.size() == 1;
+    const std::string base = one ? "base" : "cells()";
+    const auto standOn = [&](const std::string& surfaces) {
+      out << (one ? "base = " + surfaces : "cells() = {" + surfaces + "}") << ";\n";
+    };
+    standOn(JoinText(cells));
     double body = p.height;
     if (p.leadHeight > 0) {
-      out << "v() = Extrude {0, 0, " << sign << p.leadHeight
-          << "} { Surface{base}; Layers{1}; Recombine; };\n";
-      out << "Physical Volume(\"" << groups::LeadsGroup(p.refdes) << "\") = {v(1)};\n";
-      out << "base = v(0);\n";
+      out << "v() = Extrude {0, 0, " << sign << p.leadHeight << "} { Surface{" << base
+          << "}; Layers{1}; Recombine; };\n";
+      out << "Physical Volume(\"" << groups::LeadsGroup(p.refdes) << "\") = {"
+          << GeoBuilder::Join(volumes, "v(", ")") << "};\n";
+      standOn(GeoBuilder::Join(tops, "v(", ")"));
       body = p.height - p.leadHeight;
     }
-    out << "v() = Extrude {0, 0, " << sign << body << "} { Surface{base}; Layers{"
+    out << "v() = Extrude {0, 0, " << sign << body << "} { Surface{" << base << "}; Layers{"
         << Refined(BodyLayers(board.refinement, body)) << "}; Recombine; };\n";
-    out << "Physical Volume(\"" << groups::PartGroup(p.refdes) << "\") = {v(1)};\n";
+    out << "Physical Volume(\"" << groups::PartGroup(p.refdes) << "\") = {"
+        << GeoBuilder::Join(volumes, "v(", ")") << "};\n";
   }
 
   out << "// The supports: the clamped faces, whose nodes the deck holds.\n";
-  std::size_t rectIndex = parts.size();
   for (std::size_t i = 0; i < board.supports.size(); ++i) {
     const Support& s = board.supports[i];
     std::string surface;
-    if (s.kind == Support::Kind::Pad || s.kind == Support::Kind::Point) {
-      surface = HeldSurfaces(s, regions[rectIndex].surface, bottomOf[rectIndex]);
-      ++rectIndex;
-    } else if (s.kind == Support::Kind::Ring) {
-      surface = HeldSurfaces(s, regions[ringRegion[i]].surface, bottomOf[ringRegion[i]]);
+    if (s.kind != Support::Kind::Edge) {
+      surface = HeldSurfaces(s, regions[supportRegion[i]].surface, bottomOf[supportRegion[i]]);
     } else {
       const auto side = static_cast<std::size_t>(s.edge);
       for (std::size_t k = 0; k < outlineSides[side].size(); ++k) {

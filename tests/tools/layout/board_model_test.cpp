@@ -354,6 +354,67 @@ TEST_F(BoardModel, OverlapsNameBothPartsAndTheirLinesAndManyTellOfInches) {
   EXPECT_EQ(apart.err.find("tqs: note:"), std::string::npos) << apart.err;
 }
 
+// Parts of the two sides may overlap in plan, each standing on its own face; what the cut along
+// both outlines cannot mesh is refused at the first part's line, naming the others.
+TEST_F(BoardModel, PartsOfTheTwoSidesMayOverlapInPlanUnlessTheCutIsTooFine) {
+  const std::string chips = in.write("chips.csv",
+                                     "package,length,width,height,grading,fpartnum,vpartnum,"
+                                     "material\n"
+                                     "R0603,1.6,0.8,0.5,0,,,mold\n"
+                                     "SOIC-8,5,4,1.75,1,,,mold\n");
+  const std::string mesh =
+      " mm apart in plan, narrower than the 0.1 mm that the model's mesh can resolve where the "
+      "board is cut along both sides' outlines; align their sides, or keep them 0.1 mm apart\n";
+  struct Case {
+    std::string name;
+    std::string positions;
+    std::string message;  // after "bbox.txt:", empty when the model is written
+  };
+  // R1 on top covers [9.2, 10.8] x [9.6, 10.4].
+  const std::string r1 = "R1,1k,R0603,10,10,0,top\n";
+  const std::vector<Case> cases = {
+      {"under and across a chip",
+       "U1,1k,SOIC-8,10,10,0,top\nR2,1k,R0603,10,10,0,bottom\nR3,1k,R0603,12.5,11,45,bottom\n", ""},
+      {"the same footprint", r1 + "R2,1k,R0603,10,10,0,bottom\n", ""},
+      {"0.05 apart", r1 + "R2,1k,R0603,11.65,10,0,bottom\n",
+       "3: part R1 and part R2 (bbox.txt:4) on the other side lie 0.05" + mesh},
+      {"sides 0.05 apart", r1 + "R2,1k,R0603,10.05,10,0,bottom\n",
+       "3: part R1 and part R2 (bbox.txt:4), on both sides, overlap with outlines 0.05" + mesh},
+      {"corners meeting", r1 + "R2,1k,R0603,11.6,10.8,0,bottom\n",
+       "3: part R1 and part R2 (bbox.txt:4), on both sides, meet at a corner only in plan, which "
+       "the model's mesh cannot follow; let them overlap, or keep them 0.1 mm apart\n"},
+      // Two on each side in a ring round a piece of the board face.
+      {"a ring",
+       r1 + "R2,1k,R0603,10,11.4,0,top\nR3,1k,R0603,9.4,10.7,90,bottom\n"
+            "R4,1k,R0603,10.75,10.7,90,bottom\n",
+       "3: part R1, part R2 (bbox.txt:4), part R3 (bbox.txt:5) and part R4 (bbox.txt:6), on both "
+       "sides, enclose a piece of the board face between them in plan, which the model cannot cut "
+       "out of the board; move one of them\n"},
+      // The same side keeps its rule.
+      {"one side", r1 + "R2,1k,R0603,10,10.6,0,top\n",
+       "4: part R2 and part R1 (bbox.txt:3) overlap or lie closer than 0.5 mm on the board face, "
+       "which the model's mesh cannot separate\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir out;
+    ASSERT_EQ(RunTqs({"placement",
+                      in.write("pos.csv", "Ref,Val,Package,PosX,PosY,Rot,Side\n" + c.positions),
+                      "--parts", chips, "--out", out.str()})
+                  .status,
+              0);
+    const auto r = RunTqs({"model", out.str(), "--board", in.write("board.toml", kBoard)});
+    if (c.message.empty()) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.status, 65);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+              "tqs: error: " + out.file("bbox.txt") + ":" + c.message);
+    EXPECT_FALSE(tqs_test::FileExists(out.path() / "board.geo"));
+  }
+}
+
 // Positions from a page's origin, placed without an outline, land below the board; the model
 // says once how to place them again.
 TEST_F(BoardModel, PartsMostlyOffTheBoardTellHowToPlaceThemAgain) {

@@ -173,9 +173,11 @@ void Model(const TempDir& in, const TempDir& dir, const std::string& positions,
            const std::string& board) {
   ASSERT_EQ(RunTqs({"placement", in.write("pos.csv", positions), "--parts",
                     in.write("parts.csv",
-                             "package,length,width,height,grading,fpartnum,vpartnum,material\n"
-                             "P,4,3,1.2,1,,,fr4\n"
-                             "Q,6,6,1.2,1,,,fr4\n"),
+                             "package,length,width,height,grading,fpartnum,vpartnum,material,"
+                             "lead_height,lead_modulus\n"
+                             "P,4,3,1.2,1,,,fr4,,\n"
+                             "Q,6,6,1.2,1,,,fr4,,\n"
+                             "BGA,12,12,1.5,1,,,fr4,0.3,500\n"),
                     "--out", dir.str(), "--board-thickness", "1.5"})
                 .status,
             0);
@@ -332,6 +334,90 @@ TEST(BoardGeometry, NearSizeMakesTheFaceRoundAFootprintFinerThanFarFromIt) {
   EXPECT_GT(far, 3.0);
   EXPECT_LT(near, 0.6 * MeanBoardElementSize(coarse, 9, 12, 15, 18, 0, 3));
   EXPECT_NEAR(far, MeanBoardElementSize(coarse, 9, 12, 15, 18, 10, 100), 0.5);
+}
+
+// The volume of each element set: every element of the model is a prism standing in z, its
+// first half of nodes one end and the second the other.
+std::map<std::string, double> SetVolumes(const Mesh& mesh) {
+  std::map<std::string, double> volumes;
+  for (const auto& [set, ids] : mesh.elementSets) {
+    for (long id : ids) {
+      const std::vector<long>& corners = mesh.elements.at(id);
+      const std::size_t n = corners.size() / 2;
+      double twice = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        const Node& a = mesh.nodes.at(corners[i]);
+        const Node& b = mesh.nodes.at(corners[(i + 1) % n]);
+        twice += a.x * b.y - a.y * b.x;
+      }
+      const double height = mesh.nodes.at(corners[n]).z - mesh.nodes.at(corners[0]).z;
+      volumes[set] += std::abs(twice / 2 * height);
+    }
+  }
+  return volumes;
+}
+
+// A chip under a BGA and another across its side: each stands on its own face, board and parts
+// keep all their material, and ccx solves the model with each part's nodes on its side.
+TEST(BoardGeometry, PartsOfTheTwoSidesOverlapInPlanEachOnItsOwnFace) {
+  if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
+  TempDir in, dir;
+  Model(in, dir,
+        "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+        "U1,X,BGA,15,15,0,top\n"    // [9, 21] x [9, 21]
+        "U2,X,P,15,15,0,bottom\n"   // under U1's middle
+        "U3,X,P,21,12,30,bottom\n"  // across U1's right side
+        "U4,X,Q,32,15,0,top\n",     // alone
+        std::string("[board]\nrectangle = [0, 0, 40, 30]\n") + kFr4 +
+            "[[supports]]\ntype = \"edge\"\nedge = 2\n"
+            "[[supports]]\ntype = \"edge\"\nedge = 4\n"
+            "[analysis]\nmodes = 3\n");
+  const Mesh mesh = MeshModel(dir.path());
+  const auto volumes = SetVolumes(mesh);
+  EXPECT_NEAR(volumes.at("BOARD"), 40 * 30 * 1.5, 1e-6);
+  EXPECT_NEAR(volumes.at("LEADS_U1"), 12 * 12 * 0.3, 1e-6);  // its balls
+  EXPECT_NEAR(volumes.at("PART_U1"), 12 * 12 * 1.2, 1e-6);
+  EXPECT_NEAR(volumes.at("PART_U2"), 4 * 3 * 1.2, 1e-6);
+  // U3's corners, turned, are written to six digits.
+  EXPECT_NEAR(volumes.at("PART_U3"), 4 * 3 * 1.2, 1e-4);
+  EXPECT_NEAR(volumes.at("PART_U4"), 6 * 6 * 1.2, 1e-6);
+  // Each part's nodes lie on its side; U2 stands on the bottom face over its whole footprint.
+  std::map<std::string, std::set<long>> partNodes;
+  for (const auto& [set, ids] : mesh.elementSets) {
+    for (long id : ids) {
+      for (long n : mesh.elements.at(id)) partNodes[set].insert(n);
+    }
+  }
+  for (const auto& [part, top] :
+       {std::pair{"PART_U1", true}, {"PART_U2", false}, {"PART_U3", false}, {"PART_U4", true}}) {
+    for (long n : partNodes[part]) {
+      const double z = mesh.nodes.at(n).z;
+      EXPECT_TRUE(top ? z > -1e-9 : z < -1.5 + 1e-9) << part << " node " << n << " z " << z;
+    }
+  }
+  int under = 0;
+  for (const auto& [id, n] : mesh.nodes) {
+    const bool inU2 = std::abs(n.x - 15) < 2 - 1e-6 && std::abs(n.y - 15) < 1.5 - 1e-6;
+    if (!inU2 || std::abs(n.z + 1.5) > 1e-9) continue;
+    ++under;
+    EXPECT_TRUE(partNodes["PART_U2"].count(id)) << "board node " << id << " under U2";
+  }
+  EXPECT_GT(under, 0);
+
+  const auto solved = RunTqs({"solve", dir.str(), "--quiet"});
+  ASSERT_EQ(solved.status, 0) << solved.err;
+  // The importer's node owners, from the deck's sets, keep the sides apart.
+  const Mesh deck = ReadMesh(dir.path() / "mesh.inp");
+  std::istringstream owners(ReadFile(dir.path() / "node_parts.txt"));
+  std::map<std::string, int> owned;
+  std::string line;
+  std::getline(owners, line);
+  for (long id; owners >> id >> line;) {
+    const double z = deck.nodes.at(id).z;
+    EXPECT_TRUE(line == "U1" || line == "U4" ? z > -1e-9 : z < -1.5 + 1e-9) << line << " " << id;
+    ++owned[line];
+  }
+  EXPECT_EQ(owned.size(), 4u);
 }
 
 }  // namespace
