@@ -15,6 +15,7 @@
 #include "tqsolver/mode_shapes.h"
 #include "tqsolver/node_parts.h"
 #include "tqsolver/parameters.h"
+#include "tqsolver/part_data_log.h"
 #include "tqsolver/rttb.h"
 #include "tqsolver/run_lock.h"
 #include "tqsolver/solver.h"

@@ -8,6 +8,7 @@
 #include "tqsolver/failed_parts_file.h"
 #include "tqsolver/modal_participation.h"
 #include "tqsolver/node_parts.h"
+#include "tqsolver/part_data_log.h"
 #include "tqsolver/summary_log.h"
 
 namespace tqs::files {
@@ -37,8 +38,9 @@ inline constexpr std::string_view kPartBodies = "part_bodies.csv";
 inline constexpr std::string_view kFailedParts = TQS_FailedPartsFileName;
 inline constexpr std::string_view kSummaryLog = TQS_SummaryLogFileName;
 inline constexpr std::string_view kSolverLog = "solver.log";
-inline constexpr std::string_view kStressPartData = "ZN_SMA_PartData.log";
-inline constexpr std::string_view kTransitionPartData = "ZN_DMA_PartData.log";
+// Each analysis's findings about every part it examined.
+inline constexpr std::string_view kStressPartData = TQS_StressPartDataLogName;
+inline constexpr std::string_view kTransitionPartData = TQS_TransitionPartDataLogName;
 inline constexpr std::string_view kTransitionTrace = "transition_trace.log";
 // What tqs converge found when it compared the directory's mesh with a refined one: the modes
 // paired by shape, the verdicts and deciding figures on both, the mesh-sensitive parts (JSON).
@@ -120,10 +122,11 @@ inline bool IsImportResultName(std::string_view name) {
 // outcome, which compares those results with a refined mesh's. A new output of a run is added
 // here, so that an import of new results sets it aside with the old ones.
 inline bool IsRunOutputName(std::string_view name) {
-  for (const std::string_view output : {kFailedParts, kSummaryLog, kSolverLog, kStressPartData,
-                                        kTransitionPartData, kMeshConvergence, kLifeResults}) {
+  for (const std::string_view output :
+       {kFailedParts, kSummaryLog, kSolverLog, kMeshConvergence, kLifeResults}) {
     if (name == output) return true;
   }
+  if (TQS_IsPartDataLogName(name)) return true;
   return name.starts_with(kTransitionLogPrefix) && name.ends_with(kTransitionLogSuffix);
 }
 
@@ -137,8 +140,7 @@ inline bool IsTemporaryName(std::string_view name) { return name.ends_with(kTemp
 inline bool IsRunFileName(std::string_view name) {
   for (const std::string_view fixed :
        {kResults, kModel, kBBox, kSimplifiedBBox, kParameters, kStaticPartData, kModalParticipation,
-        kNodeParts, kFailedParts, kSummaryLog, kSolverLog, kStressPartData, kTransitionPartData,
-        kTransitionTrace}) {
+        kNodeParts, kFailedParts, kSummaryLog, kSolverLog, kTransitionTrace}) {
     if (name == fixed) return true;
   }
   return IsModeFileName(name) || IsRunOutputName(name);

@@ -11,6 +11,7 @@
 #include "text/diagnostics.h"
 #include "text/files.h"
 #include "tqsolver/life.h"
+#include "tqsolver/part_data_log.h"
 #include "tqsolver/summary_log.h"
 #include "verdicts/status_recovery.h"
 
@@ -62,11 +63,6 @@ void Date(AnalysisRecord& record, std::optional<Time> written,
   }
 }
 
-std::string PartDataLog(const MapSources& s, const std::string& analysis) {
-  return JoinPath(s.dir,
-                  analysis == "stress" ? files::kStressPartData : files::kTransitionPartData);
-}
-
 // An earlier run of `analysis`, from its summary log section and its part data log.
 AnalysisRecord EarlierRun(const MapSources& s, const RunReport& report,
                           const TQS_SummaryRun& section, std::vector<MapMessage>& messages) {
@@ -74,7 +70,7 @@ AnalysisRecord EarlierRun(const MapSources& s, const RunReport& report,
   record.analysis = section.analysis;
   record.numModes = section.numModes;
   record.methods = section.methods;
-  const std::string partData = PartDataLog(s, section.analysis);
+  const std::string partData = JoinPath(s.dir, TQS_PartDataLogName(section.analysis));
   record.source = "the last finished " + section.analysis + " run in the run summary log, and " +
                   fs::path(partData).filename().string();
   BoardPicture picture = report.picture;

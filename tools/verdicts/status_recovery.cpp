@@ -1,6 +1,7 @@
 // Recovering an earlier run's part statuses from its summary log and its part data log.
 #include "verdicts/status_recovery.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -10,24 +11,15 @@
 #include "text/files.h"
 #include "text/line_reader.h"
 #include "text/text_scanner.h"
+#include "tqsolver/part_data_log.h"
 #include "tqsolver/summary_log.h"
 
 namespace tqs::cli {
 
 namespace {
 
-constexpr std::string_view kRefdesField = "Refdes: ";
 // The designator field of the library: longer words were cut to this.
 constexpr std::size_t kRefdesLength = 49;
-
-// What a part's block of a part data log tells.
-struct PartBlock {
-  std::string refdes;
-  std::string iths;       // stress: the grading flag as written
-  bool stressed = false;  // stress: a mode row, so some node carried a stress
-  int boardVertices = 0;  // transition: filled result slots 0-2
-  int bodyVertices = 0;   // transition: filled result slots 3-5
-};
 
 // Whether the reader ended on a failure rather than at the end of its file: a file read in part
 // would give some parts' statuses for all of them. A missing file is reported by the caller.
@@ -56,64 +48,23 @@ std::optional<std::vector<std::string>> ReadRefdes(const std::string& path) {
   return refdes;
 }
 
-// A result-vertex line of the transition part data log, "i: [id, (x, y, z)]  Status: …": the
-// slot and whether a node fills it (node id 0 is an empty slot).
-std::optional<std::pair<int, bool>> VertexSlot(std::string_view line) {
-  TextScanner in(line);
-  const auto slot = in.Int();
-  if (!slot || *slot < 0 || *slot > 5 || in.Char() != ':' || in.Char() != '[') return std::nullopt;
-  const auto id = in.Int();
-  if (!id) return std::nullopt;
-  return std::pair(*slot, *id != 0);
-}
-
-std::optional<std::vector<PartBlock>> ReadPartBlocks(const std::string& path) {
-  LineReader reader;
-  if (!reader.Open(path)) {
-    static_cast<void>(ReadFailed(reader, path));
-    return std::nullopt;
-  }
-  std::vector<PartBlock> blocks;
-  bool inModeRows = false;
-  std::string_view line;
-  while (reader.Next(line) == LineReader::Status::Line) {
-    if (line.starts_with("FPartNum: ")) {
-      const auto at = line.rfind(kRefdesField);
-      blocks.push_back({});
-      if (at != std::string_view::npos)
-        blocks.back().refdes = line.substr(at + kRefdesField.size());
-      inModeRows = false;
-      continue;
-    }
-    if (blocks.empty()) continue;
-    PartBlock& block = blocks.back();
-    if (line.starts_with("mITHS: ")) {
-      block.iths = line.substr(7);
-    } else if (line.starts_with("-----  ------")) {
-      inModeRows = true;
-    } else if (inModeRows) {
-      if (line.empty()) {
-        inModeRows = false;
-      } else {
-        block.stressed = true;
-      }
-    } else if (const auto slot = VertexSlot(line)) {
-      if (slot->second) ++(slot->first < 3 ? block.boardVertices : block.bodyVertices);
-    }
-  }
-  if (ReadFailed(reader, path)) return std::nullopt;
-  return blocks;
-}
-
-ETQS_PartStatus StressStatus(const PartBlock& block) {
+ETQS_PartStatus StressStatus(const TQS_PartDataBlock& block) {
   // The analysis grades only the flags 1 and 0 (the log writes them as "1" and "0").
-  if (block.iths != "1" && block.iths != "0") return ETQS_Part_Grading_Off;
-  return block.stressed ? ETQS_Part_Passed : ETQS_Part_No_Nodes;
+  if (block.gradingFlag != "1" && block.gradingFlag != "0") return ETQS_Part_Grading_Off;
+  // A mode row, so some node carried a stress.
+  return block.modes.empty() ? ETQS_Part_No_Nodes : ETQS_Part_Passed;
 }
 
-ETQS_PartStatus TransitionStatus(const PartBlock& block) {
-  if (block.boardVertices == 0 && block.bodyVertices == 0) return ETQS_Part_No_Nodes;
-  if (block.boardVertices < 3 || block.bodyVertices < 3) return ETQS_Part_Too_Few_Vertices;
+ETQS_PartStatus TransitionStatus(const TQS_PartDataBlock& block) {
+  const auto found = [&](std::size_t first) {
+    return std::count_if(block.resultNodes.begin() + static_cast<std::ptrdiff_t>(first),
+                         block.resultNodes.begin() + static_cast<std::ptrdiff_t>(first + 3),
+                         [](int id) { return id != 0; });
+  };
+  const auto board = found(0);
+  const auto body = found(3);
+  if (board == 0 && body == 0) return ETQS_Part_No_Nodes;
+  if (board < 3 || body < 3) return ETQS_Part_Too_Few_Vertices;
   return ETQS_Part_Passed;
 }
 
@@ -142,9 +93,8 @@ RecoveredStatuses RecoverStatuses(const StatusSources& sources,
     analysis = summary->analysis;
   }
   const bool stress = analysis == "stress";
-  const std::string logPath =
-      JoinPath(sources.partDataDir, stress ? files::kStressPartData : files::kTransitionPartData);
-  const auto blocks = ReadPartBlocks(logPath);
+  const std::string logPath = JoinPath(sources.partDataDir, TQS_PartDataLogName(analysis));
+  const auto blocks = TQS_ReadPartDataLog(logPath);
   if (!blocks) {
     return Missing(logPath, "no part data log of the last run; the parts' statuses are unknown");
   }
@@ -170,7 +120,7 @@ RecoveredStatuses RecoverStatuses(const StatusSources& sources,
                                   "; the parts' statuses are unknown");
     }
     if (hasBlock) {
-      const PartBlock& block = (*blocks)[next++];
+      const TQS_PartDataBlock& block = (*blocks)[next++];
       part.status = stress ? StressStatus(block) : TransitionStatus(block);
       if (const auto found = severity.find(name); found != severity.end() && found->second != 0) {
         part.status = ETQS_Part_Failed;

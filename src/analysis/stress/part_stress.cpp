@@ -1,6 +1,7 @@
 // PartStress: one part's per-mode peak stresses, their classes and its grade.
 #include "analysis/stress/part_stress.h"
 
+#include "analysis/common/part_data_log.h"
 #include "geometry/component.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/frequency.h"
@@ -92,6 +93,20 @@ void PartStress::AddFailureDetails(TQS_FailedPart* fp) const {
       fp->AddSFDetails(sfid, ETQS_LS_Failure);
     }
   }
+}
+
+void PartStress::WriteSMAPartData(std::ostream& out) const {
+  part_data_log::WriteStressBlockStart(out, *mPart, {STHS1, STHS2, STHS3});
+  for (int s = 0; s <= mLastSFID; ++s) {
+    const TQS_SFStress& record = mSFStress[s];
+    if (record.MaxAST == 0) continue;
+    part_data_log::WriteStressModeRow(out, {s,
+                                            record.NodeID,
+                                            record.MaxAST,
+                                            record.NormMaxAST,
+                                            {record.STHS1cu, record.STHS2cu, record.STHS3cu}});
+  }
+  part_data_log::WriteStressBlockEnd(out);
 }
 
 }  // namespace tqs

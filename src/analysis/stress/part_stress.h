@@ -38,7 +38,7 @@ class PartStress {
   void SetStressFailure(double l1, double l2, double l3);
   // Hands the flagged modes to fp, the most severe class of each.
   void AddFailureDetails(TQS_FailedPart* fp) const;
-  // The part's block of the stress part data log.
+  // The part's block of the stress part data log, through the log's writer (part_data_log).
   void WriteSMAPartData(std::ostream& out) const;
 
   const TQS_SFStress& GetSFStress(int sfid) const { return mSFStress[sfid]; }

@@ -143,6 +143,7 @@ class PartTransition {
   void SetTransitionFailure(const double* ths, std::ostream& log);
   // Hands the failing modes to fp.
   void AddFailureDetails(TQS_FailedPart* fp) const;
+  // The part's block of the transition part data log, through the log's writer (part_data_log).
   void WriteDMAPartData(std::ostream& out) const;
   void WriteTransitions(std::ostream& out) const;
 

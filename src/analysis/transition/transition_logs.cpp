@@ -1,9 +1,12 @@
-// The transition analysis's logs: a component's block of the part data log and its transition log.
+// The transition analysis's logs: a component's transition log, and its block of the part data
+// log handed to the log's writer.
 #include "analysis/transition/transition_logs.h"
 
 #include <ostream>
+#include <span>
 #include <string>
 
+#include "analysis/common/part_data_log.h"
 #include "analysis/transition/part_transition.h"
 #include "analysis/transition/transition.h"
 #include "geometry/component.h"
@@ -46,43 +49,14 @@ void WritePlane(std::ostream& out, std::string_view title, const TQS_Plane_Vecto
 
 }  // namespace tqs::transition_log
 
-namespace {
-
-void WriteBox(std::ostream& out, const char* title, const TQS_BBox& box) {
-  out << title << "  min(" << box.minX << ", " << box.minY << ")  max(" << box.maxX << ", "
-      << box.maxY << ")\n";
-}
-
-}  // namespace
-
 void tqs::PartTransition::WriteDMAPartData(std::ostream& out) const {
-  const TQS_Component& part = *mPart;
-  out << std::string(48, '=') << '\n'
-      << "FPartNum: " << part.GetFPartNum() << "   VPartNum: " << part.GetVPartNum()
-      << "     Refdes: " << part.GetRefdes() << '\n'
-      << "CompHeight: " << part.GetCompHeight() << "  Side: " << part.GetSide() << '\n'
-      << "==== COB/COE data:  ====\n";
-  WriteBox(out, "mCOB_BB:", part.GetCOB_BB());
-  WriteBox(out, "mCOE_BB:", part.GetCOE_BB());
-  out << "mBB_mid: " << part.GetBBMid() << '\n'
-      << "(a,b)=(" << part.Get_a() << ", " << part.Get_b() << ")  (A,B)=(" << part.Get_A() << ", "
-      << part.Get_B() << ")\n"
-      << "mCOB points:                       mCOE points:   \n";
-  for (int i = 0; i < 4; ++i) {
-    out << "   " << part.GetCOB(i) << std::string(13, ' ') << part.GetCOE(i) << '\n';
-  }
-  out << "==== Results vertex data:  ====\n";
   // The candidate slot is scratch space of the checks, not a result.
-  for (int i = 0; i < kResults; ++i) {
-    out << i << ": " << mVert[i] << "  Status: " << mVertStatus[i] << "  Dist: " << mVertDist[i]
-        << '\n';
-  }
-  transition_log::WritePlane(out, "==== Meshing Plane Vector:  CBV ====", mCBV.get());
-  transition_log::WritePlane(out, "==== Meshing Plane Vector:  CTV ====", mCTV.get());
-  out << "==== Failure status: ====\n"
-      << "mATHW: " << mATHW << '\n'
-      << "mFP: " << part.GetFP() << '\n'
-      << "\n\n";
+  part_data_log::WriteTransitionBlock(
+      out, *mPart,
+      {std::span<const TQS_Vertex, kResults>(mVert.data(), kResults),
+       std::span<const int, kResults>(mVertStatus.data(), kResults),
+       std::span<const double, kResults>(mVertDist.data(), kResults), mCBV.get(), mCTV.get(),
+       mATHW});
 }
 
 void tqs::PartTransition::WriteTransitions(std::ostream& out) const {
