@@ -186,7 +186,8 @@ std::string SupportsText(int supports, const std::optional<BoardFeatures>& featu
   return text;
 }
 
-// The mass that the base motion moves, as the solver's effective masses sum it up.
+// The mass of the model that the base motion moves: board and parts, less the mass of the nodes
+// the supports hold, which the modal participation file totals for its effective masses.
 std::string MassText(const RunReport& r) {
   if (!r.participation) {
     return "not recorded: the analysis directory holds no modal participation data "
@@ -196,8 +197,8 @@ std::string MassText(const RunReport& r) {
   grams.precision(4);
   grams << r.participation->totalMass * 1e6;
   return grams.str() +
-         " g of board and parts, the mass the base motion moves (the total effective mass the "
-         "solver found, in modal_participation.txt; what the supports hold is left out)";
+         " g, the board with its parts as the model holds them, less what the supports hold: the "
+         "mass the base motion moves (total_mass in modal_participation.txt)";
 }
 
 const AnalysisRecord* RecordOf(const RunReport& r, std::string_view analysis) {
@@ -498,8 +499,9 @@ void WriteReportHtml(std::ostream& out, const RunReport& report) {
     WriteParts(out, "Parts: " + a.analysis + " analysis, an earlier run", RecordNote(&a), a.parts,
                report.picture, std::nullopt);
   }
-  if (report.life) out << RecordNote(RecordOf(report, "life"));
-  if (report.life) WriteLifeSection(out, *report.life, report.picture);
+  if (report.life) {
+    WriteLifeSection(out, *report.life, report.picture, RecordNote(RecordOf(report, "life")));
+  }
   WriteModes(out, report);
   if (report.convergence) WriteConvergenceSection(out, *report.convergence);
   WriteParameters(out, report);

@@ -51,10 +51,12 @@ void WriteTable(std::ostream& out, const LifeResults& life) {
 
 }  // namespace
 
-void WriteLifeSection(std::ostream& out, const LifeResults& life, const BoardPicture& picture) {
+void WriteLifeSection(std::ostream& out, const LifeResults& life, const BoardPicture& picture,
+                      std::string_view note) {
   std::size_t failing = 0;
   for (const LifePart& p : life.parts) failing += p.damage >= 1.0 ? 1 : 0;
-  out << "<section class=\"life\">\n<h2>Life under random vibration</h2>\n<p class=\"overview\">"
+  out << "<section class=\"life\">\n<h2>Life under random vibration</h2>\n"
+      << note << "<p class=\"overview\">"
       << EscapeXml("Profile " + life.profile + " (" + Text(life.profileGrms) + " grms), " +
                    Exposures(life) + ": " + std::to_string(failing) + " of " +
                    std::to_string(life.parts.size()) + " parts fail (damage of 1 or more).")

@@ -50,7 +50,7 @@ td.time { white-space: nowrap; }
 @page { size: A4; margin: 14mm; }
 @media print {
   body { margin: 0; font-size: 11px; }
-  h2 { break-after: avoid; page-break-after: avoid; }
+  h2, h3 { break-after: avoid; page-break-after: avoid; }
   figure, tr, li { break-inside: avoid; page-break-inside: avoid; }
   thead { display: table-header-group; }
   section.summary { break-after: page; page-break-after: always; }

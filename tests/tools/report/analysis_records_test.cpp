@@ -80,7 +80,9 @@ TEST_F(BothAnalyses, EachHasItsOwnTableFromItsOwnRecord) {
                                 "class=\"refdes\">R1</td><td>R_0603</td><td>bottom</td><td "
                                 "class=\"state\">not examined<br><span class=\"note\">below the "
                                 "height limit Solver_CHL</span>"));
-  EXPECT_THAT(html, HasSubstr("<p class=\"note\">From life_results.txt, written "));
+  // The life result's, under its own heading.
+  EXPECT_THAT(html, HasSubstr("<h2>Life under random vibration</h2>\n<p class=\"note\">From "
+                              "life_results.txt, written "));
   EXPECT_THAT(html, Not(HasSubstr("<p class=\"stale\">")));
   EXPECT_THAT(html, Not(HasSubstr("<p class=\"incomplete\">")));
 }

@@ -114,10 +114,23 @@ TEST(ReportCommand, TheSummarySaysWhatWasAnalysedHowAndWithWhatOutcome) {
   EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Supports and holes</th><td>4 supports (4 rings "
                               "of 7 mm round holes), 4 holes of 3.2 mm</td>"));
   // 5.3727506e-05 t in the example's modal_participation.txt.
-  EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Mass</th><td>53.73 g of board and parts, the "
-                              "mass the base motion moves (the total effective mass the solver "
-                              "found, in modal_participation.txt; what the supports hold is left "
-                              "out)</td>"));
+  EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Mass</th><td>53.73 g, the board with its parts "
+                              "as the model holds them, less what the supports hold: the mass the "
+                              "base motion moves (total_mass in modal_participation.txt)</td>"));
+  // By hand, from board.toml and parts.csv (mm, t/mm³): the board less its chamfer and holes, and
+  // every body with its lead layer (1e-9), come to 53.99 g, the board alone to 32.52 g; the four
+  // clamped rings (122 mm² of the bottom face) hold the 0.5 % that the page's figure lacks.
+  const double pi = 3.14159265358979;
+  const double board = (120.0 * 90 - 12.0 * 12 / 2 - 4 * pi * 1.6 * 1.6) * 1.6 * 1.9e-9;
+  const double bodies = 2 * 1.25 * 1.0 * 5e-9 + 1.6 * 0.8 * 0.5 * 5e-9 + 6 * 3.5 * 1.2 * 5e-9 +
+                        5 * 2.6 * 2.3 * 2e-9 + 6 * 5 * 1.5 * 2e-9 + 12 * 12 * 1.4 * 2e-9 +
+                        8 * 8 * 5 * 5e-9 + 30 * 7 * 9 * 1.6e-9 +
+                        10 * 10 * (10.5 * 1.8e-9 + 1.5 * 1e-9) + 14 * 14 * (14 * 5e-9 + 2 * 1e-9);
+  EXPECT_NEAR((board + bodies) * 1e6, 53.99, 0.01);
+  std::smatch mass;
+  ASSERT_TRUE(std::regex_search(page, mass, std::regex("Mass</th><td>([0-9.]+) g")));
+  EXPECT_GT(std::stod(mass[1]), 0.99 * (board + bodies) * 1e6);
+  EXPECT_LT(std::stod(mass[1]), (board + bodies) * 1e6);
   EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Mesh</th><td>6934 nodes, 3509 elements (C3D6, "
                               "C3D8I)</td>"));
   EXPECT_THAT(page, HasSubstr("<td class=\"counts\">3 failed, 6 passed, 1 not examined</td>"));
