@@ -409,7 +409,7 @@ void WriteModes(std::ostream& out, const RunReport& r) {
         << (m.frequency ? NumberText(*m.frequency) : "not known") << "</td></tr>\n";
   }
   out << "</tbody>\n</table>\n";
-  if (r.shapes) WriteModeShapes(out, *r.shapes);
+  if (r.shapes) WriteModeShapes(out, *r.shapes, r.picture.features);
   out << "</section>\n";
 }
 

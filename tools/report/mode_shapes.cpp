@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "boardmap/xml_text.h"
 #include "text/analysis_files.h"
@@ -37,6 +39,17 @@ struct Grid {
   std::unordered_map<int, int> cellOf;
 };
 
+// The number of distinct places in plan of `nodes`, to a micrometre.
+std::size_t PlacesInPlan(const std::vector<const TQS_NodePosition*>& nodes) {
+  std::vector<std::pair<long long, long long>> places;
+  places.reserve(nodes.size());
+  for (const TQS_NodePosition* n : nodes) {
+    places.emplace_back(std::llround(n->x * 1e3), std::llround(n->y * 1e3));
+  }
+  std::sort(places.begin(), places.end());
+  return static_cast<std::size_t>(std::unique(places.begin(), places.end()) - places.begin());
+}
+
 Grid GridOver(const MapRect& box, const std::vector<TQS_NodePosition>& nodes,
               std::optional<double> thickness) {
   std::vector<const TQS_NodePosition*> board;
@@ -49,8 +62,9 @@ Grid GridOver(const MapRect& box, const std::vector<TQS_NodePosition>& nodes,
   }
   const double w = box.maxX - box.minX, h = box.maxY - box.minY;
   const double aspect = std::max(w, h) / std::max(std::min(w, h), 1e-9);
-  // Three nodes to a cell on average at least, so that few cells of a coarse mesh stay empty.
-  const double fit = std::sqrt(static_cast<double>(board.size()) * aspect / 3);
+  // Three places to a cell on average at least, so that few cells of a coarse mesh are empty: the
+  // layers of a mesh extruded through the board repeat the same places.
+  const double fit = std::sqrt(static_cast<double>(PlacesInPlan(board)) * aspect / 3);
   const int longer = std::clamp(static_cast<int>(fit), 4, kMaxShapeColumns);
   const int shorter = std::max(1, static_cast<int>(std::lround(longer / aspect)));
   Grid g;
@@ -62,6 +76,29 @@ Grid GridOver(const MapRect& box, const std::vector<TQS_NodePosition>& nodes,
     g.cellOf.emplace(n->id, r * g.columns + c);
   }
   return g;
+}
+
+// A cell between nodes of a coarse mesh takes the mean of the neighbouring cells that hold nodes,
+// so that the picture has no holes the board has not; only cells with nodes are averaged.
+void FillEmptyCells(ModeShape& s) {
+  const std::vector<std::optional<double>> measured = s.cells;
+  for (int r = 0; r < s.rows; ++r) {
+    for (int c = 0; c < s.columns; ++c) {
+      auto& cell = s.cells[static_cast<std::size_t>(r * s.columns + c)];
+      if (cell) continue;
+      double sum = 0;
+      int count = 0;
+      for (int nr = std::max(0, r - 1); nr <= std::min(s.rows - 1, r + 1); ++nr) {
+        for (int nc = std::max(0, c - 1); nc <= std::min(s.columns - 1, c + 1); ++nc) {
+          if (const auto& v = measured[static_cast<std::size_t>(nr * s.columns + nc)]; v) {
+            sum += *v;
+            ++count;
+          }
+        }
+      }
+      if (count > 0) cell = sum / count;
+    }
+  }
 }
 
 std::optional<double> MassShare(const std::optional<TQS_ModalParticipation>& participation,
@@ -79,15 +116,54 @@ std::string Percent(double share) {
   return NumberText(rounded == 0 ? 0.0 : rounded) + " %";
 }
 
-void WriteShape(std::ostream& out, const MapRect& box, const ModeShape& s) {
+std::string Px(double v) { return NumberText(std::round(v * 100) / 100); }
+
+// The board's outline, its cut-outs and its holes as one path on a picture of `width` × `height`
+// px over `box`, to be filled even-odd: a hole is a circle of two arcs.
+std::string BoardPath(const MapRect& box, double width, double height,
+                      const BoardFeatures& features) {
+  const double sx = width / (box.maxX - box.minX), sy = height / (box.maxY - box.minY);
+  const auto point = [&](MapPoint p) {
+    return Px((p.x - box.minX) * sx) + ',' + Px(height - (p.y - box.minY) * sy);
+  };
+  std::string d;
+  const auto loop = [&](const std::vector<MapPoint>& points) {
+    for (std::size_t i = 0; i < points.size(); ++i) d += (i == 0 ? "M" : " L") + point(points[i]);
+    d += " Z ";
+  };
+  loop(features.outline);
+  for (const std::vector<MapPoint>& cutout : features.cutouts) loop(cutout);
+  for (const BoardHole& h : features.holes) {
+    const double r = h.diameter / 2;
+    const std::string arc = "A" + Px(r * sx) + ',' + Px(r * sy) + " 0 1 0 ";
+    d += "M" + point({h.centre.x + r, h.centre.y}) + ' ' + arc +
+         point({h.centre.x - r, h.centre.y}) + ' ' + arc + point({h.centre.x + r, h.centre.y}) +
+         " Z ";
+  }
+  d.pop_back();
+  return d;
+}
+
+void WriteShape(std::ostream& out, const MapRect& box, const ModeShape& s,
+                const BoardFeatures* features) {
   const double w = box.maxX - box.minX, h = box.maxY - box.minY;
   const double scale = kPictureSide / std::max(w, h);
   const double width = std::round(w * scale), height = std::round(h * scale);
   const double cw = width / s.columns, ch = height / s.rows;
-  const auto px = [](double v) { return NumberText(std::round(v * 100) / 100); };
-  out << "<figure class=\"shape\">\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width
-      << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << ' ' << height
-      << "\" shape-rendering=\"crispEdges\">\n";
+  const std::string board = features != nullptr ? BoardPath(box, width, height, *features) : "";
+  const std::string clip = "mode-shape-board-" + std::to_string(s.mode);
+  out << "<figure class=\"shape\">\n<svg xmlns=\"http://www.w3.org/2000/svg\" ";
+  if (board.empty()) {
+    out << "width=\"" << width << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << ' '
+        << height << "\" shape-rendering=\"crispEdges\">\n";
+  } else {
+    // A pixel of margin holds the outline's stroke whole; the cells are clipped to the board.
+    out << "width=\"" << width + 2 << "\" height=\"" << height + 2 << "\" viewBox=\"-1 -1 "
+        << width + 2 << ' ' << height + 2
+        << "\" shape-rendering=\"crispEdges\">\n<defs><clipPath id=\"" << clip
+        << "\"><path clip-rule=\"evenodd\" d=\"" << board
+        << "\"/></clipPath></defs>\n<g clip-path=\"url(#" << clip << ")\">\n";
+  }
   for (int r = 0; r < s.rows; ++r) {
     // Cells of one level side by side make one rectangle; y runs down on the canvas.
     const double y = height - (r + 1) * ch;
@@ -100,17 +176,22 @@ void WriteShape(std::ostream& out, const MapRect& box, const ModeShape& s) {
         ++end;
       }
       if (v) {
-        out << "<rect x=\"" << px(c * cw) << "\" y=\"" << px(y) << "\" width=\""
-            << px((end - c) * cw) << "\" height=\"" << px(ch) << "\" fill=\""
+        out << "<rect x=\"" << Px(c * cw) << "\" y=\"" << Px(y) << "\" width=\""
+            << Px((end - c) * cw) << "\" height=\"" << Px(ch) << "\" fill=\""
             << kLevels[static_cast<std::size_t>(LevelOf(*v))] << "\"/>\n";
       }
       c = end;
     }
   }
-  // The outline's stroke inside the picture, whole on every side.
-  out << "<rect x=\"0.5\" y=\"0.5\" width=\"" << width - 1 << "\" height=\"" << height - 1
-      << "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1\"/>\n</svg>\n<figcaption>Mode "
-      << s.mode;
+  if (board.empty()) {
+    // The box's stroke inside the picture, whole on every side.
+    out << "<rect x=\"0.5\" y=\"0.5\" width=\"" << width - 1 << "\" height=\"" << height - 1
+        << "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1\"/>\n";
+  } else {
+    out << "</g>\n<path d=\"" << board
+        << "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1\" shape-rendering=\"auto\"/>\n";
+  }
+  out << "</svg>\n<figcaption>Mode " << s.mode;
   if (s.frequency) out << ", " << NumberText(*s.frequency) << " Hz";
   if (s.massShare) out << ", " << Percent(*s.massShare) << " of the moving mass";
   out << "</figcaption>\n</figure>\n";
@@ -155,6 +236,7 @@ std::optional<ModeShapes> ReadModeShapes(
     for (std::size_t c = 0; c < cellCount; ++c) {
       if (count[c] > 0) s.cells[c] = peak > 0 ? sum[c] / count[c] / peak : 0.0;
     }
+    FillEmptyCells(s);
     shapes.modes.push_back(std::move(s));
   }
   if (shapes.modes.empty() && !shapes.missing.empty()) {
@@ -164,14 +246,17 @@ std::optional<ModeShapes> ReadModeShapes(
   return shapes;
 }
 
-void WriteModeShapes(std::ostream& out, const ModeShapes& shapes) {
+void WriteModeShapes(std::ostream& out, const ModeShapes& shapes,
+                     const std::optional<BoardFeatures>& features) {
+  const BoardFeatures* board = features && features->outline.size() >= 3 ? &*features : nullptr;
   if (shapes.modes.empty() && shapes.missing.empty()) return;
   out << "<h3>Mode shapes</h3>\n<p class=\"note\">The board's displacement normal to its face in "
          "each mode, the mean of its nodes in each cell, from the largest one way (blue) to the "
-         "largest the other (red); white: the board barely moves. A cell without a node is left "
-         "blank. The moving mass is the mode's effective mass normal to the board as a share of "
+         "largest the other (red); white: the board barely moves. A cell without a node takes the "
+         "mean of its neighbours. The moving mass is the mode's effective mass normal to the board "
+         "as a share of "
          "the mass the base motion moves.</p>\n<div class=\"shapes\">\n";
-  for (const ModeShape& s : shapes.modes) WriteShape(out, shapes.box, s);
+  for (const ModeShape& s : shapes.modes) WriteShape(out, shapes.box, s, board);
   out << "</div>\n";
   for (const std::string& m : shapes.missing) {
     out << "<p class=\"note\">" << EscapeXml(m) << ".</p>\n";

@@ -19,8 +19,8 @@ struct ModeShape {
   // The mode's effective mass normal to the board as a share of the mass the base motion moves.
   std::optional<double> massShare;
   // Row-major from the box's lower left, `columns` × `rows` cells: the mean normal displacement
-  // of the board's nodes in the cell, scaled so that the largest |value| is 1; empty for a cell
-  // without a node.
+  // of the board's nodes in the cell, scaled so that the largest |value| is 1; a cell without a
+  // node takes the mean of its neighbours that have one, and stays empty when none has.
   int columns = 0;
   int rows = 0;
   std::vector<std::optional<double>> cells;
@@ -33,8 +33,9 @@ struct ModeShapes {
   std::vector<std::string> missing;
 };
 
-// The cells a grid over `box` gets for `nodes` board nodes: at most kMaxColumns along the
-// longer side, and few enough that a cell holds some nodes on average.
+// The cells a grid over `box` gets: at most kMaxColumns along the longer side, and few enough
+// that a cell holds three of the board's node positions in plan on average (the nodes of a
+// column through the thickness count once).
 inline constexpr int kMaxShapeColumns = 36;
 
 // The shapes of modes 1 to `modes` from DIR's displacement files (result-N.qdis) over the nodes
@@ -45,7 +46,10 @@ std::optional<ModeShapes> ReadModeShapes(
     std::optional<double> thickness, const std::vector<std::optional<double>>& frequencies,
     const std::optional<TQS_ModalParticipation>& participation);
 
-// One small picture per mode with its caption; nothing when there are none.
-void WriteModeShapes(std::ostream& out, const ModeShapes& shapes);
+// One small picture per mode with its caption; nothing when there are none. With the board
+// model's features each picture is drawn within the board's outline, its cut-outs and holes left
+// out; without them within the box.
+void WriteModeShapes(std::ostream& out, const ModeShapes& shapes,
+                     const std::optional<BoardFeatures>& features);
 
 }  // namespace tqs::cli
