@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tqsolver/export.h"
+#include "tqsolver/file_error.h"
 
 // One part line of a bounding-box file, as a run reads it.
 struct TQS_PartOutline {
@@ -29,9 +30,11 @@ struct TQS_PartOutline {
 };
 
 // The part lines of `bboxFile` in file order, with comment and empty lines passed over and
-// designators cut to the 49 characters a run keeps. Empty when the file cannot be opened.
+// designators cut to the 49 characters a run keeps. Empty when the file cannot be opened or read
+// to its end (a run stops on either, and a file read in part would leave parts out in silence);
+// `error`, when given, then receives why, as a run says it. Nothing is reported.
 TQS_API std::optional<std::vector<TQS_PartOutline>> TQS_ReadPartOutlines(
-    const std::string& bboxFile);
+    const std::string& bboxFile, TQS_FileError* error = nullptr);
 
 struct TQS_MeshExtent {
   double minX = 0.0;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tqsolver/export.h"
+#include "tqsolver/file_error.h"
 
 // The file's name in an analysis directory and its first line.
 inline constexpr std::string_view TQS_ModalParticipationFileName = "modal_participation.txt";
@@ -40,13 +41,6 @@ struct TQS_ModalParticipation {
   // The mass the base motion moves: the largest of the solver's total effective masses in x, y
   // and z (they differ only when a support holds some directions and not others).
   double totalMass = 0.0;
-};
-
-// Why a file could not be read: the file, its line (0 for the whole file) and what is wrong.
-struct TQS_FileError {
-  std::string file;
-  long line = 0;
-  std::string message;
 };
 
 // Whether `text` begins with the file's header line: a cheap test of what a file is.

@@ -8,6 +8,7 @@
 #include "tqsolver/export.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/failed_parts_file.h"
+#include "tqsolver/file_error.h"
 #include "tqsolver/frequency.h"
 #include "tqsolver/host.h"
 #include "tqsolver/life.h"

@@ -16,9 +16,14 @@
 #include "text/text_scanner.h"
 #include "tqsolver/mode_shapes.h"
 
-std::optional<std::vector<TQS_PartOutline>> TQS_ReadPartOutlines(const std::string& bboxFile) {
+std::optional<std::vector<TQS_PartOutline>> TQS_ReadPartOutlines(const std::string& bboxFile,
+                                                                 TQS_FileError* error) {
   tqs::LineReader reader;
-  if (!reader.Open(bboxFile)) return std::nullopt;
+  const auto failed = [&](std::string what) {
+    if (error != nullptr) *error = {bboxFile, reader.LineNumber(), what + reader.Failure()};
+    return std::nullopt;
+  };
+  if (!reader.Open(bboxFile)) return failed("cannot open the bounding-box file: ");
 
   std::vector<TQS_PartOutline> parts;
   std::string_view line;
@@ -40,6 +45,7 @@ std::optional<std::vector<TQS_PartOutline>> TQS_ReadPartOutlines(const std::stri
     }
     parts.push_back(std::move(part));
   }
+  if (reader.Failed()) return failed("cannot read the bounding-box file to its end: ");
   return parts;
 }
 

@@ -221,7 +221,16 @@ TEST_F(Host, ReadsTheBoardWithTheRunsReaders) {
   EXPECT_EQ(c2.line, 4);
   EXPECT_FALSE(c2.complete);
   EXPECT_EQ(c2.corners[1], (std::array<double, 3>{2, 1, -1.6}));
-  EXPECT_FALSE(TQS_ReadPartOutlines(dir.file("none.txt")).has_value());
+  // Why not, as a run says it: a directory opens on POSIX systems but cannot be read.
+  TQS_FileError error;
+  EXPECT_FALSE(TQS_ReadPartOutlines(dir.file("none.txt"), &error).has_value());
+  EXPECT_EQ(error.file, dir.file("none.txt"));
+  EXPECT_EQ(error.line, 0);
+  EXPECT_EQ(error.message, "cannot open the bounding-box file: No such file or directory");
+  EXPECT_FALSE(TQS_ReadPartOutlines(dir.str(), &error).has_value());
+  EXPECT_TRUE(error.message.starts_with("cannot read the bounding-box file to its end: ") ||
+              error.message.starts_with("cannot open the bounding-box file: "))
+      << error.message;
 
   // Two nodes counted, a third line past the count, one unreadable line in between.
   const std::string model = dir.write("model.qmod",

@@ -2,14 +2,13 @@
 #include "layout/model_parts.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "layout/bbox_files.h"
 #include "layout/csv_reader.h"
 #include "layout/text_fields.h"
 #include "text/analysis_files.h"
+#include "tqsolver/board_files.h"
 
 namespace tqs::layout {
 
@@ -52,52 +51,33 @@ std::vector<ModelPart> ReadModelParts(const std::filesystem::path& dir, Findings
   const std::string bboxPath = (dir / files::kBBox).string();
   const std::string bodiesPath = (dir / kPartBodiesFile).string();
   std::vector<ModelPart> parts;
-  std::ifstream in(bboxPath, std::ios::binary);
-  if (!in) {
-    findings.Error(bboxPath, 0, "cannot be read; write it with tqs placement first");
+  // The parts as a run reads them, so that the model meshes the parts the run judges.
+  TQS_FileError error;
+  const auto outlines = TQS_ReadPartOutlines(bboxPath, &error);
+  if (!outlines) {
+    findings.Error(bboxPath, error.line, error.message + "; write it with tqs placement first");
     return parts;
   }
   const auto bodies = ReadBodies(bodiesPath, findings);
-  long number = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
-    const std::string_view text = Trim(line);
-    if (text.empty() || text.front() == '#') continue;
-    std::istringstream words{std::string(text)};
-    std::string refdes, fpartnum, vpartnum, iths, side, height;
-    words >> refdes >> fpartnum >> vpartnum >> iths >> side >> height;
-    std::string rest;
-    std::getline(words, rest);
-    std::replace_if(
-        rest.begin(), rest.end(), [](char c) { return c == '(' || c == ')' || c == ','; }, ' ');
-    std::istringstream corners(rest);
-    std::vector<std::string> numbers;
-    for (std::string w; corners >> w;) numbers.push_back(w);
-    ModelPart part;
-    part.refdes = refdes;
-    part.bottom = side == "Bottom";
-    part.line = number;
-    const auto h = ParseNumber(height);
-    bool ok = h && *h > 0 && numbers.size() == 12;
-    for (std::size_t i = 0; ok && i < 4; ++i) {
-      const auto x = ParseNumber(numbers[3 * i]);
-      const auto y = ParseNumber(numbers[3 * i + 1]);
-      ok = x && y;
-      if (ok) part.footprint.push_back({*x, *y});
-    }
-    if (!ok) {
-      findings.Error(bboxPath, number,
+  for (const TQS_PartOutline& outline : *outlines) {
+    if (!outline.complete || !(outline.height > 0)) {
+      findings.Error(bboxPath, outline.line,
                      "the part line does not give a height greater than 0 and four corners "
                      "(x,y,z)");
       continue;
     }
-    part.height = *h;
-    part.z = ParseNumber(numbers[2]).value_or(0.0);
+    ModelPart part;
+    part.refdes = outline.refdes;
+    part.bottom = outline.side == 2;
+    part.line = outline.line;
+    part.height = outline.height;
+    for (const auto& corner : outline.corners) part.footprint.push_back({corner[0], corner[1]});
+    part.z = outline.corners[0][2];
     if (SignedArea2(part.footprint) < 0) std::reverse(part.footprint.begin(), part.footprint.end());
-    const auto body = bodies.find(refdes);
+    const auto body = bodies.find(part.refdes);
     if (body == bodies.end()) {
       findings.Error(bodiesPath, 0,
-                     "part " + refdes + " of " + bboxPath + ":" + std::to_string(number) +
+                     "part " + part.refdes + " of " + bboxPath + ":" + std::to_string(part.line) +
                          " has no row; write both files with tqs placement");
       continue;
     }

@@ -2,51 +2,18 @@
 #include "verdicts/status_recovery.h"
 
 #include <algorithm>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "text/analysis_files.h"
-#include "text/diagnostics.h"
 #include "text/files.h"
-#include "text/line_reader.h"
-#include "text/text_scanner.h"
+#include "tqsolver/board_files.h"
 #include "tqsolver/part_data_log.h"
 #include "tqsolver/summary_log.h"
 
 namespace tqs::cli {
 
 namespace {
-
-// The designator field of the library: longer words were cut to this.
-constexpr std::size_t kRefdesLength = 49;
-
-// Whether the reader ended on a failure rather than at the end of its file: a file read in part
-// would give some parts' statuses for all of them. A missing file is reported by the caller.
-bool ReadFailed(const LineReader& reader, const std::string& path) {
-  if (!reader.Failed() || reader.Missing()) return false;
-  ReportWarning(path, reader.LineNumber(),
-                "cannot be read: " + reader.Failure() + "; the parts' statuses are not known");
-  return true;
-}
-
-// The designators of the bounding-box file's part lines, in order, as the library reads them.
-std::optional<std::vector<std::string>> ReadRefdes(const std::string& path) {
-  LineReader reader;
-  if (!reader.Open(path)) {
-    static_cast<void>(ReadFailed(reader, path));
-    return std::nullopt;
-  }
-  std::vector<std::string> refdes;
-  std::string_view line;
-  while (reader.Next(line) == LineReader::Status::Line) {
-    if (line.empty() || line.front() == '#') continue;
-    TextScanner in(line);
-    refdes.emplace_back(in.Word().value_or("").substr(0, kRefdesLength));
-  }
-  if (ReadFailed(reader, path)) return std::nullopt;
-  return refdes;
-}
 
 ETQS_PartStatus StressStatus(const TQS_PartDataBlock& block) {
   // The analysis grades only the flags 1 and 0 (the log writes them as "1" and "0").
@@ -98,11 +65,9 @@ RecoveredStatuses RecoverStatuses(const StatusSources& sources,
   if (!blocks) {
     return Missing(logPath, "no part data log of the last run; the parts' statuses are unknown");
   }
-  const auto refdes = ReadRefdes(sources.bboxFile);
-  if (!refdes) {
-    return Missing(sources.bboxFile,
-                   "cannot open the bounding-box file; the parts' statuses are unknown");
-  }
+  TQS_FileError error;
+  const auto parts = TQS_ReadPartOutlines(sources.bboxFile, &error);
+  if (!parts) return Missing(sources.bboxFile, error.message + "; the parts' statuses are unknown");
 
   // The queries answer for a designator from its first record; so does this.
   std::unordered_map<std::string, int> severity;
@@ -111,7 +76,8 @@ RecoveredStatuses RecoverStatuses(const StatusSources& sources,
   PartStatusList list;
   list.analysis = analysis;
   std::size_t next = 0;
-  for (const std::string& name : *refdes) {
+  for (const TQS_PartOutline& outline : *parts) {
+    const std::string& name = outline.refdes;
     PartJudgement part{name, ETQS_Part_Below_Height_Limit, 0};
     // The blocks follow the file's order; the stress analysis writes none for a part too short.
     const bool hasBlock = next < blocks->size() && (*blocks)[next].refdes == name;

@@ -266,6 +266,38 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
   }
 }
 
+// The parts are read as a run reads them: a line the run would take for a part without its
+// outline, or no bounding-box file, is an error and nothing is written.
+TEST_F(BoardModel, APartLineWithoutItsOutlineOrNoBoundingBoxFileIsNamed) {
+  const std::string bbox = dir.file("bbox.txt");
+  const std::string placed = ReadFile(bbox);
+  struct Case {
+    std::string name;
+    std::string bbox;  // empty: no file
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a line cut short", placed + "R9 F V 1 Top 1 (0,0,0) (1,0,0)\n",
+       bbox + ":5: the part line does not give a height greater than 0 and four corners (x,y,z)"},
+      {"a blank line", placed + "   \n",
+       bbox + ":5: the part line does not give a height greater than 0 and four corners (x,y,z)"},
+      {"a height of 0", Replace(placed, "Bottom 8", "Bottom 0"),
+       bbox + ":4: the part line does not give a height greater than 0 and four corners (x,y,z)"},
+      {"no file", "",
+       bbox + ": cannot open the bounding-box file: No such file or directory; write it with tqs "
+              "placement first"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(bbox);
+    if (!c.bbox.empty()) dir.write("bbox.txt", c.bbox);
+    const auto r = Model(kBoard);
+    EXPECT_EQ(r.status, 65);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "tqs: error: " + c.message);
+    EXPECT_FALSE(tqs_test::FileExists(dir.path() / "board.geo"));
+  }
+}
+
 TEST_F(BoardModel, RefusesABoardFileOfAnotherThicknessThanTheBoardLine) {
   const auto placed =
       RunTqs({"placement",

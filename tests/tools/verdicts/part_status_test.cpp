@@ -135,4 +135,13 @@ TEST(StatusRecovery, NamesTheFileItLacks) {
   EXPECT_FALSE(recovered.statuses);
   EXPECT_EQ(recovered.file, dir.file("ZN_SMA_PartData.log"));
   EXPECT_EQ(recovered.why, "no part data log of the last run; the parts' statuses are unknown");
+
+  ASSERT_EQ(Calculate(dir, ETQ_Stress).rc, 0);
+  std::filesystem::remove(dir.file("bbox.txt"));
+  recovered = tqs::cli::RecoverStatuses(sources, {});
+  EXPECT_FALSE(recovered.statuses);
+  EXPECT_EQ(recovered.file, dir.file("bbox.txt"));
+  EXPECT_EQ(recovered.why,
+            "cannot open the bounding-box file: No such file or directory; the parts' statuses "
+            "are unknown");
 }
