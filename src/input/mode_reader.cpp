@@ -15,6 +15,7 @@
 
 #include "geometry/point.h"
 #include "input/node_id_set.h"
+#include "input/node_selection.h"
 #include "input/repeated_nodes.h"
 #include "platform/logger.h"
 #include "platform/process_settings.h"
@@ -111,6 +112,11 @@ std::unique_ptr<tqs::NodeIdSet> UsedNodesOf(const Sink& sink) {
   return ids ? std::make_unique<tqs::NodeIdSet>(std::move(*ids)) : nullptr;
 }
 
+// Keeps the lines of the nodes in `used`, or every line when it is null.
+auto KeepUsed(const tqs::NodeIdSet* used) {
+  return [used](int id) { return used == nullptr || used->Contains(id); };
+}
+
 // Opens the file for a parse, or records why it cannot be opened.
 template <typename File>
 bool OpenModeFile(tqs::LineReader& reader, const std::string& path, File& file) {
@@ -166,7 +172,13 @@ StressFile ParseStressFile(const std::string& path, const tqs::NodeIdSet* used) 
   return file;
 }
 
-DisplacementFile ParseDisplacementFile(const std::string& path, const tqs::NodeIdSet* used) {
+// `keep(id)` says whether the line of node id is kept. When `lapses` is true, a node kept may
+// later be let go (never the other way round): the lines kept so far are then gone over again
+// whenever they have doubled, so that they stay few however many were kept for a while.
+template <typename Keep>
+DisplacementFile ParseDisplacementFile(const std::string& path, Keep keep, bool lapses = false) {
+  constexpr std::size_t kFirstReview = 1 << 11;
+  std::size_t review = kFirstReview;
   DisplacementFile file;
   tqs::DiagnosticCapture capture;
   tqs::LineReader reader;
@@ -199,7 +211,17 @@ DisplacementFile ParseDisplacementFile(const std::string& path, const tqs::NodeI
       const double magnitude = std::fabs(component);
       if (!file.largest || magnitude > *file.largest) file.largest = magnitude;
     }
-    if (used == nullptr || used->Contains(d.node)) file.lines.push_back(d);
+    if (!keep(d.node)) continue;
+    file.lines.push_back(d);
+    if (lapses && file.lines.size() >= review) {
+      std::erase_if(file.lines, [&](const DisplacementLine& l) { return !keep(l.node); });
+      review = std::max(kFirstReview, 2 * file.lines.size());
+    }
+  }
+  if (lapses) {
+    // The file is held until its mode's turn: with no more room than its lines need.
+    std::erase_if(file.lines, [&](const DisplacementLine& l) { return !keep(l.node); });
+    file.lines.shrink_to_fit();
   }
   if (reader.Failed()) file.failure = reader.Failure();
   file.findings = capture.Take();
@@ -250,13 +272,16 @@ void ApplyStressFile(int sfid, const StressFile& file, tqs::StressRecordSink* si
   sink->EndStressMode(sfid, file.path);
 }
 
+// `used` names the nodes the sink keeps when the file was read with more lines than those.
 void ApplyDisplacementFile(int sfid, const DisplacementFile& file,
-                           tqs::DisplacementRecordSink* sink, TQS_Frequency& frequency) {
+                           tqs::DisplacementRecordSink* sink, TQS_Frequency& frequency,
+                           const tqs::NodeIdSet* used = nullptr) {
   tqs::Replay(file.findings);
   if (file.factor) frequency.set_Factor(sfid, *file.factor);
   TQS_Vertex displacement;
   tqs::RepeatedNodes repeated;
   for (const DisplacementLine& d : file.lines) {
+    if (used != nullptr && !used->Contains(d.node)) continue;
     displacement.Set(d.node, d.dx, d.dy, d.dz);
     sink->TakeDisplacement(sfid, displacement);
     repeated.Line(d.node, d.line);
@@ -267,19 +292,26 @@ void ApplyDisplacementFile(int sfid, const DisplacementFile& file,
   sink->EndDisplacementMode(sfid, file.path);
 }
 
-// Every mode's file of one kind ("stress", "displacement"): parsed ahead on the reader threads
-// and handed to `apply` in mode order on this thread, each after its progress report and
-// `taking`. A file that is not there leaves its mode without data, named with what it lacks; a
-// file that cannot be opened or read to its end for any other reason (too many open files, no
-// memory, an I/O error), on whichever thread, ends the reading with a mode file error and the
-// system's reason: its mode's data exist, unread, and verdicts without them would be wrong.
-template <typename File, typename PathOf, typename Parse, typename Taking, typename Apply>
-ETQS_RetVal ReadModeFiles(int modes, unsigned threads, std::string_view kind, PathOf pathOf,
-                          Parse parse, Taking taking, Apply apply) {
-  tqs::OrderedWork<File> files(
-      static_cast<std::size_t>(std::max(modes, 0)), threads, [&](std::size_t i) {
+// Every mode's file of one kind, parsed ahead on the reader threads (parse(path) on each), mode 1
+// first, never more than `threads` of them in hand.
+template <typename File, typename PathOf, typename Parse>
+std::unique_ptr<tqs::OrderedWork<File>> ParseModeFiles(int modes, unsigned threads, PathOf pathOf,
+                                                       Parse parse) {
+  return std::make_unique<tqs::OrderedWork<File>>(
+      static_cast<std::size_t>(std::max(modes, 0)), threads, [pathOf, parse](std::size_t i) {
         return ParseGuarded<File>([&] { return parse(pathOf(static_cast<int>(i) + 1)); });
       });
+}
+
+// The files of one kind ("stress", "displacement") handed to `apply` in mode order on this
+// thread, each after its progress report and `taking`. A file that is not there leaves its mode
+// without data, named with what it lacks; a file that cannot be opened or read to its end for
+// any other reason (too many open files, no memory, an I/O error), on whichever thread, ends the
+// reading with a mode file error and the system's reason: its mode's data exist, unread, and
+// verdicts without them would be wrong.
+template <typename File, typename PathOf, typename Taking, typename Apply>
+ETQS_RetVal TakeModeFiles(tqs::OrderedWork<File>& files, int modes, std::string_view kind,
+                          PathOf pathOf, Taking taking, Apply apply) {
   for (int sfid = 1; sfid <= modes; ++sfid) {
     tqs::ReportProgress(tqs::stage::kReadingMode, sfid, modes);
     const std::string path = pathOf(sfid);
@@ -305,7 +337,27 @@ ETQS_RetVal ReadModeFiles(int modes, unsigned threads, std::string_view kind, Pa
   return ETQS_No_Error;
 }
 
+template <typename File, typename PathOf, typename Parse, typename Taking, typename Apply>
+ETQS_RetVal ReadModeFiles(int modes, unsigned threads, std::string_view kind, PathOf pathOf,
+                          Parse parse, Taking taking, Apply apply) {
+  const auto files = ParseModeFiles<File>(modes, threads, pathOf, parse);
+  return TakeModeFiles(*files, modes, kind, pathOf, taking, apply);
+}
+
 }  // namespace
+
+namespace tqs {
+
+struct DisplacementsAhead::Work {
+  int modes = 0;
+  std::unique_ptr<OrderedWork<DisplacementFile>> files;
+};
+
+DisplacementsAhead::DisplacementsAhead(std::unique_ptr<Work> work) : work_(std::move(work)) {}
+
+DisplacementsAhead::~DisplacementsAhead() = default;
+
+}  // namespace tqs
 
 TQS_ModeReader::TQS_ModeReader(TQS_Frequency* freq, TQS_Config* config)
     : mConfig(config), mFrequency(freq), mLogger(ZNLogger::Init(nullptr)) {
@@ -341,12 +393,42 @@ ETQS_RetVal TQS_ModeReader::ReadStressFile(int sfid, const char* path,
   return ETQS_No_Error;
 }
 
-ETQS_RetVal TQS_ModeReader::ReadDisplacements(tqs::DisplacementRecordSink* sink) {
+std::string TQS_ModeReader::DisplacementPath(int sfid) const {
+  return tqs::JoinPath(mFEADir, tqs::files::DisplacementFileName(sfid));
+}
+
+std::unique_ptr<tqs::DisplacementsAhead> TQS_ModeReader::ReadDisplacementsAhead(
+    const tqs::NodeSelection& selection) {
+  if (mThreads <= 1) return nullptr;
+  auto work = std::make_unique<tqs::DisplacementsAhead::Work>();
+  work->modes = mFrequency->get_NumSF();
+  const tqs::NodeSelection* chosen = &selection;
+  work->files = ParseModeFiles<DisplacementFile>(
+      work->modes, mThreads, [this](int sfid) { return DisplacementPath(sfid); },
+      [chosen](const std::string& path) {
+        return ParseDisplacementFile(
+            path, [chosen](int id) { return chosen->MayKeep(id); }, true);
+      });
+  return std::make_unique<tqs::DisplacementsAhead>(std::move(work));
+}
+
+ETQS_RetVal TQS_ModeReader::ReadDisplacements(tqs::DisplacementRecordSink* sink,
+                                              std::unique_ptr<tqs::DisplacementsAhead> ahead) {
   const auto used = UsedNodesOf(*sink);
+  const auto pathOf = [this](int sfid) { return DisplacementPath(sfid); };
+  if (ahead) {
+    // The files were read with the lines of every node the sink might have chosen: only those
+    // it did choose go on, as if the files had been read now.
+    return TakeModeFiles(
+        *ahead->work_->files, ahead->work_->modes, "displacement", pathOf,
+        [](const std::string&) {},
+        [&](int sfid, const DisplacementFile& file) {
+          ApplyDisplacementFile(sfid, file, sink, *mFrequency, used.get());
+        });
+  }
   return ReadModeFiles<DisplacementFile>(
-      mFrequency->get_NumSF(), mThreads, "displacement",
-      [this](int sfid) { return tqs::JoinPath(mFEADir, tqs::files::DisplacementFileName(sfid)); },
-      [&](const std::string& path) { return ParseDisplacementFile(path, used.get()); },
+      mFrequency->get_NumSF(), mThreads, "displacement", pathOf,
+      [&](const std::string& path) { return ParseDisplacementFile(path, KeepUsed(used.get())); },
       [](const std::string&) {},
       [&](int sfid, const DisplacementFile& file) {
         ApplyDisplacementFile(sfid, file, sink, *mFrequency);
@@ -356,7 +438,8 @@ ETQS_RetVal TQS_ModeReader::ReadDisplacements(tqs::DisplacementRecordSink* sink)
 ETQS_RetVal TQS_ModeReader::ReadDisplacementFile(int sfid, const char* path,
                                                  tqs::DisplacementRecordSink* sink) {
   if (path == nullptr) return ETQS_Mode_File_Error;
-  const DisplacementFile file = ParseDisplacementFile(path, UsedNodesOf(*sink).get());
+  const auto used = UsedNodesOf(*sink);
+  const DisplacementFile file = ParseDisplacementFile(path, KeepUsed(used.get()));
   if (!file.failure.empty()) return ETQS_Mode_File_Error;
   ApplyDisplacementFile(sfid, file, sink, *mFrequency);
   return ETQS_No_Error;
@@ -365,7 +448,7 @@ ETQS_RetVal TQS_ModeReader::ReadDisplacementFile(int sfid, const char* path,
 std::optional<std::vector<TQS_NodeDisplacement>> TQS_ReadModeShape(
     const std::string& displacementFile) {
   // Its findings stay in the parse: a run on the directory reports them.
-  const DisplacementFile file = ParseDisplacementFile(displacementFile, nullptr);
+  const DisplacementFile file = ParseDisplacementFile(displacementFile, KeepUsed(nullptr));
   if (!file.failure.empty()) return std::nullopt;
   std::vector<TQS_NodeDisplacement> shape;
   shape.reserve(file.lines.size());

@@ -3,6 +3,7 @@
 // threads read them.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "input/mode_records.h"
@@ -11,6 +12,29 @@
 class TQS_Config;
 class TQS_Frequency;
 class ZNLogger;
+class TQS_ModeReader;
+
+namespace tqs {
+
+class NodeSelection;
+
+// The displacement files of every mode being read ahead while an analysis still chooses its
+// nodes (TQS_ModeReader::ReadDisplacementsAhead); destroyed unread, it stops the reading once
+// the files in hand are done.
+class DisplacementsAhead {
+ public:
+  struct Work;
+  explicit DisplacementsAhead(std::unique_ptr<Work> work);
+  ~DisplacementsAhead();
+  DisplacementsAhead(const DisplacementsAhead&) = delete;
+  DisplacementsAhead& operator=(const DisplacementsAhead&) = delete;
+
+ private:
+  friend class ::TQS_ModeReader;
+  std::unique_ptr<Work> work_;
+};
+
+}  // namespace tqs
 
 class TQS_ModeReader {
  public:
@@ -23,10 +47,20 @@ class TQS_ModeReader {
   // for any reason but that it is not there (which leaves its mode without data).
   ETQS_RetVal ReadStresses(tqs::StressRecordSink* sink);
   ETQS_RetVal ReadStressFile(int sfid, const char* path, tqs::StressRecordSink* sink);
-  ETQS_RetVal ReadDisplacements(tqs::DisplacementRecordSink* sink);
+  // Starts reading the displacement files on the reader threads while the traversal still
+  // chooses the nodes, keeping the lines of the nodes `selection` may keep (which must outlive
+  // the reading, and end before it is destroyed); null with one thread, where nothing runs ahead.
+  std::unique_ptr<tqs::DisplacementsAhead> ReadDisplacementsAhead(
+      const tqs::NodeSelection& selection);
+  // Every mode's displacements to the sink, from the files read ahead when `ahead` is given
+  // (the sink's UsedNodes then name the lines that go on, a part of those read).
+  ETQS_RetVal ReadDisplacements(tqs::DisplacementRecordSink* sink,
+                                std::unique_ptr<tqs::DisplacementsAhead> ahead = nullptr);
   ETQS_RetVal ReadDisplacementFile(int sfid, const char* path, tqs::DisplacementRecordSink* sink);
 
  private:
+  std::string DisplacementPath(int sfid) const;
+
   TQS_Config* mConfig;
   TQS_Frequency* mFrequency;
   ZNLogger* mLogger;

@@ -1,5 +1,22 @@
 // TQS_DMA: hands the mesh nodes to the components, then builds, evaluates and grades their
 // transitions and writes the transition logs.
+//
+// With reader threads the displacement files are read while the nodes are still being chosen,
+// and give the records a read after the traversal would. Why that is exact:
+// - The records a run uses are those of the nodes in the parts' result slots (0 to 5) at the end
+//   and of the fit nodes; the files are read keeping a line while its node may still be one of
+//   them (tqs::NodeSelection), and the lines go on only for the nodes chosen in the end
+//   (UsedNodes), in file order, exactly the lines a read after the traversal keeps. Everything
+//   else a read makes of a file (its findings, its factor, its largest component) comes from
+//   every line whatever is kept.
+// - A node enters a slot only when it is offered: as the node in hand of its own offer, or as a
+//   node some part let go in that offer (which was in a slot until then). A fit node is kept for
+//   good. So a node whose own offer is over and which is in no slot can never enter one again,
+//   unless the model file names its id once more: the selection then tells the reader to read
+//   the files anew.
+// - Each take puts the node in hand into a slot and leaves the one it displaced in the scratch
+//   slot 6; the selection learns both at the end of the offer, the takes first, so that a node let
+//   go and taken again within the offer is never seen free.
 #include "analysis/transition/dma.h"
 
 #include <cstddef>
@@ -44,7 +61,11 @@ TQS_DMA::TQS_DMA(const tqs::AnalysisContext& context)
       mFit(context.settings.GetTiltPlane() == ETQS_TiltPlane_Fit),
       mMeshOwner(context.settings.GetNodeOwner() == ETQS_NodeOwner_Mesh) {}
 
-TQS_DMA::~TQS_DMA() = default;
+TQS_DMA::~TQS_DMA() {
+  // The files read ahead wait for the traversal: it is over.
+  if (mSelection) mSelection->End();
+  mAhead.reset();
+}
 
 void TQS_DMA::Prepare(ZNS_Ordered& /*components*/) {
   TrackParts();
@@ -66,8 +87,14 @@ void TQS_DMA::TakeNode(TQS_Vertex& node) {
     mTraversing = true;
     TrackParts();
     if (const auto request = tqs::TakeTraceRequest()) mTrace.Start(*request);
+    StartReadingAhead();
   }
   if (mFit) CollectFitNode(node);
+  OfferRounds(node);
+  if (mSelection) Passed(node);
+}
+
+void TQS_DMA::OfferRounds(const TQS_Vertex& node) {
   TQS_Vertex current;
   current.Set(&node);
   // A board node that a component drops for a better one goes round again, offered to all.
@@ -92,6 +119,39 @@ void TQS_DMA::TakeNode(TQS_Vertex& node) {
   }
 }
 
+void TQS_DMA::StartReadingAhead() {
+  mAhead.reset();
+  mSelection = std::make_unique<tqs::NodeSelection>();
+  // A later traversal starts from the vertices the parts hold already.
+  for (const auto& part : mParts) {
+    for (int i = 0; i < tqs::PartTransition::kResults; ++i) {
+      if (const int id = part->GetVert(i).GetID(); id != 0) mSelection->Hold(id);
+    }
+    for (const bool board : {true, false}) {
+      for (const TQS_Vertex& fit : part->FitNodes(board)) mSelection->Hold(fit.GetID());
+    }
+  }
+  mAhead = mModeReader->ReadDisplacementsAhead(*mSelection);
+  if (!mAhead) mSelection.reset();
+}
+
+void TQS_DMA::Took(const TQS_Vertex& node, const tqs::PartTransition& part) {
+  if (!mSelection) return;
+  mTaken.push_back(node.GetID());
+  // Slot 6 holds the node the take displaced; an empty slot gave none.
+  if (const int out = part.GetVert(tqs::PartTransition::kCandidate).GetID(); out != 0)
+    mLetGo.push_back(out);
+}
+
+void TQS_DMA::Passed(const TQS_Vertex& node) {
+  // Holds first, so that a node let go and taken again in one offer is never seen free.
+  for (const int id : mTaken) mSelection->Hold(id);
+  for (const int id : mLetGo) mSelection->Release(id);
+  mTaken.clear();
+  mLetGo.clear();
+  mSelection->Passed(node.GetID());
+}
+
 int TQS_DMA::OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
   const double h = mConfig->get_BoardHieght();
   // The core test has no tolerance, the face test has: a node just inside a face still counts.
@@ -109,15 +169,21 @@ int TQS_DMA::OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
     // only those that would refuse it untouched (offer_index.cpp says why), and hands on where
     // the node stands with each part, which phase 1 would otherwise find again.
     // The boxes are current (above), so the offer goes straight to phase 1, past its first test.
-    return mOffers.OfferBoardNode(node, *face, [&](int i, const tqs::BoardStanding& standing) {
-      return mParts[static_cast<std::size_t>(i)]->DMA_Phase1Passed(node, standing, &recheck) ==
-             tqs::Offer::Taken;
-    });
+    const int taker =
+        mOffers.OfferBoardNode(node, *face, [&](int i, const tqs::BoardStanding& standing) {
+          return mParts[static_cast<std::size_t>(i)]->DMA_Phase1Passed(node, standing, &recheck) ==
+                 tqs::Offer::Taken;
+        });
+    if (taker >= 0) Took(node, *mParts[static_cast<std::size_t>(taker)]);
+    return taker;
   }
   // A body node belongs to the first part it lies under, whichever side that part is on (or, by
   // the mesh, to the part whose body it is in).
   const int taker = BodyOwner(node);
-  if (taker >= 0) mParts[static_cast<std::size_t>(taker)]->DMA_Phase2(&node);
+  if (taker >= 0) {
+    tqs::PartTransition& part = *mParts[static_cast<std::size_t>(taker)];
+    if (part.DMA_Phase2(&node) == tqs::Offer::Taken) Took(node, part);
+  }
   return -1;
 }
 
@@ -133,8 +199,10 @@ void TQS_DMA::CollectFitNode(const TQS_Vertex& node) {
   // A node of the face goes to every part of that side whose closed footprint holds it; a node
   // off the board to the first part of its side that it stands over.
   if (!face && mMeshOwner) {
-    if (const int owner = BodyOwner(node); owner >= 0)
+    if (const int owner = BodyOwner(node); owner >= 0) {
       mParts[static_cast<std::size_t>(owner)]->AddFitNode(node, false);
+      if (mSelection) mTaken.push_back(node.GetID());
+    }
     return;
   }
   const tqs::BoardSide side =
@@ -143,6 +211,7 @@ void TQS_DMA::CollectFitNode(const TQS_Vertex& node) {
     tqs::PartTransition& part = *mParts[static_cast<std::size_t>(i)];
     if (part.Part().GetBoardSide() != side) continue;
     part.AddFitNode(node, face.has_value());
+    if (mSelection) mTaken.push_back(node.GetID());
     if (!face) return;
   }
 }
@@ -208,6 +277,7 @@ void TQS_DMA::EndTraversal() {
   // The checks are over, so the trace is complete.
   mTraversing = false;
   mTrace.Commit();
+  if (mSelection) mSelection->End();
   // A later traversal starts from the parts' state as it will be then.
   mOffers = tqs::OfferIndex();
   mFootprints = tqs::FootprintIndex();
@@ -258,8 +328,15 @@ ETQS_RetVal TQS_DMA::Judge(ZNS_List& failedParts) {
     }
   }
   mCoverage.Use(std::move(registered));
+  // The files read ahead kept the lines of every node the traversal might have chosen, unless a
+  // node id came twice: a node let go at its first line may be chosen at its second, so the
+  // files are read anew.
+  std::unique_ptr<tqs::DisplacementsAhead> ahead = std::move(mAhead);
+  if (ahead && !mSelection->Sound()) ahead.reset();
   // A mode read in part would grade the parts on what was read: nothing is judged or written.
-  if (const ETQS_RetVal rc = mModeReader->ReadDisplacements(this); rc != ETQS_No_Error) return rc;
+  const ETQS_RetVal read = mModeReader->ReadDisplacements(this, std::move(ahead));
+  mSelection.reset();
+  if (read != ETQS_No_Error) return read;
   for (const auto& part : mParts) part->EvaluateTransitions(this);
 
   WriteLogs(failedParts);

@@ -15,7 +15,9 @@
 #include "analysis/transition/trace.h"
 #include "geometry/footprint.h"
 #include "input/mode_coverage.h"
+#include "input/mode_reader.h"
 #include "input/mode_records.h"
+#include "input/node_selection.h"
 #include "input/pre_read.h"
 #include "text/analysis_files.h"
 #include "tqsolver/collections.h"
@@ -80,9 +82,18 @@ class TQS_DMA : public tqs::Analysis, public tqs::DisplacementRecordSink {
   void WriteLogs(ZNS_List& failedParts);
   // With fitted planes: hands a node of a footprint to the parts whose planes it spans.
   void CollectFitNode(const TQS_Vertex& node);
+  // Offers the node in hand round after round until none is left.
+  void OfferRounds(const TQS_Vertex& node);
   // Offers one node to the components, once: which part took a board node (its position, or -1
   // when none did), and in `recheck` the node it dropped for it.
   int OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck);
+  // The part took the node: it holds it now, and lets go the node its scratch slot got.
+  void Took(const TQS_Vertex& node, const tqs::PartTransition& part);
+  // At the first node of a traversal, with reader threads: the displacement files start to be
+  // read, with the lines of every node the traversal may still choose.
+  void StartReadingAhead();
+  // The node's offer is over: what it held and let go, then that it passed, to the selection.
+  void Passed(const TQS_Vertex& node);
   // The part a body node belongs to, or -1.
   int BodyOwner(const TQS_Vertex& node);
 
@@ -112,4 +123,11 @@ class TQS_DMA : public tqs::Analysis, public tqs::DisplacementRecordSink {
   bool mTraversing = false;
   // Which parts each node of the traversal is offered to; built at the first node.
   tqs::OfferIndex mOffers;
+  // While the traversal chooses the nodes, the displacement files are read on the reader threads
+  // (with more than one), keeping the lines of the nodes that may still be chosen; the nodes
+  // taken and let go in the offer in hand are told at its end, those taken first.
+  std::unique_ptr<tqs::NodeSelection> mSelection;
+  std::unique_ptr<tqs::DisplacementsAhead> mAhead;
+  std::vector<int> mTaken;
+  std::vector<int> mLetGo;
 };

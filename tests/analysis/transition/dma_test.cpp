@@ -17,6 +17,7 @@
 #include "input/pre_read.h"
 #include "support/comma_punctuation.h"
 #include "support/test_files.h"
+#include "text/diagnostics.h"
 #include "text/files.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/host.h"
@@ -390,4 +391,93 @@ TEST(DMARun, DisplacementsReachTheResultVerticesOfTheirPart) {
                 "0: 2 of the 6 nodes that are result vertices of parts have no line in this file "
                 "(102, 113); those vertices stay where they are in mode 2, so their parts' tilts "
                 "in the mode are taken as if they did not move"});
+}
+
+namespace {
+
+// What a run over a random board leaves: every log's text by file name, and the findings in the
+// order they came, each with the name of its file in place of its path.
+struct RunOutputs {
+  std::map<std::string, std::string> logs;
+  std::vector<std::string> findings;
+};
+
+// A mode file of displacements of `ids`, in that order, each a number of the mode and the node.
+std::string ModeFile(int mode, const std::vector<int>& ids) {
+  std::string text = "Displacements mode shape 1 7 3 1 mm\n";
+  for (const int id : ids) {
+    const double d = 0.001 * ((id * 37 + mode * 11) % 101) - 0.05;
+    text += std::to_string(id) + " " + std::to_string(d) + " " + std::to_string(-d / 3) + " " +
+            std::to_string(d * mode) + "\n";
+  }
+  return text;
+}
+
+// A random board of overlapping parts (shared edges, parts without extent) and nodes on box
+// edges, middles and faces, with three modes read with `threads`: mode 1 lists every node in
+// id order, mode 2 backwards, mode 3 leaves some out, names a node the model lacks, repeats
+// some and has a line that does not read. With `repeatIds` some mesh ids come twice.
+RunOutputs RunRandomBoard(unsigned seed, ETQS_TiltPlane tilt, bool repeatIds, unsigned threads) {
+  TempDir dir;
+  DmaRig rig(dir, tqs_test::kRandomBoard, tilt, threads);
+  std::mt19937 random(seed);
+  for (int k = 1; k <= 12; ++k) rig.Add(tqs_test::RandomPart(random, k));
+  std::vector<TQS_Vertex> nodes;
+  std::vector<int> ids;
+  for (int id = 1; id <= 600; ++id) {
+    const int meshId = repeatIds && id % 40 == 0 ? id - 25 : id;
+    nodes.push_back(tqs_test::RandomNode(random, meshId));
+    if (meshId == id) ids.push_back(id);
+  }
+  rig.freq.set_NumSF(3);
+  dir.write(".d01", ModeFile(1, ids));
+  dir.write(".d02", ModeFile(2, std::vector<int>(ids.rbegin(), ids.rend())));
+  std::vector<int> third{9999};
+  for (const int id : ids) {
+    if (id % 7 != 0) third.push_back(id);
+    if (id % 13 == 0) third.push_back(id);
+  }
+  dir.write(".d03", ModeFile(3, third) + "12 x 0 0\n");
+
+  tqs::DiagnosticCapture capture;
+  for (TQS_Vertex& node : nodes) rig.dma.TakeNode(node);
+  rig.dma.EndTraversal();
+  FailedList failed;
+  EXPECT_EQ(rig.dma.Judge(failed.list), ETQS_No_Error);
+  RunOutputs out;
+  for (const TQS_Diagnostic& d : capture.Take()) {
+    out.findings.push_back(std::filesystem::path(d.file).filename().string() + ":" +
+                           std::to_string(d.line) + ": " + d.message);
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("ZN_")) out.logs[name] = ReadFile(entry.path());
+  }
+  return out;
+}
+
+}  // namespace
+
+// With reader threads the displacement files are read while the traversal still chooses the
+// nodes, keeping the lines of those it may still choose; one thread reads them after it, with
+// the lines of the nodes chosen. Every log and every finding must be the same either way.
+TEST(DMARun, ModesReadDuringTheTraversalGiveTheLogsAndFindingsOfOneThread) {
+  for (const ETQS_TiltPlane tilt : {ETQS_TiltPlane_ThreeNodes, ETQS_TiltPlane_Fit}) {
+    for (const bool repeatIds : {false, true}) {
+      for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(testing::Message()
+                     << "tilt " << tilt << " repeated ids " << repeatIds << " seed " << seed);
+        const RunOutputs one = RunRandomBoard(seed, tilt, repeatIds, 1);
+        ASSERT_FALSE(one.logs.empty());
+        ASSERT_FALSE(one.findings.empty());
+        for (const unsigned threads : {2u, 8u}) {
+          SCOPED_TRACE(threads);
+          const RunOutputs many = RunRandomBoard(seed, tilt, repeatIds, threads);
+          EXPECT_EQ(many.findings, one.findings);
+          ASSERT_EQ(many.logs.size(), one.logs.size());
+          for (const auto& [name, text] : one.logs) EXPECT_EQ(many.logs.at(name), text) << name;
+        }
+      }
+    }
+  }
 }

@@ -18,12 +18,14 @@
 
 using tqs_test::DmaRig;
 using tqs_test::MakePart;
+using tqs_test::RandomNode;
+using tqs_test::RandomPart;
 using tqs_test::TempDir;
 using tqs_test::TransitionPart;
 
 namespace {
 
-constexpr double kBoard = 1.6;
+constexpr double kBoard = tqs_test::kRandomBoard;
 
 // The walk over every component in collection order, as the analysis made it before it had an
 // index: the reference the indexed walk must match in every slot.
@@ -55,59 +57,6 @@ void ReferenceOffer(const std::vector<TransitionPart*>& parts, const TQS_Vertex&
     }
     if (round >= 64 && !seen.insert(state).second) return;
   }
-}
-
-// A random bounding-box line on a lattice of 0.5 over 0..12, so that outlines overlap and share
-// edges; some have no extent in x or in y, or none at all.
-std::string RandomPart(std::mt19937& random, int k) {
-  auto lattice = [&] { return 0.5 * static_cast<int>(random() % 25); };
-  double x0 = lattice();
-  double x1 = lattice();
-  double y0 = lattice();
-  double y1 = lattice();
-  switch (random() % 8) {
-    case 0:
-      x1 = x0;
-      break;
-    case 1:
-      y1 = y0;
-      break;
-    case 2:
-      x1 = x0;
-      y1 = y0;
-      break;
-    default:
-      break;
-  }
-  const bool bottom = random() % 3 == 0;
-  const double z = bottom ? -kBoard : 0.0;
-  auto corner = [&](double x, double y) {
-    return "(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + ")";
-  };
-  return "U" + std::to_string(k) + " FP VP 1 " + (bottom ? "Bottom" : "Top") + " 1 " +
-         corner(x0, y0) + " " + corner(x1, y0) + " " + corner(x1, y1) + " " + corner(x0, y1);
-}
-
-// A random node: on the lattice (so on box edges and middles) or anywhere, on a face exactly or
-// within epsilon, inside the board, or above or below it.
-TQS_Vertex RandomNode(std::mt19937& random, int id) {
-  std::uniform_real_distribution<double> anywhere(-1.0, 13.0);
-  auto coordinate = [&] {
-    switch (random() % 4) {
-      case 0:
-        return anywhere(random);
-      case 1:
-        return 0.25 * static_cast<int>(random() % 50) + 0.00004;
-      default:
-        return 0.25 * static_cast<int>(random() % 50);
-    }
-  };
-  const double x = coordinate();
-  const double y = coordinate();
-  static constexpr double kHeights[] = {0.0,     0.0,      0.0,  0.00005, -0.00005, -kBoard,
-                                        -kBoard, -1.60005, -0.8, 0.7,     1.3,      -2.1};
-  const double z = kHeights[random() % std::size(kHeights)];
-  return TQS_Vertex(id, x, y, z);
 }
 
 // The parts of the reference walk, each made from its bounding-box line.

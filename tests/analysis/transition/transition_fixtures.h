@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,12 +116,71 @@ inline void TiltBody(tqs::PartTransition& c, int sfid, double degrees) {
   }
 }
 
+// The thickness of the random boards below: top face z = 0, bottom face z = -1.6.
+inline constexpr double kRandomBoard = 1.6;
+
+// A random bounding-box line on a lattice of 0.5 over 0..12, so that outlines overlap and share
+// edges; some have no extent in x or in y, or none at all.
+inline std::string RandomPart(std::mt19937& random, int k) {
+  auto lattice = [&] { return 0.5 * static_cast<int>(random() % 25); };
+  double x0 = lattice();
+  double x1 = lattice();
+  double y0 = lattice();
+  double y1 = lattice();
+  switch (random() % 8) {
+    case 0:
+      x1 = x0;
+      break;
+    case 1:
+      y1 = y0;
+      break;
+    case 2:
+      x1 = x0;
+      y1 = y0;
+      break;
+    default:
+      break;
+  }
+  const bool bottom = random() % 3 == 0;
+  const double z = bottom ? -kRandomBoard : 0.0;
+  auto corner = [&](double x, double y) {
+    return "(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + ")";
+  };
+  return "U" + std::to_string(k) + " FP VP 1 " + (bottom ? "Bottom" : "Top") + " 1 " +
+         corner(x0, y0) + " " + corner(x1, y0) + " " + corner(x1, y1) + " " + corner(x0, y1);
+}
+
+// A random node: on the lattice (so on box edges and middles) or anywhere, on a face exactly or
+// within epsilon, inside the board, or above or below it.
+inline TQS_Vertex RandomNode(std::mt19937& random, int id) {
+  std::uniform_real_distribution<double> anywhere(-1.0, 13.0);
+  auto coordinate = [&] {
+    switch (random() % 4) {
+      case 0:
+        return anywhere(random);
+      case 1:
+        return 0.25 * static_cast<int>(random() % 50) + 0.00004;
+      default:
+        return 0.25 * static_cast<int>(random() % 50);
+    }
+  };
+  const double x = coordinate();
+  const double y = coordinate();
+  static constexpr double kHeights[] = {0.0,      0.0,           0.0,           0.00005,
+                                        -0.00005, -kRandomBoard, -kRandomBoard, -1.60005,
+                                        -0.8,     0.7,           1.3,           -2.1};
+  const double z = kHeights[random() % std::size(kHeights)];
+  return TQS_Vertex(id, x, y, z);
+}
+
 // Makes `dir` the analysis directory of the process; constructed before anything that asks.
 struct AnalysisDirectory {
-  explicit AnalysisDirectory(const TempDir& dir, ETQS_TiltPlane tilt = ETQS_TiltPlane_ThreeNodes) {
+  explicit AnalysisDirectory(const TempDir& dir, ETQS_TiltPlane tilt = ETQS_TiltPlane_ThreeNodes,
+                             unsigned threads = TQS_ProcessSettings{}.threads) {
     TQS_ProcessSettings settings;
     settings.analysisDir = dir.str();
     settings.tiltPlane = tilt;
+    settings.threads = threads;
     TQS_SetProcessSettings(settings);
   }
 };
@@ -134,9 +194,11 @@ struct DmaRig : AnalysisDirectory {
   ZNS_Ordered parts;
   TQS_DMA dma;
 
+  // `threads` read the mode files and make the logs' text.
   explicit DmaRig(const TempDir& dir, double board = 1.6,
-                  ETQS_TiltPlane tilt = ETQS_TiltPlane_ThreeNodes)
-      : AnalysisDirectory(dir, tilt),
+                  ETQS_TiltPlane tilt = ETQS_TiltPlane_ThreeNodes,
+                  unsigned threads = TQS_ProcessSettings{}.threads)
+      : AnalysisDirectory(dir, tilt, threads),
         config(board, nullptr),
         reader(&freq, &config),
         dma({parts, freq, config, reader, paths}) {}

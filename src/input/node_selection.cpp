@@ -1,0 +1,93 @@
+// NodeSelection: the node states, written by the choosing thread alone and read by any.
+#include "input/node_selection.h"
+
+namespace tqs {
+namespace {
+
+// Readers waiting for a node are woken after this many passed nodes, and at the end: a reader
+// follows the traversal closely enough, and the traversal rarely takes the lock.
+constexpr unsigned kPassedPerWake = 1024;
+
+}  // namespace
+
+NodeSelection::NodeSelection() : pages_(std::make_unique<std::atomic<State*>[]>(kPages)) {}
+
+NodeSelection::~NodeSelection() {
+  End();
+  for (std::size_t p = 0; p < kPages; ++p) delete[] pages_[p].load(std::memory_order_relaxed);
+}
+
+NodeSelection::State* NodeSelection::StateOf(int id) const {
+  const auto at = static_cast<std::size_t>(id);
+  State* page = pages_[at >> kPageBits].load(std::memory_order_acquire);
+  return page == nullptr ? nullptr : &page[at & (kPageSize - 1)];
+}
+
+NodeSelection::State& NodeSelection::MadeStateOf(int id) {
+  const auto at = static_cast<std::size_t>(id);
+  std::atomic<State*>& slot = pages_[at >> kPageBits];
+  State* page = slot.load(std::memory_order_relaxed);
+  if (page == nullptr) {
+    page = new State[kPageSize]();
+    slot.store(page, std::memory_order_release);
+  }
+  return page[at & (kPageSize - 1)];
+}
+
+void NodeSelection::Hold(int id) {
+  if (id < 0) return;
+  State& state = MadeStateOf(id);
+  const std::uint8_t s = state.load(std::memory_order_relaxed);
+  if ((s & kHolds) != kHolds) state.store(s + 1, std::memory_order_release);
+}
+
+void NodeSelection::Release(int id) {
+  if (id < 0) return;
+  State& state = MadeStateOf(id);
+  const std::uint8_t s = state.load(std::memory_order_relaxed);
+  const std::uint8_t holds = s & kHolds;
+  if (holds != 0 && holds != kHolds) state.store(s - 1, std::memory_order_release);
+}
+
+void NodeSelection::Passed(int id) {
+  if (id >= 0) {
+    State& state = MadeStateOf(id);
+    const std::uint8_t s = state.load(std::memory_order_relaxed);
+    if ((s & kPassed) != 0) sound_.store(false, std::memory_order_release);
+    state.store(s | kPassed, std::memory_order_release);
+  }
+  if (++sinceWake_ >= kPassedPerWake) Wake();
+}
+
+void NodeSelection::Wake() {
+  sinceWake_ = 0;
+  // Taken so that a reader that found its node not passed is waiting before the notice.
+  { const std::lock_guard<std::mutex> lock(mutex_); }
+  passed_.notify_all();
+}
+
+void NodeSelection::End() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ended_.store(true, std::memory_order_release);
+  }
+  passed_.notify_all();
+}
+
+bool NodeSelection::MayKeep(int id) const {
+  if (id < 0) return true;
+  const auto decided = [&](std::uint8_t& s) {
+    const State* state = StateOf(id);
+    s = state == nullptr ? 0 : state->load(std::memory_order_acquire);
+    return (s & kPassed) != 0;
+  };
+  std::uint8_t s = 0;
+  if (decided(s)) return (s & kHolds) != 0;
+  std::unique_lock<std::mutex> lock(mutex_);
+  passed_.wait(lock, [&] { return decided(s) || ended_.load(std::memory_order_acquire); });
+  // At the end a node not passed is kept when it is held (read again: the end comes after it).
+  if ((s & kPassed) == 0) decided(s);
+  return (s & kHolds) != 0;
+}
+
+}  // namespace tqs
