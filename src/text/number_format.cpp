@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 
@@ -48,7 +51,101 @@ bool ClassicCharacters(const std::locale& locale) {
          &std::use_facet<std::ctype<char>>(locale) == widening;
 }
 
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPower = 22;
+constexpr int kMaxFastPrecision = 9;
+// Room for the longest text of the fast path: a sign, nine digits, a point, "e-308".
+constexpr std::ptrdiff_t kFastRoom = 32;
+
+// The general form's text of a zero, and of a finite, normal `value` whose rounding to `precision`
+// significant digits the scaling decides: value * 10^k (k = precision - 1 - X, X the decimal
+// exponent) is rounded once, so it is within 2^-53 of the exact product; when that product is
+// not within twice the error of a half (a tie or near one) nor of a power of ten, its nearest
+// integer is the exact value's. Null for every other case.
+char* FastGeneral(char* out, double value, int precision) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  if ((bits << 1) == 0) {  // either zero
+    if (bits != 0) *out++ = '-';
+    *out++ = '0';
+    return out;
+  }
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  if (biased == 0 || biased == 0x7ff) return nullptr;  // subnormal, infinite, NaN
+  // floor(e * log10(2)) for the binary exponent e: X or X - 1.
+  int exponent = ((biased - 1023) * 1233) >> 12;
+  const double magnitude = std::fabs(value);
+  const auto scale = [&](int x) {
+    const int k = precision - 1 - x;
+    return k >= 0 ? magnitude * kExactPowersOfTen[k] : magnitude / kExactPowersOfTen[-k];
+  };
+  const auto inRange = [&](int x) {
+    const int k = precision - 1 - x;
+    return k >= -kMaxExactPower && k <= kMaxExactPower;
+  };
+  if (!inRange(exponent) || !inRange(exponent + 1)) return nullptr;
+  double scaled = scale(exponent);
+  if (scaled >= kExactPowersOfTen[precision]) scaled = scale(++exponent);
+  const double margin = scaled * 0x1p-50;
+  if (scaled < kExactPowersOfTen[precision - 1] + margin ||
+      scaled >= kExactPowersOfTen[precision] - margin) {
+    return nullptr;
+  }
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) <= margin) return nullptr;
+  auto digitsValue = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  if (digitsValue == static_cast<std::uint64_t>(kExactPowersOfTen[precision])) {
+    digitsValue /= 10;
+    ++exponent;
+  }
+  char digits[kMaxFastPrecision];
+  for (int i = precision - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + digitsValue % 10);
+    digitsValue /= 10;
+  }
+  // The fraction's trailing zeros go, and the point with them when nothing follows it.
+  int kept = precision;
+  while (kept > 1 && digits[kept - 1] == '0') --kept;
+  if (value < 0) *out++ = '-';
+  if (exponent < -4 || exponent >= precision) {
+    *out++ = digits[0];
+    if (kept > 1) {
+      *out++ = '.';
+      out = std::copy(digits + 1, digits + kept, out);
+    }
+    *out++ = 'e';
+    *out++ = exponent < 0 ? '-' : '+';
+    const int e = exponent < 0 ? -exponent : exponent;
+    if (e >= 100) *out++ = static_cast<char>('0' + e / 100);
+    *out++ = static_cast<char>('0' + e / 10 % 10);
+    *out++ = static_cast<char>('0' + e % 10);
+  } else if (exponent >= 0) {
+    out = std::copy(digits, digits + exponent + 1, out);
+    if (kept > exponent + 1) {
+      *out++ = '.';
+      out = std::copy(digits + exponent + 1, digits + kept, out);
+    }
+  } else {
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -exponent - 1, '0');
+    out = std::copy(digits, digits + kept, out);
+  }
+  return out;
+}
+
 }  // namespace
+
+std::to_chars_result ToCharsGeneral(char* first, char* last, double value, int precision) {
+  // printf takes a precision of 0 as 1 for the general form.
+  const int digits = precision == 0 ? 1 : precision;
+  if (digits >= 1 && digits <= kMaxFastPrecision && last - first >= kFastRoom) {
+    if (char* end = FastGeneral(first, value, digits)) return {end, std::errc{}};
+  }
+  return std::to_chars(first, last, value, std::chars_format::general, precision);
+}
 
 NumberFormat::iter_type NumberFormat::do_put(iter_type out, std::ios_base& io, char_type fill,
                                              double value) const {
@@ -61,8 +158,11 @@ NumberFormat::iter_type NumberFormat::do_put(iter_type out, std::ios_base& io, c
     return std::num_put<char>::do_put(out, io, fill, value);
   }
   std::array<char, kBufferSize> text;
-  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, *format,
-                                          static_cast<int>(precision));
+  const auto [end, error] = *format == std::chars_format::general
+                                ? ToCharsGeneral(text.data(), text.data() + text.size(), value,
+                                                 static_cast<int>(precision))
+                                : std::to_chars(text.data(), text.data() + text.size(), value,
+                                                *format, static_cast<int>(precision));
   if (error != std::errc{}) return std::num_put<char>::do_put(out, io, fill, value);
 
   const std::streamsize length = end - text.data();

@@ -1,6 +1,7 @@
 // The number formatting of every output file: the classic locale's characters, through to_chars.
 #pragma once
 
+#include <charconv>
 #include <ios>
 #include <locale>
 
@@ -22,6 +23,12 @@ class NumberFormat : public std::num_put<char> {
   using std::num_put<char>::do_put;
   iter_type do_put(iter_type out, std::ios_base& io, char_type fill, double value) const override;
 };
+
+// std::to_chars(first, last, value, std::chars_format::general, precision), the text printf's
+// "%.<precision>g" gives in the C locale, the same characters and result; faster for the
+// precisions of up to 9 digits that the output files use, which it rounds by scaling with an
+// exact power of ten where that rounding is certain, leaving every other case to std::to_chars.
+std::to_chars_result ToCharsGeneral(char* first, char* last, double value, int precision);
 
 // The classic locale with NumberFormat, made once per process and shared by every stream that
 // imbues it; it lives until the process ends.

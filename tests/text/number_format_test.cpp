@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iomanip>
@@ -241,4 +243,70 @@ TEST(NumberFormat, OutputFilesHoldTheClassicText) {
             "0.00000 2.50000 2 4\n"
             "1.235e+05 4.941e-324\n"
             "   nan -nan inf -inf\n");
+}
+
+// The general form's fast path rounds by scaling; std::to_chars, which rounds the exact value,
+// is the reference: texts written out by hand for the layout, then values at and next to every
+// kind of boundary the scaling must leave alone (halves, powers of ten, the exact powers' range)
+// and values of the shapes the result files hold, for every precision the fast path takes.
+TEST(ToCharsGeneral, GivesStdToCharsTextAtEveryRoundingBoundary) {
+  struct Case {
+    double value;
+    int precision;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.000123456789, 6, "0.000123457"},
+      {1.25e-5, 6, "1.25e-05"},
+      {-3.0, 6, "-3"},
+      {999999.4, 6, "999999"},
+      {999999.6, 6, "1e+06"},
+      {123.0004, 6, "123"},
+      {1234.5678, 9, "1234.5678"},
+      {6.02214076e23, 4, "6.022e+23"},
+      {-0.0, 6, "-0"},
+      {0.0, 9, "0"},
+      {0.07, 1, "0.07"},
+      {1.96, 2, "2"},
+      {4.7e-9, 0, "5e-09"},
+  };
+  for (const Case& c : cases) {
+    char text[64];
+    const auto result = tqs::ToCharsGeneral(text, text + sizeof text, c.value, c.precision);
+    EXPECT_EQ(std::string(text, result.ptr), c.text) << c.value << " " << c.precision;
+  }
+
+  const auto expectAsStd = [](double value, int precision) {
+    char fast[64];
+    char reference[64];
+    const auto a = tqs::ToCharsGeneral(fast, fast + sizeof fast, value, precision);
+    const auto b = std::to_chars(reference, reference + sizeof reference, value,
+                                 std::chars_format::general, precision);
+    EXPECT_EQ(std::string(fast, a.ptr), std::string(reference, b.ptr))
+        << std::hexfloat << value << " precision " << precision;
+  };
+  std::mt19937_64 random(20261226);
+  std::uniform_int_distribution<int> exponent(-30, 30);
+  std::uniform_real_distribution<double> unit(1.0, 10.0);
+  for (int precision = 0; precision <= 10; ++precision) {
+    const int digits = std::max(precision, 1);
+    std::uniform_int_distribution<std::int64_t> significand(
+        static_cast<std::int64_t>(std::pow(10.0, digits - 1)),
+        static_cast<std::int64_t>(std::pow(10.0, digits)) - 1);
+    for (int i = 0; i < 20'000; ++i) {
+      const double power = std::pow(10.0, exponent(random));
+      // A half between two kept digits (a tie where the product is exact), a power of ten, and
+      // a decimal of nine digits, as the result files write them.
+      const double half = (static_cast<double>(significand(random)) + 0.5) * power;
+      const double ten = power;
+      const double decimal = std::round(unit(random) * 1e8) / 1e8 * power;
+      for (const double v : {half, ten, decimal}) {
+        for (const double w : {v, std::nextafter(v, 0.0), std::nextafter(v, HUGE_VAL)}) {
+          expectAsStd(w, precision);
+          expectAsStd(-w, precision);
+        }
+      }
+      if (HasFailure()) return;
+    }
+  }
 }

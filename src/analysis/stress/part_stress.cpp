@@ -8,11 +8,19 @@
 
 namespace tqs {
 
+const TQS_SFStress& PartStress::GetSFStress(int sfid) const {
+  static const TQS_SFStress kNoRecord;
+  return sfid >= 0 && sfid <= mLastSFID ? mSFStress[static_cast<std::size_t>(sfid)] : kNoRecord;
+}
+
 void PartStress::AddStress(int sfid, int nodeId, double stress) {
   // A mode number the per-mode array cannot hold is dropped rather than written past its end.
   if (sfid < 0 || sfid >= TQS_MaxModes) return;
-  if (sfid > mLastSFID) mLastSFID = sfid;
-  TQS_SFStress& record = mSFStress[sfid];
+  if (sfid > mLastSFID) {
+    mLastSFID = sfid;
+    mSFStress.resize(static_cast<std::size_t>(sfid) + 1);
+  }
+  TQS_SFStress& record = mSFStress[static_cast<std::size_t>(sfid)];
   if (record.MaxAST < stress) {
     record.MaxAST = stress;
     record.NodeID = nodeId;
@@ -82,8 +90,8 @@ void PartStress::SetStressFailure(double l1, double l2, double l3) {
 }
 
 void PartStress::AddFailureDetails(TQS_FailedPart* fp) const {
-  for (int sfid = 0; sfid < TQS_MaxModes; ++sfid) {
-    const TQS_SFStress& s = mSFStress[sfid];
+  for (int sfid = 0; sfid <= mLastSFID; ++sfid) {
+    const TQS_SFStress& s = mSFStress[static_cast<std::size_t>(sfid)];
     if (s.MaxAST == 0) continue;
     if (s.STHS1cu == 1.0) {
       fp->AddSFDetails(sfid, ETQS_Failure);

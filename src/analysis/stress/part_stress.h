@@ -1,8 +1,8 @@
 // PartStress: what the stress analysis learns about one examined part, mode by mode.
 #pragma once
 
-#include <array>
 #include <iosfwd>
+#include <vector>
 
 #include "tqsolver/types.h"
 
@@ -41,7 +41,8 @@ class PartStress {
   // The part's block of the stress part data log, through the log's writer (part_data_log).
   void WriteSMAPartData(std::ostream& out) const;
 
-  const TQS_SFStress& GetSFStress(int sfid) const { return mSFStress[sfid]; }
+  // A mode's record; no record (all 0) for a mode the part had no stress in.
+  const TQS_SFStress& GetSFStress(int sfid) const;
   int GetLastSFID() const { return mLastSFID; }
   // Whether a node of the part carries a stress in some mode: without one it has nothing to be
   // judged by (a mode's record with MaxAST exactly 0 is no record).
@@ -58,7 +59,9 @@ class PartStress {
  private:
   TQS_Component* mPart;
   int mLastSFID = 0;
-  std::array<TQS_SFStress, TQS_MaxModes> mSFStress{};
+  // Modes 0 to mLastSFID: as many as the run has, not as many as it may have, since a board has
+  // thousands of parts and most runs a few modes.
+  std::vector<TQS_SFStress> mSFStress = std::vector<TQS_SFStress>(1);
   double STHS1 = 0;
   double STHS2 = 0;
   double STHS3 = 0;
