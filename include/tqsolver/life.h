@@ -103,12 +103,14 @@ TQS_API std::optional<LifeResults> ComputeLife(const LifeRequest& request);
 
 // "life_results.txt", the file ComputeLife's results are kept in inside the analysis directory.
 TQS_API std::string LifeResultsFileName();
-// Writes the results into `dir`, complete, then replacing an earlier file; false (reported as an
-// output failure) when it could not. The caller holds the directory's run lock.
-TQS_API bool WriteLifeResults(const std::string& dir, const LifeResults& results);
-// The results kept in `dir`; nothing when there are none, or (with an error on the channel) when
-// the file cannot be read.
-TQS_API std::optional<LifeResults> ReadLifeResults(const std::string& dir);
+// Writes the results to the file at `path`, complete, then replacing an earlier file; false
+// (reported as an output failure) when it could not. Inside an analysis directory the caller
+// holds the directory's run lock.
+TQS_API bool WriteLifeResultsFile(const std::string& path, const LifeResults& results);
+// The results in the file at `path`, read without process settings and without writing: nothing
+// when there is no file, or (with an error on the channel naming the line) when it cannot be
+// opened or read to its end or is not a complete life results file.
+TQS_API std::optional<LifeResults> ReadLifeResultsFile(const std::string& path);
 
 // The names of the built-in profiles, and one's breakpoints, overall level and source.
 TQS_API std::vector<std::string> LifeProfileNames();

@@ -179,7 +179,7 @@ MapOutcome GatherRunReport(const ReportRequest& request, RunReport& report) {
   report.results = DescribeResults(request.sources);
   {
     DiagnosticCapture capture;
-    report.life = ReadLifeResults(report.dir);
+    report.life = ReadLifeResultsFile(JoinPath(report.dir, LifeResultsFileName()));
     for (const TQS_Diagnostic& d : capture.Take()) outcome.messages.push_back(MessageOf(d));
   }
   ReadParticipation(report, outcome);

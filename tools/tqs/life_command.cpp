@@ -112,8 +112,9 @@ int Life(const LifeOptions& o, Context& ctx) {
     ProgressDisplay display(ctx.err, ChooseProgressMode(ctx.err, o.quiet));
     ScopedReporting reporting(display);
     results = ComputeLife(request);
-    if (results && !WriteLifeResults(o.dir, *results) && reporting.lostOutputs().empty())
-      lost.push_back(JoinPath(o.dir, LifeResultsFileName()));
+    const std::string resultsFile = JoinPath(o.dir, LifeResultsFileName());
+    if (results && !WriteLifeResultsFile(resultsFile, *results) && reporting.lostOutputs().empty())
+      lost.push_back(resultsFile);
     for (const std::string& path : reporting.lostOutputs()) lost.push_back(path);
   }
   if (!results) return kDataError;

@@ -51,10 +51,9 @@ bool ReadAxis(TextScanner& in, char& axis) {
 
 std::string LifeResultsFileName() { return std::string(files::kLifeResults); }
 
-bool WriteLifeResults(const std::string& dir, const LifeResults& r) {
+bool WriteLifeResultsFile(const std::string& path, const LifeResults& r) {
   AtomicOutputFile out;
-  if (ZN_OpenFile(JoinPath(dir, LifeResultsFileName()).c_str(), EZN_Write, out) != EZN_File_OK)
-    return false;
+  if (ZN_OpenFile(path.c_str(), EZN_Write, out) != EZN_File_OK) return false;
   out << kFirstLine << '\n';
   out << "profile " << r.profile << '\n';
   out << "profile_grms " << Num(r.profileGrms) << '\n';
@@ -86,10 +85,8 @@ bool WriteLifeResults(const std::string& dir, const LifeResults& r) {
   return false;
 }
 
-std::optional<LifeResults> ReadLifeResults(const std::string& dir) {
-  const std::string path = JoinPath(dir, LifeResultsFileName());
+std::optional<LifeResults> ReadLifeResultsFile(const std::string& path) {
   LineReader reader;
-  if (!reader.Open(path)) return std::nullopt;
   LifeResults r;
   std::string_view line;
   bool first = true;
@@ -98,6 +95,10 @@ std::optional<LifeResults> ReadLifeResults(const std::string& dir) {
     ReportError(path, at, what + "; tqs life writes this file anew");
     return std::nullopt;
   };
+  if (!reader.Open(path)) {
+    if (reader.Missing()) return std::nullopt;
+    return fail(0, "cannot open the life results: " + reader.Failure());
+  }
   while (reader.Next(line) == LineReader::Status::Line) {
     const long at = reader.LineNumber();
     if (first) {
@@ -172,6 +173,10 @@ std::optional<LifeResults> ReadLifeResults(const std::string& dir) {
       ok = false;
     }
     if (!ok) return fail(at, "the line does not read as a life result");
+  }
+  if (reader.Failed()) {
+    return fail(reader.LineNumber(),
+                "cannot read the life results to their end: " + reader.Failure());
   }
   if (first || !ended) return fail(reader.LineNumber(), "the file ends before its end line");
   return r;

@@ -246,8 +246,9 @@ TEST(LifeResultsFile, ReadsBackWhatWasWrittenAndRefusesATruncatedFile) {
   LifePlate().Write(dir);
   const Outcome outcome = Compute(RequestFor(dir, "navmat"));
   ASSERT_TRUE(outcome.results);
-  ASSERT_TRUE(tqs::WriteLifeResults(dir.str(), *outcome.results));
-  const auto back = tqs::ReadLifeResults(dir.str());
+  const std::string file = dir.file("life_results.txt");
+  ASSERT_TRUE(tqs::WriteLifeResultsFile(file, *outcome.results));
+  const auto back = tqs::ReadLifeResultsFile(file);
   ASSERT_TRUE(back);
   const auto& r = *outcome.results;
   EXPECT_EQ(back->profile, "navmat");
@@ -267,7 +268,7 @@ TEST(LifeResultsFile, ReadsBackWhatWasWrittenAndRefusesATruncatedFile) {
   tqs_test::WriteFile(dir.file("life_results.txt"), text.substr(0, text.size() / 2));
   std::vector<TQS_Diagnostic> found;
   TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { found.push_back(d); });
-  EXPECT_FALSE(tqs::ReadLifeResults(dir.str()));
+  EXPECT_FALSE(tqs::ReadLifeResultsFile(file));
   TQS_SetDiagnosticHandler({});
   ASSERT_FALSE(found.empty());
   EXPECT_NE(found[0].message.find("tqs life writes this file anew"), std::string::npos);
