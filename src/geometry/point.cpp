@@ -15,8 +15,6 @@ using tqs::geometry_text::StreamSource;
 
 TQS_Point::TQS_Point() : x(0), y(0), z(0) {}
 TQS_Point::TQS_Point(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
-TQS_Point::TQS_Point(const TQS_Point& other) = default;
-TQS_Point& TQS_Point::operator=(const TQS_Point& other) = default;
 TQS_Point::~TQS_Point() = default;
 
 TQS_Point* TQS_Point::Set(double x_, double y_, double z_) {
@@ -83,8 +81,6 @@ int TQS_Point::GetBoardFace(double h, double m) const {
 
 TQS_Vertex::TQS_Vertex() : ID(0) {}
 TQS_Vertex::TQS_Vertex(int id, double x_, double y_, double z_) : TQS_Point(x_, y_, z_), ID(id) {}
-TQS_Vertex::TQS_Vertex(const TQS_Vertex& other) = default;
-TQS_Vertex& TQS_Vertex::operator=(const TQS_Vertex& other) = default;
 TQS_Vertex::~TQS_Vertex() = default;
 
 unsigned TQS_Vertex::hash() const { return static_cast<unsigned>(ID); }
@@ -93,14 +89,6 @@ int TQS_Vertex::isEqual(const ZNS_Obj* other) const {
   const auto* v = dynamic_cast<const TQS_Vertex*>(other);
   return v != nullptr && v->ID == ID;
 }
-
-TQS_Vertex* TQS_Vertex::Set(int id, double x_, double y_, double z_) {
-  ID = id;
-  TQS_Point::Set(x_, y_, z_);
-  return this;
-}
-
-void TQS_Vertex::Set(const TQS_Vertex* v) { Set(v->ID, v->GetX(), v->GetY(), v->GetZ()); }
 
 // ---- TQS_Vector ----
 

@@ -11,16 +11,16 @@ class TQS_Point : public ZNS_Obj {
  public:
   TQS_Point();
   TQS_Point(double x, double y, double z);
-  TQS_Point(const TQS_Point& other);
-  TQS_Point& operator=(const TQS_Point& other);
+  TQS_Point(const TQS_Point& other) = default;
+  TQS_Point& operator=(const TQS_Point& other) = default;
   ~TQS_Point() override;
 
   virtual TQS_Point* Set(double x, double y, double z);
-  // Defined here so that a call the compiler can bind (on a point whose type it knows) costs no
-  // call at all: the node traversal reads them millions of times.
-  virtual double GetX() const { return x; }
-  virtual double GetY() const { return y; }
-  virtual double GetZ() const { return z; }
+  // Plain reads, defined here, so that they cost no call at all: the node traversal reads them
+  // millions of times. No point type stores its coordinates otherwise.
+  double GetX() const { return x; }
+  double GetY() const { return y; }
+  double GetZ() const { return z; }
 
   // Each coordinate equal by tqs::IsEqual, tested x, y, z and stopping at the first miss.
   bool IsSame(const TQS_Point* p) const;
@@ -46,19 +46,25 @@ class TQS_Vertex : public TQS_Point {
  public:
   TQS_Vertex();
   TQS_Vertex(int id, double x, double y, double z);
-  TQS_Vertex(const TQS_Vertex& other);
-  TQS_Vertex& operator=(const TQS_Vertex& other);
+  TQS_Vertex(const TQS_Vertex& other) = default;
+  TQS_Vertex& operator=(const TQS_Vertex& other) = default;
   ~TQS_Vertex() override;
 
   unsigned hash() const override;
   int isEqual(const ZNS_Obj* other) const override;
 
-  // Stores the id, then the coordinates through TQS_Point::Set itself (never the virtual slot),
-  // so a vector keeps the id just stored.
-  virtual TQS_Vertex* Set(int id, double x, double y, double z);
+  // Stores the id, then the coordinates as TQS_Point::Set itself does (never the virtual slot),
+  // so a vector keeps the id just stored. Defined here, as the traversal copies vertices often.
+  TQS_Vertex* Set(int id, double x_, double y_, double z_) {
+    ID = id;
+    x = x_;
+    y = y_;
+    z = z_;
+    return this;
+  }
   using TQS_Point::Set;
   // Copies v's id and coordinates through the four-value Set.
-  void Set(const TQS_Vertex* v);
+  void Set(const TQS_Vertex* v) { Set(v->ID, v->x, v->y, v->z); }
 
   int GetID() const { return ID; }
 

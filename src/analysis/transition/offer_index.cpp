@@ -71,17 +71,6 @@ OfferIndex::Probe OfferIndex::ProbeOf(const PartTransition& p) {
           c.GetBBMid().GetY(), p.GetVertStatus(2), p.GetVertDist(2)};
 }
 
-// The first test of phase 1 for this node, exactly as DMA_Phase1 makes it (IsBetterVert(6, 2) on
-// the node's standing, found from copies of the same numbers).
-bool OfferIndex::PassesFirstTest(int i, const BoardStanding& standing) const {
-  const Probe& c = probes_[static_cast<std::size_t>(i)];
-  if (c.worst == PartTransition::kEmpty) return true;
-  if (standing.status < c.worst) return true;
-  if (standing.status != c.worst) return false;
-  if (c.worstDist == 0.0) return true;
-  return standing.dist < c.worstDist;
-}
-
 namespace {
 
 void InsertSorted(std::vector<int>& ids, int id) {

@@ -84,7 +84,16 @@ class OfferIndex {
     const Probe& c = probes_[static_cast<std::size_t>(i)];
     return PartTransition::StandingOf(c.cob, c.coe, c.midX, c.midY, x, y);
   }
-  bool PassesFirstTest(int i, const BoardStanding& standing) const;
+  // The first test of phase 1 for this node, exactly as DMA_Phase1 makes it (IsBetterVert(6, 2)
+  // on the node's standing, found from copies of the same numbers).
+  bool PassesFirstTest(int i, const BoardStanding& standing) const {
+    const Probe& c = probes_[static_cast<std::size_t>(i)];
+    if (c.worst == PartTransition::kEmpty) return true;
+    if (standing.status < c.worst) return true;
+    if (standing.status != c.worst) return false;
+    if (c.worstDist == 0.0) return true;
+    return standing.dist < c.worstDist;
+  }
   // Whether the diamond of this reach around part i's middle touches the cell box.
   bool DiamondTouches(int i, double reach, const TQS_BBox& cell) const;
   // Whether part i's region as it is now (not everywhere) touches the cell box.

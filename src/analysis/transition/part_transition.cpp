@@ -259,7 +259,7 @@ Offer PartTransition::DMA_Phase1Passed(const TQS_Vertex& node, const BoardStandi
   mVertDist[kCandidate] = standing.dist;
 
   const TransitionTrace::Check check(mTrace, mPart->GetRefdes(), "in DMA_Phase1:");
-  TraceVertices();
+  if (Tracing()) TraceVertices();
 
   // A candidate on one line with slots 1 and 0 replaces slot 1 instead of slot 2, so that the
   // three kept vertices never lie on one line. These are AreOnStraightLine_P1(6, l, 0) and
