@@ -92,8 +92,9 @@ std::vector<std::pair<std::string, std::string>> Methods(const RunOptions& o, bo
   return methods;
 }
 
-// The settings of the run as the report lists them, each with the option that set it; a method
-// only where it is not the standard one.
+// The settings of the run as the report lists them, each with the option that set it or
+// "default", the methods of its analysis among them, so that a report says which were used also
+// when they were the standard ones.
 std::vector<ParameterRow> RunSettings(const RunOptions& o, const TQS_ProcessSettings& paths,
                                       bool transition) {
   const bool bySolverValue = !o.solverValue.empty();
@@ -107,16 +108,12 @@ std::vector<ParameterRow> RunSettings(const RunOptions& o, const TQS_ProcessSett
       {"Parameters file", "", paths.parametersFile.empty() ? "none" : paths.parametersFile, "",
        o.params.empty() ? "default (DIR/parameters.txt when it exists)" : "--params"},
   };
-  for (const auto& [setting, value] : Methods(o, transition)) {
-    const bool tilt = setting == "tilt_plane", owner = setting == "node_owner";
-    rows.push_back({tilt    ? "Tilt planes"
-                    : owner ? "Node owner"
-                            : "Stress measure",
-                    "", value, "",
-                    tilt    ? "--tilt-plane"
-                    : owner ? "--node-owner"
-                            : "--stress-measure"});
+  if (transition) {
+    rows.push_back({"Tilt planes", "", o.tiltPlane, "", SourceOf(o, "--tilt-plane")});
+  } else {
+    rows.push_back({"Stress measure", "", o.stressMeasure, "", SourceOf(o, "--stress-measure")});
   }
+  rows.push_back({"Node owner", "", o.nodeOwner, "", SourceOf(o, "--node-owner")});
   return rows;
 }
 
@@ -402,7 +399,8 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
        {kCannotCreate, "an output was not written (the verdicts printed are complete)"},
        {kBusy}}));
   cmd->callback([o, cmd, &ctx] {
-    for (const char* option : {"--analysis", "--board-thickness", "--epsilon", "--sensitivity"}) {
+    for (const char* option : {"--analysis", "--board-thickness", "--epsilon", "--sensitivity",
+                               "--tilt-plane", "--stress-measure", "--node-owner"}) {
       if (cmd->count(option) != 0) o->given.insert(option);
     }
     ctx.status = Run(*o, ctx);

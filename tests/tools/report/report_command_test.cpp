@@ -203,7 +203,7 @@ TEST(RunReport, HoldsTheRunsWarningsAndSettings) {
                                 " FP VP 1 Top 0.5 (1,1,0) (2,1,0) (2,2,0) (1,2,0)\n");
   const std::string report = temp.file("run.html");
   const auto result = RunTqs({"run", dir, "--quiet", "--analysis", "transition", "--epsilon",
-                              "0.001", "--report", report});
+                              "0.001", "--tilt-plane", "fit", "--report", report});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_THAT(result.err, HasSubstr("tqs: note: " + report + ": the report is written\n"));
   const std::string html = ReadFile(report);
@@ -221,11 +221,17 @@ TEST(RunReport, HoldsTheRunsWarningsAndSettings) {
       html, HasSubstr("<tr><td>Board thickness</td><td></td><td>1.6</td><td></td><td>" +
                       tqs::JoinPath(dir, "bbox_simplified.txt") + ":2 (the board line)</td></tr>"));
   EXPECT_THAT(html, HasSubstr("transition analysis, 3 modes"));
-  EXPECT_THAT(html,
-              HasSubstr("<tr><th scope=\"row\">Method settings</th><td>Board thickness 1.6 (" +
-                        tqs::JoinPath(dir, "bbox_simplified.txt") +
-                        ":2 (the board line)); Solver epsilon 0.001 (--epsilon); Sensitivity "));
+  EXPECT_THAT(
+      html, HasSubstr("<tr><th scope=\"row\">Method settings</th><td>Board thickness 1.6 (" +
+                      tqs::JoinPath(dir, "bbox_simplified.txt") +
+                      ":2 (the board line)); Solver epsilon 0.001 (--epsilon); Sensitivity 2 "
+                      "(default); Tilt planes fit (--tilt-plane); Node owner box (default)</td>"));
   EXPECT_THAT(html, HasSubstr(".d03</td><td>displacements of mode 3</td><td class=\"number\">"));
+
+  // The standard methods are named too.
+  ASSERT_EQ(RunTqs({"run", dir, "--quiet", "--report", report}).status, 0);
+  EXPECT_THAT(ReadFile(report), HasSubstr("; Sensitivity 2 (default); Stress measure peak "
+                                          "(default); Node owner box (default)</td>"));
 }
 
 TEST(RunReport, EveryPartHasTheStatusTheRunGaveIt) {
