@@ -5,8 +5,9 @@
 // Each kind has a namespace of its own, so that no designator or material name, in any case, can
 // be read as the board, a support, another part's leads or another kind's material: the board is
 // "BOARD", the n-th support "SUPPORT_n", a part's body "PART_<designator>" and its lead layer
-// "LEADS_<designator>", a material of the board file "MAT_<name>" and a lead layer's own material
-// "LEADS_<designator>" (materials and sets are apart in the deck). A name keeps its letters and
+// "LEADS_<designator>", a material of the board file "MAT_<name>", a lead layer's own material
+// "LEADS_<designator>" and the own material of a body reaching beyond the board's edge
+// "BODY_<designator>" (materials and sets are apart in the deck). A name keeps its letters and
 // digits and has every other character made '_'; the solver reads names without regard to case.
 #pragma once
 
@@ -21,6 +22,7 @@ inline constexpr std::string_view kSupportPrefix = "SUPPORT_";
 inline constexpr std::string_view kPartPrefix = "PART_";
 inline constexpr std::string_view kLeadsPrefix = "LEADS_";
 inline constexpr std::string_view kMaterialPrefix = "MAT_";
+inline constexpr std::string_view kBodyPrefix = "BODY_";
 
 // The longest set or material name the solver takes.
 inline constexpr std::size_t kLongestName = 80;
@@ -58,5 +60,11 @@ inline std::string MaterialName(std::string_view name) {
 }
 // The material of a part's lead layer.
 inline std::string LeadsMaterialName(std::string_view refdes) { return Upper(LeadsGroup(refdes)); }
+
+// The material of a body that reaches beyond the board's edge: its part's material with the
+// density that gives the part over the board the whole body's mass.
+inline std::string BodyMaterialName(std::string_view refdes) {
+  return std::string(kBodyPrefix) + Upper(Plain(refdes));
+}
 
 }  // namespace tqs::groups

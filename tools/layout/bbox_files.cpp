@@ -27,6 +27,14 @@ std::string CommentLine(const std::string& text) {
 
 }  // namespace
 
+std::string OffBoard(const std::string& refdes, Point2 place) {
+  std::ostringstream what;
+  what << "part " << refdes << " is placed at (" << place.x << ", " << place.y
+       << "), outside the board outline; a body may reach beyond the board's edge, but its place "
+          "must lie on the board";
+  return what.str();
+}
+
 std::array<Point2, 4> PartCorners(const Placement& p, double length, double width) {
   const auto [c, s] = TurnOf(p.rotation);
   const double hl = length / 2.0, hw = width / 2.0;

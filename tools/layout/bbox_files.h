@@ -31,6 +31,10 @@ struct PlacedPart {
 // rotation; quarter turns are exact.
 std::array<Point2, 4> PartCorners(const Placement& p, double length, double width);
 
+// The error of a part placed off the board: its body may reach beyond the board's edge (tqs model
+// stands it on its part over the board), its place may not.
+std::string OffBoard(const std::string& refdes, Point2 place);
+
 // The box of the corners.
 BoardRect CornerBox(const std::array<Point2, 4>& corners);
 

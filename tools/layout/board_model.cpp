@@ -2,6 +2,7 @@
 #include "layout/board_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -10,6 +11,8 @@
 #include "layout/bbox_files.h"
 #include "layout/board_description.h"
 #include "layout/ccx_deck.h"
+#include "layout/contour.h"
+#include "layout/edge_contacts.h"
 #include "layout/face_cells.h"
 #include "layout/geo_writer.h"
 #include "layout/layout_hints.h"
@@ -41,6 +44,7 @@ struct Region {
   long line = 0;
   bool part = false;
   bool bottom = false;  // of a part: the side it stands on
+  bool atEdge = false;  // of a part: cut flush with the board's edge
 };
 
 // The model names its parts and materials each in a namespace of their own
@@ -135,6 +139,67 @@ void CheckRegionGaps(const std::vector<Region>& regions, const BoardDescription&
                     "place the parts again with tqs placement");
 }
 
+// A body that reaches beyond the board's edge, as an edge connector's does, stands on the part
+// of its outline over the board, cut flush with the edge (which the geometry splits there); its
+// density is raised so that it keeps its mass. What the model cannot cut so is refused: a centre
+// off the board (where the part is placed), a footprint that meets the edge without a side along
+// it, meets an arc of the outline, or leaves a sliver of board or of the edge. True, with the
+// footprint cut, when it stands on the board.
+bool StandOnBoard(const BoardDescription& board, ModelPart& p, const std::string& bboxPath,
+                  Findings& findings) {
+  const Polygon& outline = board.outline;
+  const Point2 centre = CornerMean(p.footprint);
+  const std::string off = "part " + p.refdes + " does not lie inside the board outline";
+  const auto refuse = [&](const std::string& why) {
+    findings.Error(bboxPath, p.line, off + why);
+    return false;
+  };
+  if (!Contains(outline, centre) || BoundaryDistance(outline, centre) < kOutlineGap) {
+    return refuse(": its centre (" + NumberText(centre.x) + ", " + NumberText(centre.y) +
+                  ") is not on the board, and a body may reach beyond the board's edge only from "
+                  "a place on it");
+  }
+  const Polygon over = ClipInside(outline, p.footprint, 0.0);
+  const auto contacts = EdgeContacts(board.shape, over);
+  bool along = false;
+  for (std::size_t i = 0; i < over.size(); ++i) {
+    const auto& c = contacts[i];
+    const auto& next = contacts[(i + 1) % over.size()];
+    if (!c && BoundaryDistance(outline, over[i]) < kOutlineGap) {
+      return refuse(
+          ", 0.1 mm clear of its edge, nor meets a straight side of it with a side of "
+          "its own");
+    }
+    if (c && next && c->side == next->side) {
+      const Point2 q = over[(i + 1) % over.size()];
+      if (std::hypot(q.x - over[i].x, q.y - over[i].y) < kOutlineGap) {
+        return refuse(
+            ": it reaches beyond the edge by so little that it meets it along less "
+            "than 0.1 mm; keep it 0.1 mm inside the edge, or let it reach further");
+      }
+      along = true;
+    }
+    if (c) {
+      const Point2 a = board.shape.corners[c->side];
+      const Point2 b = board.shape.corners[(c->side + 1) % board.shape.Sides()];
+      const double fromEnd = std::min(c->along, 1.0 - c->along) * std::hypot(b.x - a.x, b.y - a.y);
+      if (fromEnd > 0.0 && fromEnd < kOutlineGap) {
+        return refuse(": it meets the edge " + NumberText(fromEnd) +
+                      " mm from a corner of the outline; let it end at the corner or 0.1 mm "
+                      "clear of it");
+      }
+    }
+  }
+  if (over.empty() || !along || !LiesWithin(outline, over, 0.0)) {
+    return refuse(
+        ": what of it lies over the board cannot be cut off along a straight side of "
+        "the outline");
+  }
+  p.bodyScale = std::abs(SignedArea2(p.footprint) / SignedArea2(over));
+  p.footprint = over;
+  return true;
+}
+
 // "part U1 (bbox.txt:3)".
 std::string PartAt(const Region& r) { return r.name + " (" + WhereGiven(r) + ")"; }
 
@@ -184,6 +249,14 @@ void CheckOppositeSides(const std::vector<Region>& regions, Findings& findings) 
       findings.Error(first.file, first.line,
                      which + " overlap with outlines " + NumberText(plan.narrowest) + narrow);
     }
+    for (std::size_t k : group) {
+      if (!parts[k]->atEdge) continue;
+      findings.Error(parts[k]->file, parts[k]->line,
+                     parts[k]->name +
+                         " meets the board's edge and overlaps a part of the other "
+                         "side in plan, which the model cannot cut both along; let "
+                         "them lie apart");
+    }
     if (plan.enclosed > 0) {
       findings.Error(first.file, first.line,
                      which +
@@ -232,7 +305,7 @@ ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
   ModelOutcome outcome;
   Findings& findings = outcome.findings;
   const auto board = ReadBoardDescription(boardPath, findings);
-  const auto parts = ReadModelParts(dir, findings);
+  auto parts = ReadModelParts(dir, findings);
   if (!board || findings.HasErrors()) return outcome;
   CheckThickness(dir, *board, parts, findings);
   const std::string bboxPath = (fs::path(dir) / files::kBBox).string();
@@ -241,7 +314,7 @@ ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
   std::vector<Region> regions;
   CheckModelNames(*board, parts, boardPath, bboxPath, findings);
   std::size_t outside = 0;
-  for (const ModelPart& p : parts) {
+  for (ModelPart& p : parts) {
     if (p.material.empty() || !board->materials.count(p.material)) {
       findings.Error(bodiesPath, 0,
                      "part " + p.refdes + " has " +
@@ -251,12 +324,14 @@ ModelOutcome RunModel(const std::string& dir, const std::string& boardPath) {
     if (p.leadHeight > 0 && !(p.leadModulus > 0)) {
       findings.Error(bodiesPath, 0, "part " + p.refdes + " has leads without a lead_modulus");
     }
-    if (!LiesWithin(board->outline, p.footprint, kOutlineGap)) {
-      findings.Error(bboxPath, p.line,
-                     "part " + p.refdes + " does not lie inside the board outline");
+    if (!LiesWithin(board->outline, p.footprint, kOutlineGap) &&
+        !StandOnBoard(*board, p, bboxPath, findings)) {
       ++outside;
     }
-    regions.push_back({"part " + p.refdes, p.footprint, bboxPath, p.line, true, p.bottom});
+    const auto contacts = EdgeContacts(board->shape, p.footprint);
+    const bool atEdge =
+        std::any_of(contacts.begin(), contacts.end(), [](const auto& c) { return c.has_value(); });
+    regions.push_back({"part " + p.refdes, p.footprint, bboxPath, p.line, true, p.bottom, atEdge});
   }
   if (MostOf(outside, parts.size())) {
     std::vector<Point2> centres;

@@ -45,6 +45,11 @@ std::string DeckText(const BoardDescription& board, const std::vector<ModelPart>
   for (const std::string& name : used)
     WriteMaterial(out, groups::MaterialName(name), board.materials.at(name));
   for (const ModelPart& p : parts) {
+    if (p.bodyScale != 1.0) {
+      Material body = board.materials.at(p.material);
+      body.density *= p.bodyScale;
+      WriteMaterial(out, groups::BodyMaterialName(p.refdes), body);
+    }
     if (p.leadHeight > 0) {
       WriteMaterial(out, groups::LeadsMaterialName(p.refdes),
                     {p.leadModulus, kLeadPoisson, kLeadDensity});
@@ -52,7 +57,9 @@ std::string DeckText(const BoardDescription& board, const std::vector<ModelPart>
   }
   out << deck::SolidSectionLine(groups::kBoard, groups::MaterialName(board.material));
   for (const ModelPart& p : parts) {
-    out << deck::SolidSectionLine(groups::PartGroup(p.refdes), groups::MaterialName(p.material));
+    out << deck::SolidSectionLine(
+        groups::PartGroup(p.refdes),
+        p.bodyScale != 1.0 ? groups::BodyMaterialName(p.refdes) : groups::MaterialName(p.material));
     if (p.leadHeight > 0) {
       out << deck::SolidSectionLine(groups::LeadsGroup(p.refdes),
                                     groups::LeadsMaterialName(p.refdes));

@@ -19,14 +19,11 @@ namespace {
 double Cross(Point2 a, Point2 b) { return a.x * b.y - a.y * b.x; }
 Point2 Minus(Point2 a, Point2 b) { return {a.x - b.x, a.y - b.y}; }
 
-// The least distance from q to the segment a–b, and where along it the nearest point lies.
-double SegmentDistance(Point2 q, Point2 a, Point2 b, double* along = nullptr) {
+// Where along the segment a–b the point nearest q lies, from 0 at a to 1 at b.
+double Along(Point2 q, Point2 a, Point2 b) {
   const Point2 d = Minus(b, a);
   const double length2 = d.x * d.x + d.y * d.y;
-  double t = length2 > 0 ? ((q.x - a.x) * d.x + (q.y - a.y) * d.y) / length2 : 0.0;
-  if (along != nullptr) *along = t;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(q.x - (a.x + t * d.x), q.y - (a.y + t * d.y));
+  return length2 > 0 ? ((q.x - a.x) * d.x + (q.y - a.y) * d.y) / length2 : 0.0;
 }
 
 class PlanGraph {
@@ -45,8 +42,9 @@ class PlanGraph {
   void AddSide(Point2 a, Point2 b) {
     std::vector<std::pair<double, int>> on;
     for (std::size_t i = 0; i < points_.size(); ++i) {
-      double t = 0;
-      if (SegmentDistance(points_[i], a, b, &t) <= kCellSnap) on.emplace_back(t, i);
+      if (SegmentDistance(points_[i], a, b) <= kCellSnap) {
+        on.emplace_back(Along(points_[i], a, b), i);
+      }
     }
     std::sort(on.begin(), on.end());
     for (std::size_t k = 1; k < on.size(); ++k) {

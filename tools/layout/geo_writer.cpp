@@ -2,10 +2,12 @@
 // face is a surface of its own, so that the board, its parts and its supports share their nodes.
 #include "layout/geo_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
 
+#include "layout/edge_contacts.h"
 #include "layout/face_cells.h"
 #include "text/geometry_names.h"
 #include "text/model_groups.h"
@@ -54,15 +56,36 @@ class GeoBuilder {
   }
   // A closed contour: each straight side one line, each arc two circle arcs (start to its
   // through point, on to its end), so that no arc spans half a turn. `sideCurves` gets the curves
-  // of every side.
-  int ContourLoop(const Contour& contour, double lc, std::vector<std::vector<int>>& sideCurves) {
+  // of every side. With `splits`, a straight side is split at those places along it (0 to 1,
+  // ascending), each a point of size `splitSize`, and `sidePoints` gets every side's points with
+  // their places, its corners at 0 and 1 included.
+  int ContourLoop(const Contour& contour, double lc, std::vector<std::vector<int>>& sideCurves,
+                  const std::vector<std::vector<double>>* splits = nullptr, double splitSize = 0.0,
+                  std::vector<std::vector<std::pair<double, int>>>* sidePoints = nullptr) {
     std::vector<int> pts;
     for (const Point2& q : contour.corners) pts.push_back(Point(q.x, q.y, lc));
     sideCurves.clear();
     std::vector<int> curves;
     const std::size_t n = pts.size();
+    if (sidePoints != nullptr) sidePoints->assign(n, {});
     for (std::size_t i = 0; i < n; ++i) {
       const int a = pts[i], b = pts[(i + 1) % n];
+      if (splits != nullptr && !(*splits)[i].empty()) {
+        const Point2 p = contour.corners[i], q = contour.corners[(i + 1) % n];
+        std::vector<std::pair<double, int>> along = {{0.0, a}};
+        for (double t : (*splits)[i]) {
+          along.emplace_back(t, Point(p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), splitSize));
+        }
+        along.emplace_back(1.0, b);
+        sideCurves.emplace_back();
+        for (std::size_t k = 1; k < along.size(); ++k) {
+          sideCurves.back().push_back(Line(along[k - 1].second, along[k].second));
+        }
+        curves.insert(curves.end(), sideCurves.back().begin(), sideCurves.back().end());
+        (*sidePoints)[i] = std::move(along);
+        continue;
+      }
+      if (sidePoints != nullptr) (*sidePoints)[i] = {{0.0, a}, {1.0, b}};
       const auto& through = contour.through[i];
       const auto circle =
           through ? CircleThrough(contour.corners[i], *through, contour.corners[(i + 1) % n])
@@ -276,6 +299,81 @@ Cells WriteCells(GeoBuilder& geo, std::ostringstream& out, const std::vector<std
   return cells;
 }
 
+// Writes the loop of a footprint cut flush with the board's edge: its corners on the edge are the
+// outline's split points, its sides along the edge the outline's pieces. `curves` gets the loop's
+// curves, `onEdge` which of them are pieces of the outline.
+void WriteFlushFootprint(GeoBuilder& geo, const Contour& shape, const Polygon& f,
+                         const std::vector<std::optional<EdgeContact>>& contacts, double lc,
+                         const std::vector<std::vector<int>>& outlineSides,
+                         const std::vector<std::vector<std::pair<double, int>>>& sidePoints,
+                         std::vector<int>& curves, std::vector<bool>& onEdge) {
+  std::vector<int> points;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    int id = 0;
+    if (contacts[i]) {
+      for (const auto& [along, point] : sidePoints[contacts[i]->side]) {
+        if (std::abs(along - contacts[i]->along) < 1e-12) id = point;
+      }
+    }
+    points.push_back(id != 0 ? id : geo.Point(f[i].x, f[i].y, lc));
+  }
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const std::size_t j = (i + 1) % f.size();
+    int piece = 0;
+    for (std::size_t s = 0; s < shape.Sides() && piece == 0; ++s) {
+      if (!AlongSide(shape, s, f[i], f[j])) continue;
+      for (std::size_t m = 0; m + 1 < sidePoints[s].size(); ++m) {
+        if (sidePoints[s][m].second == points[i] && sidePoints[s][m + 1].second == points[j]) {
+          piece = outlineSides[s][m];
+        }
+      }
+    }
+    curves.push_back(piece != 0 ? piece : geo.Line(points[i], points[j]));
+    onEdge.push_back(piece != 0);
+  }
+  geo.Loop(curves);
+}
+
+// The outline's curves with each flush footprint's pieces of it replaced by the footprint's other
+// sides, run the other way: the outer boundary of the rest of the face.
+template <typename Flush>
+std::vector<int> NotchedOutline(const std::vector<int>& outline, const std::vector<Flush>& flush) {
+  if (flush.empty()) return outline;
+  const auto owner = [&](int curve) -> const Flush* {
+    for (const Flush& f : flush) {
+      for (std::size_t k = 0; k < f.curves.size(); ++k) {
+        if (f.onEdge[k] && f.curves[k] == curve) return &f;
+      }
+    }
+    return nullptr;
+  };
+  // From a curve no footprint takes, so that each footprint's pieces come in one run.
+  std::size_t start = 0;
+  while (start < outline.size() && owner(outline[start]) != nullptr) ++start;
+  std::vector<int> notched;
+  const Flush* previous = nullptr;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const int curve = outline[(start + i) % outline.size()];
+    const Flush* f = owner(curve);
+    if (f == nullptr) {
+      notched.push_back(curve);
+    } else if (f != previous) {
+      // Its sides off the edge, from the end of its run along the edge back to its start.
+      const std::size_t n = f->curves.size();
+      // (tqs model's checks give every such footprint a side along the edge and others off it.)
+      std::size_t first = 0;
+      while (first < n && !(f->onEdge[(first + n - 1) % n] && !f->onEdge[first])) ++first;
+      std::vector<int> inner;
+      for (std::size_t k = first; k < first + n && !f->onEdge[k % n]; ++k) {
+        inner.push_back(f->curves[k % n]);
+      }
+      for (auto it = inner.rbegin(); it != inner.rend(); ++it) notched.push_back(-*it);
+    }
+    previous = f;
+  }
+  return notched;
+}
+
 }  // namespace
 
 std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>& parts,
@@ -301,15 +399,40 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
       << "Mesh.SaveGroupsOfNodes = 1;       // the supports' node sets for the deck\n"
       << "t = " << board.thickness << ";\n";
 
+  // Footprints cut flush with the board's edge split the outline where they meet it.
+  const double footprintSize = FootprintSize(board);
+  std::vector<std::vector<std::optional<EdgeContact>>> contacts;
+  std::vector<std::vector<double>> splits(board.shape.Sides());
+  bool flush = false;
+  double splitSize = footprintSize;
+  for (const ModelPart& p : parts) {
+    contacts.push_back(EdgeContacts(board.shape, p.footprint));
+    for (const auto& c : contacts.back()) {
+      if (!c) continue;
+      flush = true;
+      splitSize = std::min(splitSize, PointSize(p.footprint, footprintSize));
+      if (c->along > 0.0 && c->along < 1.0) splits[c->side].push_back(c->along);
+    }
+  }
+  for (auto& along : splits) std::sort(along.begin(), along.end());
+
   out << names::Comment(names::kOutline);
   std::vector<std::vector<int>> outlineSides;
-  const int outline = geo.ContourLoop(board.shape, board.meshSize, outlineSides);
-  int outlineCurveCount = 0;
-  std::vector<int> firstCurveOfSide;  // where each side's curves begin among the outline's
+  std::vector<std::vector<std::pair<double, int>>> sidePoints;
+  const int outline = geo.ContourLoop(board.shape, board.meshSize, outlineSides,
+                                      flush ? &splits : nullptr, splitSize, &sidePoints);
+  std::vector<int> outlineCurves;  // in the outline's order
   for (const auto& side : outlineSides) {
-    firstCurveOfSide.push_back(outlineCurveCount);
-    outlineCurveCount += static_cast<int>(side.size());
+    outlineCurves.insert(outlineCurves.end(), side.begin(), side.end());
   }
+  // The footprints cut flush with the edge: their regions, and which of their curves are pieces
+  // of the outline.
+  struct FlushRegion {
+    std::size_t region = 0;
+    std::vector<int> curves;
+    std::vector<bool> onEdge;
+  };
+  std::vector<FlushRegion> flushRegions;
 
   // Rectangles of the face: the parts' footprints, then the pads and point supports.
   struct Rect {
@@ -330,7 +453,6 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
   int innerCurves = 0;  // the curves of the inner loops, all of them sides of the outline's face
   std::vector<int> footprintCurves;
   double longestFootprintSide = 0.0;
-  const double footprintSize = FootprintSize(board);
   // The footprints that overlap one of the other side are cut into cells, each group together.
   std::vector<const Polygon*> footprints;
   std::vector<bool> bottom;
@@ -367,6 +489,21 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
         innerCurves += curves;
       }
       footprintCurves.insert(footprintCurves.end(), cells.lines.begin(), cells.lines.end());
+      continue;
+    }
+    if (footprint && std::any_of(contacts[k].begin(), contacts[k].end(),
+                                 [](const auto& c) { return c.has_value(); })) {
+      out << names::Comment(r.name);
+      FlushRegion f{regions.size(), {}, {}};
+      WriteFlushFootprint(geo, board.shape, a, contacts[k], PointSize(a, footprintSize),
+                          outlineSides, sidePoints, f.curves, f.onEdge);
+      const int loop = geo.LastLoop();
+      out << "Plane Surface(" << loop << ") = {" << loop << "};\n";
+      out << "Recombine Surface {" << loop << "};\n";
+      partRegions[k].push_back(regions.size());
+      regions.push_back({loop, static_cast<int>(f.curves.size())});
+      for (int c : f.curves) footprintCurves.push_back(std::abs(c));
+      flushRegions.push_back(std::move(f));
       continue;
     }
     out << names::Comment(r.name);
@@ -435,17 +572,19 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     for (const auto& side : sides) innerCurves += static_cast<int>(side.size());
   }
   out << "// The rest of the top face.\n";
-  out << "Plane Surface(" << outline << ") = {" << outline
+  // Its outer boundary: the outline, round the footprints cut flush with it.
+  const std::vector<int> restOuter = NotchedOutline(outlineCurves, flushRegions);
+  const int restLoop = flush ? geo.Loop(restOuter) : outline;
+  out << "Plane Surface(" << outline << ") = {" << restLoop
       << (innerLoops.empty() ? "" : ", " + GeoBuilder::Join(innerLoops, "-")) << "};\n";
   out << "Recombine Surface {" << outline << "};\n";
   WriteNearField(out, board, footprintCurves, longestFootprintSide);
 
-  const int outlineCurves = outlineCurveCount + innerCurves;
   std::vector<int> faces = {outline};
   for (const FaceRegion& r : regions) faces.push_back(r.surface);
   // Where each face's opposite lies in the extrusion's list.
   std::vector<int> bottomOf;
-  int at = 2 + outlineCurves;
+  int at = 2 + static_cast<int>(restOuter.size()) + innerCurves;
   for (const FaceRegion& r : regions) {
     bottomOf.push_back(at);
     at += 2 + r.curves;
@@ -514,10 +653,20 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     if (s.kind != Support::Kind::Edge) {
       surface = HeldSurfaces(s, regions[supportRegion[i]].surface, bottomOf[supportRegion[i]]);
     } else {
-      const auto side = static_cast<std::size_t>(s.edge);
-      for (std::size_t k = 0; k < outlineSides[side].size(); ++k) {
-        surface += (k == 0 ? "" : ", ") + std::string("ex(") +
-                   std::to_string(2 + firstCurveOfSide[side] + static_cast<int>(k)) + ")";
+      // Each piece of the side: a side of the rest of the face, or of a flush footprint.
+      for (int curve : outlineSides[static_cast<std::size_t>(s.edge)]) {
+        int entry = 0;
+        for (std::size_t k = 0; k < restOuter.size(); ++k) {
+          if (std::abs(restOuter[k]) == curve) entry = 2 + static_cast<int>(k);
+        }
+        for (const FlushRegion& f : flushRegions) {
+          for (std::size_t k = 0; k < f.curves.size(); ++k) {
+            if (std::abs(f.curves[k]) == curve) {
+              entry = bottomOf[f.region] + 2 + static_cast<int>(k);
+            }
+          }
+        }
+        surface += (surface.empty() ? "" : ", ") + std::string("ex(") + std::to_string(entry) + ")";
       }
     }
     out << "Physical Surface(\"" << groups::SupportGroup(i) << "\") = {" << surface << "};\n";

@@ -131,15 +131,9 @@ KicadParts PlaceKicadParts(const KicadBoard& board, const PartsTable& table, boo
       }
     }
     PlacedPart placed{p, body, PartCorners(p, body.length, body.width)};
-    for (const Point2& q : placed.corners) {
-      if (!Contains(outline, q)) {
-        std::ostringstream where;
-        where << "part " << fp.refdes << " reaches outside the board outline, to (" << q.x << ", "
-              << q.y << ")";
-        findings.Error(path, fp.line, where.str());
-        break;
-      }
-    }
+    // Its body may reach beyond the board's edge (see placement.cpp); its place may not.
+    if (!Contains(outline, {p.x, p.y}))
+      findings.Error(path, fp.line, OffBoard(fp.refdes, {p.x, p.y}));
     result.parts.push_back(std::move(placed));
   }
   const std::string parts = Name(table.Path());

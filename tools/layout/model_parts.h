@@ -16,6 +16,10 @@ struct ModelPart {
   double height = 0.0;
   Polygon footprint;  // counter-clockwise
   double z = 0.0;     // of the first corner: 0 on the top side, −thickness on the bottom
+  // A body reaching beyond the board's edge stands on the part of its outline over the board
+  // (`footprint`, cut by tqs model's checks): its whole area over that part's, the factor its
+  // density is raised by so that it keeps the body's mass. 1 for a body over the board.
+  double bodyScale = 1.0;
   std::string material;
   double leadHeight = 0.0;
   double leadModulus = 0.0;

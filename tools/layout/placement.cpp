@@ -54,8 +54,8 @@ void NoteOutlineMisses(const std::vector<PlacedPart>& parts, std::size_t outside
   for (const PlacedPart& p : parts) centres.push_back({p.placement.x, p.placement.y});
   const auto onBoard = [&](Point2 q) { return Inside(board, q); };
   std::ostringstream what;
-  what << outside << " of " << parts.size() << " parts reach outside the board outline ("
-       << board.x0 << ", " << board.y0 << ") to (" << board.x1 << ", " << board.y1 << "); "
+  what << outside << " of " << parts.size() << " parts lie outside the board outline (" << board.x0
+       << ", " << board.y0 << ") to (" << board.x1 << ", " << board.y1 << "); "
        << MissedBoardCause(centres, onBoard, true);
   findings.Note(options.positionsPath, 0, what.str());
 }
@@ -161,17 +161,11 @@ PlacementOutcome RunPlacement(const PlacementOptions& options) {
       continue;
     }
     PlacedPart placed{p, *body, PartCorners(p, body->length, body->width)};
-    if (options.outline) {
-      for (const Point2& q : placed.corners) {
-        if (!Inside(*options.outline, q)) {
-          std::ostringstream where;
-          where << "part " << p.refdes << " reaches outside the board outline, to (" << q.x << ", "
-                << q.y << ")";
-          findings.Error(options.positionsPath, p.line, where.str());
-          ++outside;
-          break;
-        }
-      }
+    // A body may reach beyond the board's edge, as an edge connector's does; tqs model stands it
+    // on its part over the board. Its place must be on the board.
+    if (options.outline && !Inside(*options.outline, {p.x, p.y})) {
+      findings.Error(options.positionsPath, p.line, OffBoard(p.refdes, {p.x, p.y}));
+      ++outside;
     }
     parts.push_back(std::move(placed));
   }

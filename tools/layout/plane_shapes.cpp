@@ -10,14 +10,6 @@ namespace tqs::layout {
 
 namespace {
 
-double SegmentDistance(Point2 q, Point2 a, Point2 b) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double len2 = dx * dx + dy * dy;
-  double t = len2 > 0.0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / len2 : 0.0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(q.x - (a.x + t * dx), q.y - (a.y + t * dy));
-}
-
 double Cross(Point2 o, Point2 a, Point2 b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
@@ -29,7 +21,32 @@ bool SegmentsCross(Point2 a, Point2 b, Point2 c, Point2 d) {
          d4 != 0;
 }
 
+// The part of `p` on the left of the line from a to b, at least `inset` from it.
+Polygon LeftOf(const Polygon& p, Point2 a, Point2 b, double inset) {
+  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  const auto side = [&](Point2 q) { return Cross(a, b, q) / length - inset; };
+  Polygon kept;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const Point2 q = p[i], r = p[(i + 1) % p.size()];
+    const double sq = side(q), sr = side(r);
+    if (sq >= 0) kept.push_back(q);
+    if ((sq >= 0) != (sr >= 0)) {
+      const double t = sq / (sq - sr);
+      kept.push_back({q.x + t * (r.x - q.x), q.y + t * (r.y - q.y)});
+    }
+  }
+  return kept;
+}
+
 }  // namespace
+
+double SegmentDistance(Point2 q, Point2 a, Point2 b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  double t = len2 > 0.0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / len2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(q.x - (a.x + t * dx), q.y - (a.y + t * dy));
+}
 
 Turn TurnOf(double degrees) {
   const double turned = std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
@@ -106,6 +123,24 @@ double Gap(const Polygon& a, const Polygon& b) {
   for (const Point2& q : a) d = std::min(d, BoundaryDistance(b, q));
   for (const Point2& q : b) d = std::min(d, BoundaryDistance(a, q));
   return d;
+}
+
+Polygon ClipInside(const Polygon& outer, const Polygon& inner, double inset) {
+  const bool counterClockwise = SignedArea2(outer) > 0;
+  Polygon kept = inner;
+  for (std::size_t i = 0; i < outer.size() && kept.size() >= 3; ++i) {
+    Point2 a = outer[i], b = outer[(i + 1) % outer.size()];
+    if (!counterClockwise) std::swap(a, b);
+    // Only the sides that the shape crosses or comes near cut it.
+    bool near = false;
+    for (std::size_t k = 0; k < inner.size() && !near; ++k) {
+      const Point2 q = inner[k], r = inner[(k + 1) % inner.size()];
+      near = SegmentsCross(a, b, q, r) || SegmentDistance(q, a, b) < inset ||
+             SegmentDistance(a, q, r) < inset || SegmentDistance(b, q, r) < inset;
+    }
+    if (near) kept = LeftOf(kept, a, b, inset);
+  }
+  return kept.size() >= 3 ? kept : Polygon{};
 }
 
 }  // namespace tqs::layout

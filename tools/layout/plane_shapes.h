@@ -31,6 +31,9 @@ Polygon CircleHull(Point2 centre, double radius, int sides = 16);
 // Whether q lies inside the polygon or on its boundary.
 bool Contains(const Polygon& p, Point2 q);
 
+// The least distance from q to the segment a–b.
+double SegmentDistance(Point2 q, Point2 a, Point2 b);
+
 // The least distance from q to the polygon's boundary.
 double BoundaryDistance(const Polygon& p, Point2 q);
 
@@ -40,5 +43,11 @@ bool LiesWithin(const Polygon& outer, const Polygon& inner, double clearance);
 
 // The least distance between two polygons, 0 when they overlap or touch.
 double Gap(const Polygon& a, const Polygon& b);
+
+// The part of convex `inner` that lies at least `inset` inside each side of `outer` that it
+// crosses or comes within `inset` of: what of a body reaching beyond the board's edge lies over
+// the board. Where `outer` is not convex round it, less than all of that; empty when nothing is
+// left.
+Polygon ClipInside(const Polygon& outer, const Polygon& inner, double inset);
 
 }  // namespace tqs::layout

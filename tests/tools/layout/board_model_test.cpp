@@ -191,9 +191,11 @@ TEST_F(BoardModel, BadBoardFilesAreNamedByKeyAndNothingIsWritten) {
       {Replace(board, "edge = 4", "edge = 4\nfaces = \"top\""),
        "board.toml:29: supports[4].faces: an edge support holds its side of the outline through "
        "the board; faces is for a pad, a point or a ring"},
-      {Replace(Replace(board, "rectangle = [0, 0, 40, 40]", "rectangle = [0, 0, 29, 40]"), "x = 30",
-               "x = 20"),
-       "bbox.txt:4: part T1 does not lie inside the board outline"},
+      // T1 covers [25, 31] x [9, 15]: its body may reach beyond the edge, its centre may not.
+      {Replace(Replace(board, "rectangle = [0, 0, 40, 40]", "rectangle = [0, 0, 27.95, 40]"),
+               "x = 30", "x = 20"),
+       "bbox.txt:4: part T1 does not lie inside the board outline: its centre (28, 12) is not on "
+       "the board, and a body may reach beyond the board's edge only from a place on it"},
       {Replace(board, "[[holes]]\nx = 30\ny = 30", "[[holes]]\nx = 28\ny = 13"),
        "bbox.txt:4: part T1 and holes[1] (board.toml) overlap or lie closer than 0.5 mm on the "
        "board face, which the model's mesh cannot separate"},
@@ -438,6 +440,57 @@ TEST_F(BoardModel, PartsOfTheTwoSidesMayOverlapInPlanUnlessTheCutIsTooFine) {
     const auto r = RunTqs({"model", out.str(), "--board", in.write("board.toml", kBoard)});
     if (c.message.empty()) {
       EXPECT_EQ(r.status, 0) << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.status, 65);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+              "tqs: error: " + out.file("bbox.txt") + ":" + c.message);
+    EXPECT_FALSE(tqs_test::FileExists(out.path() / "board.geo"));
+  }
+}
+
+// A body may reach beyond the board's edge (x = 40) from a place on the board, standing on its
+// part over the board cut flush with the edge; what cannot be cut so is refused at its line.
+TEST_F(BoardModel, ABodyBeyondTheEdgeIsCutFlushWithItOrRefused) {
+  const std::string off = "3: part J1 does not lie inside the board outline";
+  struct Case {
+    std::string name;
+    std::string positions;
+    std::string message;  // after "bbox.txt:", empty when the model is written
+    std::string board = kBoard;
+  };
+  const std::vector<Case> cases = {
+      {"across a side", "J1,1k,SOIC-8,39,20,0,top\n", ""},
+      {"turned, below", "J1,1k,SOIC-8,39,20,30,bottom\n", ""},
+      {"into a corner", "J1,1k,SOIC-8,39,2,0,top\n", ""},
+      {"a sliver of the edge", "J1,1k,SOIC-8,39,2.05,0,top\n",
+       off +
+           ", 0.1 mm clear of its edge, nor meets a straight side of it with a side of its own\n"},
+      {"a corner just across", "J1,1k,SOIC-8,36.85,20,45,top\n",
+       off + ": it reaches beyond the edge by so little that it meets it along less than 0.1 mm; "
+             "keep it 0.1 mm inside the edge, or let it reach further\n"},
+      {"over an arc", "J1,1k,SOIC-8,40,20,0,top\n",
+       off + ", 0.1 mm clear of its edge, nor meets a straight side of it with a side of its own\n",
+       Replace(kBoard, "rectangle = [0, 0, 40, 40]",
+               "polygon = [[0, 0], [40, 0], {through = [42, 20]}, [40, 40], [0, 40]]")},
+      {"above a bottom part", "J1,1k,SOIC-8,39,20,0,top\nT1,EE10,XFMR,35,20,0,bottom\n",
+       "3: part J1 meets the board's edge and overlaps a part of the other side in plan, which the "
+       "model cannot cut both along; let them lie apart\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir out;
+    ASSERT_EQ(RunTqs({"placement",
+                      in.write("pos.csv", "Ref,Val,Package,PosX,PosY,Rot,Side\n" + c.positions),
+                      "--parts", in.file("parts.csv"), "--out", out.str()})
+                  .status,
+              0);
+    const auto r = RunTqs({"model", out.str(), "--board", in.write("board.toml", c.board)});
+    if (c.message.empty()) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_NE(ReadFile(out.path() / "board.inp")
+                    .find("*SOLID SECTION, ELSET=PART_J1, MATERIAL=BODY_J1\n"),
+                std::string::npos);
       continue;
     }
     EXPECT_EQ(r.status, 65);

@@ -282,6 +282,26 @@ TEST_F(KicadPlacement, HeightsFromTheTableThenTheStepModelElseOneErrorForAll) {
   }
 }
 
+// An edge connector's courtyard reaches beyond the board's edge (x = 60 in the model): placed,
+// its body whole in the bounding-box files. A part placed off the board is refused at its line.
+TEST_F(KicadPlacement, ABodyMayReachBeyondTheEdgeFromAPlaceOnTheBoard) {
+  const std::string connector = Footprint("J1", "SOIC-8", 68, 30, 0, false, 8, 4);
+  const auto placed = Place(Board(connector));
+  ASSERT_EQ(placed.status, 0) << placed.err;
+  EXPECT_NE(ReadFile(out.path() / "bbox.txt")
+                .find("\nJ1 SOIC-8 vJ1 1 Top 1.75 (54,18,0) (62,18,0) (62,22,0) (54,22,0)\n"),
+            std::string::npos);
+  const std::string board = Board(connector + Footprint("J2", "SOIC-8", 71, 30, 0, false, 8, 4));
+  const auto off = Place(board);
+  EXPECT_EQ(off.status, 65);
+  EXPECT_NE(off.err.find("tqs: error: " + in.file("board.kicad_pcb") +
+                         ":15: part J2 is placed at (61, 20), outside the board outline; a body "
+                         "may reach beyond the board's edge, but its place must lie on the "
+                         "board\n"),
+            std::string::npos)
+      << off.err;
+}
+
 TEST_F(KicadPlacement, RefusesOptionsTheBoardFileAnswers) {
   const std::string board = Board(Footprint("R1", "R_0603", 30, 30, 0, false, 3, 1.5));
   EXPECT_EQ(Place(board, {"--outline", "0,0,10,10"}).status, 64);

@@ -177,7 +177,8 @@ void Model(const TempDir& in, const TempDir& dir, const std::string& positions,
                              "lead_height,lead_modulus\n"
                              "P,4,3,1.2,1,,,fr4,,\n"
                              "Q,6,6,1.2,1,,,fr4,,\n"
-                             "BGA,12,12,1.5,1,,,fr4,0.3,500\n"),
+                             "BGA,12,12,1.5,1,,,fr4,0.3,500\n"
+                             "J,10,6,4,1,,,fr4,,\n"),
                     "--out", dir.str(), "--board-thickness", "1.5"})
                 .status,
             0);
@@ -418,6 +419,58 @@ TEST(BoardGeometry, PartsOfTheTwoSidesOverlapInPlanEachOnItsOwnFace) {
     ++owned[line];
   }
   EXPECT_EQ(owned.size(), 4u);
+}
+
+// A connector reaching 3 mm beyond the board's edge and a bottom chip across a corner: each stands
+// on its part over the board, cut flush with the edge, with its density raised so that the model
+// holds the whole bodies' mass; nothing of the model lies beyond the outline.
+TEST(BoardGeometry, ABodyBeyondTheEdgeStandsOnItsPartOverTheBoardWithItsWholeMass) {
+  if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
+  TempDir in, dir;
+  Model(in, dir,
+        "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+        "J1,X,J,38,15,0,top\n"     // [33, 43] x [12, 18]
+        "U1,X,P,1.5,1,0,bottom\n"  // [-0.5, 3.5] x [-0.5, 2.5]
+        "U2,X,P,20,15,0,top\n",
+        std::string("[board]\nrectangle = [0, 0, 40, 30]\n") + kFr4 +
+            "[[supports]]\ntype = \"edge\"\nedge = 1\n"
+            "[[supports]]\ntype = \"edge\"\nedge = 2\n"
+            "[analysis]\nmodes = 2\n");
+  // Over the board: J1 on [33, 40] x [12, 18], U1 on [0, 3.5] x [0, 2.5].
+  const double j1 = 7 * 6, u1 = 3.5 * 2.5;
+  const double fr4 = 1.9e-9;
+  std::ostringstream materials;
+  materials << "*MATERIAL, NAME=BODY_J1\n*ELASTIC\n22000, 0.15\n*DENSITY\n"
+            << fr4 * 60 / j1 << "\n*MATERIAL, NAME=BODY_U1\n*ELASTIC\n22000, 0.15\n*DENSITY\n"
+            << fr4 * 12 / u1 << "\n";
+  const std::string deck = ReadFile(dir.path() / "board.inp");
+  EXPECT_NE(deck.find(materials.str()), std::string::npos) << deck;
+  EXPECT_NE(deck.find("*SOLID SECTION, ELSET=PART_J1, MATERIAL=BODY_J1\n"), std::string::npos);
+  EXPECT_NE(deck.find("*SOLID SECTION, ELSET=PART_U2, MATERIAL=MAT_FR4\n"), std::string::npos);
+
+  const Mesh mesh = MeshModel(dir.path());
+  const auto volumes = SetVolumes(mesh);
+  EXPECT_NEAR(volumes.at("BOARD"), 40 * 30 * 1.5, 1e-6);
+  EXPECT_NEAR(volumes.at("PART_J1"), j1 * 4, 1e-6);
+  EXPECT_NEAR(volumes.at("PART_U1"), u1 * 1.2, 1e-6);
+  for (const auto& [id, n] : mesh.nodes) {
+    EXPECT_TRUE(n.x > -1e-9 && n.x < 40 + 1e-9 && n.y > -1e-9 && n.y < 30 + 1e-9) << id;
+  }
+  // The whole bodies' mass, to the six digits the deck writes its densities with.
+  const double mass = fr4 * (volumes.at("BOARD") + volumes.at("PART_U2")) +
+                      fr4 * 60 / j1 * volumes.at("PART_J1") + fr4 * 12 / u1 * volumes.at("PART_U1");
+  EXPECT_NEAR(mass / (fr4 * (40 * 30 * 1.5 + 10 * 6 * 4 + 2 * 4 * 3 * 1.2)), 1.0, 1e-12);
+  // Edge 2 holds its whole side, J1's piece of it too.
+  std::set<double> heldY;
+  for (long id : mesh.nodeSets.at("SUPPORT_2")) {
+    EXPECT_NEAR(mesh.nodes.at(id).x, 40, 1e-9);
+    heldY.insert(mesh.nodes.at(id).y);
+  }
+  EXPECT_TRUE(heldY.count(0) && heldY.count(30));
+  EXPECT_NE(heldY.upper_bound(12.5), heldY.lower_bound(17.5));  // inside J1's piece
+
+  const auto solved = RunTqs({"solve", dir.str(), "--quiet"});
+  EXPECT_EQ(solved.status, 0) << solved.err;
 }
 
 }  // namespace

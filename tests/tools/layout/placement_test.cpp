@@ -40,10 +40,11 @@ constexpr const char* kExpectedSimplified =
 
 class Placement : public ::testing::Test {
  protected:
-  tqs_test::TqsResult Place(const std::string& pos, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"placement", pos,        "--parts",           parts,
-                                     "--out",     out.str(),  "--board-thickness", "1.2",
-                                     "--outline", "0,0,50,40"};
+  tqs_test::TqsResult Place(const std::string& pos, std::vector<std::string> extra = {},
+                            const std::string& outline = "0,0,50,40") {
+    std::vector<std::string> args = {"placement", pos,       "--parts",           parts,
+                                     "--out",     out.str(), "--board-thickness", "1.2",
+                                     "--outline", outline};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunTqs(args);
   }
@@ -153,9 +154,11 @@ TEST_F(Placement, BadInputIsNamedByFileAndLineAndNothingIsWritten) {
       {"a repeated designator",
        "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\nR1,1k,R0603,20,5,0,top\n",
        nullptr, "board.csv:3: designator R1 is placed already, on line 2"},
+      // Its body may reach beyond the edge (to 50.3 placed at 49.5); its place may not.
       {"a part outside the outline",
-       "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,49.5,5,0,top\n", nullptr,
-       "board.csv:2: part R1 reaches outside the board outline, to (50.3, 4.6)"},
+       "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,50.5,5,0,top\n", nullptr,
+       "board.csv:2: part R1 is placed at (50.5, 5), outside the board outline; a body may reach "
+       "beyond the board's edge, but its place must lie on the board"},
       {"an unknown package class", "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,1k,R0603,10,5,0,top\n",
        "package,length,width,height,grading,fpartnum,vpartnum,package_class\n"
        "R0603,1.6,0.8,0.5,0,,,chip\n",
@@ -299,22 +302,25 @@ TEST_F(Placement, OriginAndFlipYTakePositionsIntoTheBoardsFrame) {
   }
 }
 
-// When most parts reach outside the outline alike, one note says what the file's positions
+// When most parts lie outside the outline alike, one note says what the file's positions
 // suggest, after the errors that name each part.
 TEST_F(Placement, MostPartsOutsideTheOutlineTellTheLikelyCauseOnce) {
   struct Case {
     const char* what;
     const char* positions;
     std::string cause;
+    std::string outline = "0,0,50,40";
   };
   const std::vector<Case> cases = {
+      // A board away from the origin: read in millimetres, positions in inches fall short of it.
       {"a CSV file in inches",
        "Ref,Val,Package,PosX,PosY,Rot,Side\n"
-       "R1,10k,R0603,0.3937,0.7874,90,top\n"
-       "U1,LM358,SOIC-8,1.2008,0.5906,0,bottom\n",
+       "R1,10k,R0603,1.9685,1.5748,90,top\n"
+       "U1,LM358,SOIC-8,2.3622,1.9685,0,bottom\n",
        "read in inches, every part's centre would lie on the board: the position file is "
        "probably in inches, and a CSV position file is read in millimetres; write it in "
-       "millimetres (or as KiCad's ASCII .pos file, which says its unit)"},
+       "millimetres (or as KiCad's ASCII .pos file, which says its unit)",
+       "25,25,75,65"},
       {"positions from KiCad's page origin",
        "Ref,Val,Package,PosX,PosY,Rot,Side\n"
        "R1,10k,R0603,110,-120,90,top\n"
@@ -335,16 +341,16 @@ TEST_F(Placement, MostPartsOutsideTheOutlineTellTheLikelyCauseOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string pos = in.write("board.csv", c.positions);
-    const auto r = Place(pos);
+    const auto r = Place(pos, {}, c.outline);
     EXPECT_EQ(r.status, 65);
-    EXPECT_NE(r.err.find("tqs: error: " + pos + ":3: part U1 reaches outside the board outline"),
-              std::string::npos)
+    EXPECT_NE(r.err.find("tqs: error: " + pos + ":3: part U1 is placed at ("), std::string::npos)
         << r.err;
     const std::string count =
         std::string(c.what) == "positions from elsewhere" ? "2 of 3" : "2 of 2";
+    const std::string box =
+        c.outline == "0,0,50,40" ? "(0, 0) to (50, 40)" : "(25, 25) to (75, 65)";
     const std::string note = "tqs: note: " + pos + ": " + count +
-                             " parts reach outside the board outline (0, 0) to (50, 40); " +
-                             c.cause + "\n";
+                             " parts lie outside the board outline " + box + "; " + c.cause + "\n";
     EXPECT_NE(r.err.find(note), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(note), r.err.rfind(note));
   }
@@ -352,7 +358,7 @@ TEST_F(Placement, MostPartsOutsideTheOutlineTellTheLikelyCauseOnce) {
   const auto one = Place(in.write("board.csv",
                                   "Ref,Val,Package,PosX,PosY,Rot,Side\n"
                                   "R1,10k,R0603,10,20,90,top\n"
-                                  "U1,LM358,SOIC-8,49,15,0,bottom\n"
+                                  "U1,LM358,SOIC-8,51,15,0,bottom\n"
                                   "U2,LM358,SOIC-8,20,20,0,bottom\n"));
   EXPECT_EQ(one.status, 65);
   EXPECT_EQ(one.err.find("tqs: note:"), std::string::npos) << one.err;
