@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ double Area(const Polygon& p) {
 
 // A rectangle w × h centred on (x, y), turned by `degrees`.
 Polygon Turned(double x, double y, double w, double h, double degrees) {
-  const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+  const double c = std::cos(degrees * std::numbers::pi / 180),
+               s = std::sin(degrees * std::numbers::pi / 180);
   Polygon p;
   for (const auto& [u, v] :
        {std::pair{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}}) {
