@@ -28,11 +28,10 @@
 #include "text/strings.h"
 #include "text/text_scanner.h"
 #include "tqsolver/frequency.h"
+#include "tqsolver/mode_files.h"
 #include "tqsolver/mode_shapes.h"
 
 namespace {
-
-constexpr std::string_view kDisplacementHeader = "Displacements";
 
 // A header reads as three words, three integers, the factor and a word; only the factor is used.
 std::optional<double> ReadHeaderFactor(std::string_view line) {
@@ -186,7 +185,7 @@ DisplacementFile ParseDisplacementFile(const std::string& path, Keep keep, bool 
   std::string_view line;
   while (reader.Next(line) == tqs::LineReader::Status::Line) {
     if (line.empty()) continue;
-    if (line.starts_with(kDisplacementHeader)) {
+    if (line.starts_with(TQS_DisplacementHeaderWord)) {
       if (const auto factor = ReadHeaderFactor(line)) {
         file.factor = factor;
       } else {

@@ -52,6 +52,12 @@ void ModeTableCheck::Stored(int mode, double frequency) {
   }
 }
 
+void ModeTableCheck::DashedLine(std::size_t hyphens) {
+  if (dashedLine_ != 0) return;
+  dashedLine_ = reader_.LineNumber();
+  dashedHyphens_ = hyphens;
+}
+
 void ModeTableCheck::Finish(ResultsZone zone, int numModes, const double* frequencies) const {
   const std::string& path = reader_.Path();
   if (reader_.LastLineUnterminated()) {
@@ -61,6 +67,15 @@ void ModeTableCheck::Finish(ResultsZone zone, int numModes, const double* freque
                  std::to_string(lastMode_) + " may be incomplete";
     }
     ReportWarning(path, reader_.LineNumber(), message);
+  }
+  if (numModes == 0 && zone == ResultsZone::BeforeFrequencies && dashedLine_ != 0) {
+    // A table drawn with separators of another length: its modes are all there, unread.
+    ReportWarning(path, dashedLine_,
+                  "the results file holds no mode: this line of " + std::to_string(dashedHyphens_) +
+                      " hyphens is not a separator line, whose first word is exactly 22 "
+                      "hyphens, and the mode table is read only after the second separator "
+                      "line; no part is judged, and the run reports no failed part");
+    return;
   }
   if (numModes == 0) {
     ReportWarning(path, 0,

@@ -2,6 +2,7 @@
 // judged, or at what frequency, without failing the preflight.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "tqsolver/types.h"
@@ -21,6 +22,9 @@ class ModeTableCheck {
 
   // A frequency line that was stored in the table.
   void Stored(int mode, double frequency);
+  // A line before the frequencies whose first word is `hyphens` hyphens, but not the 22 of a
+  // separator line.
+  void DashedLine(std::size_t hyphens);
   // After the last line: the zone reached, and the table's 150 frequencies, whose number of
   // modes the last stored line decided.
   void Finish(ResultsZone zone, int numModes, const double* frequencies) const;
@@ -33,6 +37,9 @@ class ModeTableCheck {
   long highestModeLine_ = 0;
   // The last line read held a stored frequency line.
   long lastStoredLine_ = 0;
+  // The first dashed line that is no separator, and its hyphens.
+  long dashedLine_ = 0;
+  std::size_t dashedHyphens_ = 0;
 };
 
 }  // namespace tqs

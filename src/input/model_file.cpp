@@ -4,13 +4,16 @@
 #include <cerrno>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "geometry/point.h"
 #include "text/diagnostics.h"
+#include "text/number_format.h"
 #include "text/text_scanner.h"
+#include "tqsolver/model_file.h"
 
 namespace tqs {
 namespace {
@@ -18,6 +21,9 @@ namespace {
 // Pieces of a quarter megabyte: small enough that the pieces in hand, one per thread, cost little
 // memory, large enough that a thread spends its time parsing.
 constexpr std::uint64_t kPieceBytes = 1 << 18;
+
+// Significant digits of a node's coordinates as the model file's writer gives them.
+constexpr int kCoordinateDigits = 9;
 
 // Why a node line does not read: the node id or the coordinate that is not a number, when there
 // is one (a coordinate such as "nan" is the likely cause), or that the line has the wrong shape.
@@ -187,6 +193,7 @@ bool ModelFile::NextAhead(TQS_Vertex& node) {
 }
 
 long long ModelFile::ReadCount() {
+  mCountRead = false;
   std::string_view line;
   const auto status = mReader.Next(line);
   if (status == LineReader::Status::TooLong) return 0;
@@ -214,6 +221,7 @@ long long ModelFile::ReadCount() {
     }
     return 0;
   }
+  mCountRead = true;
   return *count;
 }
 
@@ -249,3 +257,25 @@ bool ModelFile::Next(TQS_Vertex& node) {
 }
 
 }  // namespace tqs
+
+void TQS_AppendModelHead(std::string& out, long long nodeCount, std::string_view header) {
+  tqs::AppendInteger(out, nodeCount);
+  out += '\n';
+  out += header;
+  out += '\n';
+}
+
+void TQS_AppendModelNode(std::string& out, int id, double x, double y, double z) {
+  tqs::AppendInteger(out, id);
+  for (const double v : {x, y, z}) {
+    out += ' ';
+    tqs::AppendSignificant(out, v, tqs::kCoordinateDigits);
+  }
+  out += '\n';
+}
+
+std::optional<long long> TQS_ReadModelNodeCount(const std::string& modelFile) {
+  tqs::ModelFile file(tqs::ModelFile::Findings::Silent);
+  if (!file.Open(modelFile) || !file.CountRead()) return std::nullopt;
+  return file.Count();
+}

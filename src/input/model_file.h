@@ -40,8 +40,10 @@ class ModelFile {
   const std::string& Failure() const { return mFailure; }
   long FailureLine() const { return mFailureLine; }
   const std::string& Path() const { return mReader.Path(); }
-  // The node count of line 1; 0 when the line does not begin with a number that is not negative.
+  // The node count of line 1; 0 when the line does not begin with a number that is not negative,
+  // and then CountRead() is false.
   long long Count() const { return mCount; }
+  bool CountRead() const { return mCountRead; }
   // The node lines read so far, empty ones included.
   long long Round() const { return mRound; }
 
@@ -82,6 +84,7 @@ class ModelFile {
   std::size_t mNextFinding = 0;
   long mLinesBefore = 0;
   long long mCount = 0;
+  bool mCountRead = false;
   long long mRound = 0;
   bool mReadable = false;
   std::string mFailure;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "input/mesh_survey.h"
-#include "input/mode_table_check.h"
+#include "input/results_file.h"
 #include "platform/process_settings.h"
 #include "text/analysis_files.h"
 #include "text/diagnostics.h"
@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr std::string_view kSeparator = "----------------------";
 // The size ZNSearchFile is given for the path buffers it fills.
 constexpr int kFoundSize = static_cast<int>(tqs::kPathSize);
 
@@ -28,26 +27,6 @@ constexpr int kFoundSize = static_cast<int>(tqs::kPathSize);
 std::string OpenFailure(const char* path) {
   tqs::LineReader reader;
   return reader.Open(path) ? std::string() : reader.Failure();
-}
-
-// True when the line's first three words are "Number of equations".
-bool IsEquationsLine(tqs::TextScanner& in) {
-  return in.Word() == "Number" && in.Word() == "of" && in.Word() == "equations";
-}
-
-// True when the line's first word is exactly 22 hyphens.
-bool IsSeparatorLine(tqs::TextScanner& in) { return in.Word() == kSeparator; }
-
-// What is wrong with a frequency line whose mode number or frequency did not read, from the
-// scanners standing before each field: the word that is there, or that the line ends early.
-std::string UnreadableFrequencyLine(tqs::TextScanner modeField, tqs::TextScanner frequencyField) {
-  if (const auto word = modeField.Word(); word && !tqs::TextScanner(*word).Int()) {
-    return "the mode number '" + std::string(*word) + "' is not an integer; line skipped";
-  }
-  if (const auto word = frequencyField.Word(); word && !tqs::TextScanner(*word).Double()) {
-    return "the frequency '" + std::string(*word) + "' is not a finite number; line skipped";
-  }
-  return "a frequency line needs a word, a mode number, a word and a frequency; line skipped";
 }
 
 }  // namespace
@@ -105,76 +84,21 @@ ETQS_RetVal TQS_PreRead::CheckResults(int& numEquations, const tqs::ModeFiles& m
 }
 
 ETQS_RetVal TQS_PreRead::ReadResults(const char* path, int& numEquations) {
-  tqs::LineReader reader;
-  if (path == nullptr || !reader.Open(path)) {
-    tqs::ReportError(path == nullptr ? std::string(tqs::files::kResults) : std::string(path), 0,
-                     "cannot open the results file: " + reader.Failure());
+  if (path == nullptr) {
+    tqs::ReportError(tqs::files::kResults, 0, "cannot open the results file: no path");
     return ETQS_Results_Error;
   }
-
-  // The frequencies follow the second separator, and separators count only after the
-  // equations line: text before it may well contain lines of hyphens.
-  using Zone = tqs::ResultsZone;
-  Zone zone = Zone::BeforeEquations;
-  tqs::ModeTableCheck check(reader);
-  int separators = 0;
-  int lastMode = 0;
-  std::string_view line;
-  while (reader.Next(line) == tqs::LineReader::Status::Line) {
-    if (line.empty()) continue;
-    tqs::TextScanner in(line);
-    switch (zone) {
-      case Zone::BeforeEquations: {
-        if (!IsEquationsLine(in)) break;
-        zone = Zone::BeforeFrequencies;
-        in.SkipWords(1);
-        if (const auto n = in.Int()) {
-          numEquations = *n;
-        } else {
-          tqs::ReportWarning(reader.Path(), reader.LineNumber(),
-                             "the equations line holds no number of equations as its fifth word");
-        }
-        break;
-      }
-      case Zone::BeforeFrequencies:
-        if (IsSeparatorLine(in) && ++separators == 2) zone = Zone::Frequencies;
-        break;
-      case Zone::Frequencies: {
-        in.SkipWords(1);
-        const tqs::TextScanner modeField = in;
-        const auto mode = in.Int();
-        in.SkipWords(1);
-        const tqs::TextScanner frequencyField = in;
-        const auto frequency = in.Double();
-        if (!frequency) {
-          tqs::ReportWarning(reader.Path(), reader.LineNumber(),
-                             UnreadableFrequencyLine(modeField, frequencyField));
-          break;
-        }
-        if (*mode < 1 || *mode >= TQS_MaxModes) {
-          tqs::ReportWarning(reader.Path(), reader.LineNumber(),
-                             "mode number " + std::to_string(*mode) + " is outside 1 to " +
-                                 std::to_string(TQS_MaxModes - 1) + "; line skipped");
-          break;
-        }
-        mFrequency->set_SF(*mode, *frequency);
-        check.Stored(*mode, *frequency);
-        lastMode = *mode;
-        break;
-      }
-    }
+  tqs::ResultsTable table;
+  mFrequency->get_SFrequencies(table.frequencies.data());
+  const bool read = tqs::ReadResultsFile(path, table);
+  // What was read before a failure stays in the table, as it did when the lines were stored one
+  // by one; the number of modes only after a whole reading.
+  if (table.equations) numEquations = *table.equations;
+  for (int mode = 1; mode < TQS_MaxModes; ++mode) {
+    mFrequency->set_SF(mode, table.frequencies[static_cast<std::size_t>(mode)]);
   }
-  if (reader.Failed()) {
-    // The modes after the failure exist, unread: a shorter mode table would change verdicts.
-    tqs::ReportError(
-        reader.Path(), reader.LineNumber(),
-        "cannot read the results file to its end: " + reader.Failure() + "; the run stops");
-    return ETQS_Results_Error;
-  }
-  mFrequency->set_NumSF(lastMode);
-  double frequencies[TQS_MaxModes];
-  mFrequency->get_SFrequencies(frequencies);
-  check.Finish(zone, lastMode, frequencies);
+  if (!read) return ETQS_Results_Error;
+  mFrequency->set_NumSF(table.modes);
   return ETQS_No_Error;
 }
 

@@ -7,15 +7,17 @@
 
 #include "tqsolver/failed_parts_file.h"
 #include "tqsolver/modal_participation.h"
+#include "tqsolver/model_file.h"
 #include "tqsolver/node_parts.h"
 #include "tqsolver/part_data_log.h"
+#include "tqsolver/results_file.h"
 #include "tqsolver/summary_log.h"
 
 namespace tqs::files {
 
 // Inputs.
-inline constexpr std::string_view kResults = "results.qslv";
-inline constexpr std::string_view kModel = "model.qmod";
+inline constexpr std::string_view kResults = TQS_ResultsFileName;
+inline constexpr std::string_view kModel = TQS_ModelFileName;
 inline constexpr std::string_view kBBox = "bbox.txt";
 inline constexpr std::string_view kSimplifiedBBox = "bbox_simplified.txt";
 inline constexpr std::string_view kParameters = "parameters.txt";

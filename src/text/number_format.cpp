@@ -184,3 +184,26 @@ const std::locale& OutputLocale() {
 }
 
 }  // namespace tqs
+
+namespace tqs {
+
+void AppendShortest(std::string& out, double value) {
+  std::array<char, 32> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+  out.append(text.data(), result.ptr);
+}
+
+void AppendSignificant(std::string& out, double value, int digits) {
+  std::array<char, 64> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
+                                    std::chars_format::general, std::clamp(digits, 1, 17));
+  out.append(text.data(), result.ptr);
+}
+
+void AppendInteger(std::string& out, long long value) {
+  std::array<char, 24> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+  out.append(text.data(), result.ptr);
+}
+
+}  // namespace tqs

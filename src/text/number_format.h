@@ -4,6 +4,7 @@
 #include <charconv>
 #include <ios>
 #include <locale>
+#include <string>
 
 namespace tqs {
 
@@ -33,5 +34,14 @@ std::to_chars_result ToCharsGeneral(char* first, char* last, double value, int p
 // The classic locale with NumberFormat, made once per process and shared by every stream that
 // imbues it; it lives until the process ends.
 const std::locale& OutputLocale();
+
+// Appending a number's text to a line being built, for writers that format their records
+// themselves (the locale plays no part in to_chars).
+// The shortest text that reads back as the same double.
+void AppendShortest(std::string& out, double value);
+// `digits` significant digits, as %g writes them: for computed values, whose last bits carry no
+// information.
+void AppendSignificant(std::string& out, double value, int digits);
+void AppendInteger(std::string& out, long long value);
 
 }  // namespace tqs

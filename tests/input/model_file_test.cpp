@@ -1,13 +1,15 @@
-// The model file's node lines, read with findings reported or silently.
+// The model file: its node lines read with findings reported or silently, its writer and its count.
 #include "input/model_file.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "geometry/point.h"
 #include "input/input_fixture.h"
+#include "tqsolver/model_file.h"
 
 namespace {
 
@@ -95,6 +97,55 @@ TEST_F(ModelFileTest, ReadingAheadInPiecesGivesWhatReadingInPlaceGives) {
       EXPECT_EQ(read(threads), expected);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The writer's pieces, and what a run reads back of them: the count of line 1 and every node.
+TEST_F(ModelFileTest, WrittenNodesReadBackWithTheirCount) {
+  std::string text;
+  TQS_AppendModelHead(text, 3, "id x y z");
+  TQS_AppendModelNode(text, 1, 0, -1.6, 0.1 + 0.2);
+  TQS_AppendModelNode(text, 20, 123456.789012, 1e-7, -2.5e20);
+  TQS_AppendModelNode(text, -3, 1.0 / 3, 2, 0);
+  EXPECT_EQ(text,
+            "3\n"
+            "id x y z\n"
+            "1 0 -1.6 0.3\n"
+            "20 123456.789 1e-07 -2.5e+20\n"
+            "-3 0.333333333 2 0\n");
+  const std::string path = dir.write("model.qmod", text);
+  EXPECT_EQ(TQS_ReadModelNodeCount(path), 3);
+  tqs::ModelFile file(tqs::ModelFile::Findings::Report);
+  ASSERT_TRUE(file.Open(path));
+  std::vector<int> ids;
+  TQS_Vertex node;
+  while (file.Next(node)) ids.push_back(node.GetID());
+  EXPECT_EQ(ids, (std::vector<int>{1, 20, -3}));
+  EXPECT_TRUE(diagnostics.empty());
+}
+
+// The count as a run reads it: a line 1 that does not begin with a number of nodes that is not
+// negative gives none, and neither does a file that cannot be opened; nothing is reported.
+TEST_F(ModelFileTest, TheNodeCountIsLineOnesNumberWhenARunWouldReadIt) {
+  const struct {
+    const char* content;
+    std::optional<long long> count;
+  } cases[] = {
+      {"6934 nodes\nheader\n", 6934},
+      {"0\n", 0},
+      {" 12\t\n", 12},
+      {"-3\nheader\n", std::nullopt},
+      {"nodes: 3\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TQS_ReadModelNodeCount(dir.write("model.qmod", c.content)), c.count) << c.content;
+  }
+  EXPECT_EQ(TQS_ReadModelNodeCount(dir.file("absent.qmod")), std::nullopt);
+  EXPECT_TRUE(diagnostics.empty());
 }
 
 }  // namespace

@@ -1,40 +1,20 @@
-// Analysis directory files, formatted with std::to_chars so that the text does not depend on the
-// locale and reads back as the numbers the importer was given.
+// Analysis directory files, each formatted by its module's writer (tqsolver/results_file.h,
+// model_file.h, mode_files.h) and streamed here in chunks into its output file.
 #include "ccx/analysis_dir_writer.h"
 
-#include <array>
-#include <charconv>
 #include <utility>
 
 #include "text/analysis_files.h"
+#include "tqsolver/mode_files.h"
+#include "tqsolver/model_file.h"
 
 namespace tqs::cli {
 namespace {
 
 // Formatted records are handed to the streams in chunks of about this size.
 constexpr std::size_t kChunk = 1 << 16;
-constexpr int kRoundedDigits = 9;
-
-void AppendInt(std::string& out, long long value) {
-  std::array<char, 24> text{};
-  auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-  out.append(text.data(), result.ptr);
-}
 
 }  // namespace
-
-void AppendExact(std::string& out, double value) {
-  std::array<char, 32> text{};
-  auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-  out.append(text.data(), result.ptr);
-}
-
-void AppendRounded(std::string& out, double value) {
-  std::array<char, 32> text{};
-  auto result = std::to_chars(text.data(), text.data() + text.size(), value,
-                              std::chars_format::general, kRoundedDigits);
-  out.append(text.data(), result.ptr);
-}
 
 AnalysisDirWriter::AnalysisDirWriter(std::string dir) : dir_(std::move(dir)) {}
 
@@ -68,20 +48,12 @@ void AnalysisDirWriter::Flush(tqs::AtomicOutputFile& out) {
 bool AnalysisDirWriter::BeginModel(long nodeCount, std::string_view header) {
   if (!Open(model_, std::string(files::kModel))) return false;
   line_.clear();
-  AppendInt(line_, nodeCount);
-  line_ += '\n';
-  line_ += header;
-  line_ += '\n';
+  TQS_AppendModelHead(line_, nodeCount, header);
   return true;
 }
 
 void AnalysisDirWriter::AddNode(int id, double x, double y, double z) {
-  AppendInt(line_, id);
-  for (double v : {x, y, z}) {
-    line_ += ' ';
-    AppendRounded(line_, v);
-  }
-  line_ += '\n';
+  TQS_AppendModelNode(line_, id, x, y, z);
   if (line_.size() >= kChunk) Flush(model_);
 }
 
@@ -94,25 +66,13 @@ bool AnalysisDirWriter::BeginDisplacements(int mode, long nodeCount, double fact
   displacementName_ = files::DisplacementFileName(mode);
   qdisName_ = files::DisplacementMarkerFileName(mode);
   if (!Open(displacement_, displacementName_) || !Open(qdis_, qdisName_)) return false;
-  // Three words, three integers (mode, nodes, components), the factor and a word.
   line_.clear();
-  line_ += "Displacements of mode ";
-  AppendInt(line_, mode);
-  line_ += ' ';
-  AppendInt(line_, nodeCount);
-  line_ += " 3 ";
-  AppendExact(line_, factor);
-  line_ += " mass-normalised\n";
+  TQS_AppendDisplacementHeader(line_, mode, nodeCount, factor);
   return true;
 }
 
 void AnalysisDirWriter::AddDisplacement(int id, double dx, double dy, double dz) {
-  AppendInt(line_, id);
-  for (double v : {dx, dy, dz}) {
-    line_ += ' ';
-    AppendExact(line_, v);
-  }
-  line_ += '\n';
+  TQS_AppendDisplacementLine(line_, id, dx, dy, dz);
   if (line_.size() >= kChunk) {
     qdis_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     Flush(displacement_);
@@ -130,21 +90,12 @@ bool AnalysisDirWriter::BeginStresses(int mode, double hz, long nodeCount) {
   stressName_ = files::StressFileName(mode);
   if (!Open(stress_, stressName_)) return false;
   line_.clear();
-  line_ += "Node von-Mises-stress of mode ";
-  AppendInt(line_, mode);
-  line_ += " at ";
-  AppendExact(line_, hz);
-  line_ += " Hz, ";
-  AppendInt(line_, nodeCount);
-  line_ += " nodes\n";
+  TQS_AppendStressHeader(line_, mode, hz, nodeCount);
   return true;
 }
 
 void AnalysisDirWriter::AddStress(int id, double stress) {
-  AppendInt(line_, id);
-  line_ += ' ';
-  AppendRounded(line_, stress);
-  line_ += '\n';
+  TQS_AppendStressLine(line_, id, stress);
   if (line_.size() >= kChunk) Flush(stress_);
 }
 
@@ -154,24 +105,11 @@ bool AnalysisDirWriter::EndStresses() {
 }
 
 bool AnalysisDirWriter::WriteResults(std::string_view title, long long equations,
-                                     std::span<const ModeFrequency> modes) {
+                                     std::span<const TQS_ModeFrequency> modes) {
   tqs::AtomicOutputFile out;
   const std::string name(files::kResults);
   if (!Open(out, name)) return false;
-  // The separator's first word is exactly 22 hyphens.
-  const std::string separator(22, '-');
-  line_.clear();
-  line_ += title;
-  line_ += "\nNumber of equations : ";
-  AppendInt(line_, equations);
-  line_ += '\n' + separator + "\nMode  Frequency (Hz)\n" + separator + '\n';
-  for (const ModeFrequency& m : modes) {
-    line_ += "Mode ";
-    AppendInt(line_, m.mode);
-    line_ += " Freq ";
-    AppendExact(line_, m.hz);
-    line_ += '\n';
-  }
+  line_ = TQS_ResultsFileText(title, equations, modes);
   Flush(out);
   return Close(out, name);
 }

@@ -7,13 +7,9 @@
 #include <string_view>
 
 #include "text/files.h"
+#include "tqsolver/results_file.h"
 
 namespace tqs::cli {
-
-struct ModeFrequency {
-  int mode = 0;
-  double hz = 0.0;
-};
 
 // One writer per directory, with one file group (model, a mode's displacements, a mode's stresses)
 // open at a time; each file is complete on disk only after its End call succeeded. Every operation
@@ -40,7 +36,7 @@ class AnalysisDirWriter {
 
   // "results.qslv": `title`, the equations line, the frequency table between separator lines.
   bool WriteResults(std::string_view title, long long equations,
-                    std::span<const ModeFrequency> modes);
+                    std::span<const TQS_ModeFrequency> modes);
 
   const std::string& Error() const { return error_; }
 
@@ -60,11 +56,5 @@ class AnalysisDirWriter {
   std::string qdisName_;
   std::string stressName_;
 };
-
-// Appends `value` in the shortest text that reads back as the same double.
-void AppendExact(std::string& out, double value);
-// Appends `value` with nine significant digits: for computed values, whose last bits carry no
-// information.
-void AppendRounded(std::string& out, double value);
 
 }  // namespace tqs::cli

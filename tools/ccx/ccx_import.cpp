@@ -15,6 +15,7 @@
 #include "ccx/frd_reader.h"
 #include "ccx/staged_directory.h"
 #include "text/analysis_files.h"
+#include "text/number_format.h"
 #include "tqsolver/board_files.h"
 #include "tqsolver/node_parts.h"
 #include "tqsolver/run_lock.h"
@@ -48,7 +49,7 @@ std::string SetAsideFolder(const std::filesystem::path& destination) {
 
 std::string Number(double value) {
   std::string text;
-  AppendExact(text, value);
+  tqs::AppendShortest(text, value);
   return text;
 }
 
@@ -68,7 +69,7 @@ class ImportHandler final : public FrdHandler {
   Status OnNodeBlock(long count) override {
     summary_.nodes = count;
     std::string header = "id x y z (board frame: top face at z = 0, model z - ";
-    AppendExact(header, options_.boardTopZ);
+    tqs::AppendShortest(header, options_.boardTopZ);
     header += ')';
     return Written(writer_.BeginModel(count, header));
   }
@@ -216,7 +217,7 @@ bool Readable(const std::string& path) {
 // The .dat's modes must be the .frd's: as many, at the same frequencies (the .dat prints seven
 // digits). The file then takes the .frd's more precise frequencies.
 std::optional<CcxImportError> MatchModes(const std::string& dat, TQS_ModalParticipation& data,
-                                         const std::vector<ModeFrequency>& modes) {
+                                         const std::vector<TQS_ModeFrequency>& modes) {
   constexpr double kPrinted = 2e-6;
   if (data.modes.size() != modes.size()) {
     return CcxImportError{CcxImportError::Kind::Data, dat, 0,

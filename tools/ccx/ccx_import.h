@@ -16,7 +16,7 @@ namespace tqs::cli {
 struct CcxImportSummary {
   long nodes = 0;
   long long equations = 0;
-  std::vector<ModeFrequency> modes;
+  std::vector<TQS_ModeFrequency> modes;
   // Whether the modal participation file was written (a .dat file was given).
   bool participation = false;
   // The nodes that node_parts.txt gives a part (a deck was given).

@@ -14,6 +14,7 @@
 #include "layout/stop_signals.h"
 #include "layout/text_fields.h"
 #include "text/analysis_files.h"
+#include "text/number_format.h"
 #include "text/scratch_directory.h"
 #include "tqsolver/run_lock.h"
 
@@ -68,7 +69,7 @@ std::string MissingProgram(std::string_view program, std::string_view package) {
 
 std::string Duration(std::chrono::milliseconds d) {
   std::string text;
-  cli::AppendExact(text, static_cast<double>(d.count()) / 1000.0);
+  tqs::AppendShortest(text, static_cast<double>(d.count()) / 1000.0);
   return text + " s";
 }
 
@@ -197,7 +198,7 @@ SolveOutcome SolveBoard(const SolveOptions& options) {
   importing.beforeSwap = [&](const fs::path& staged, const cli::CcxImportSummary& imported) {
     if (mesh.incompatibleModes) {
       TQS_ModalParticipation data;
-      for (const cli::ModeFrequency& m : imported.modes) {
+      for (const TQS_ModeFrequency& m : imported.modes) {
         data.modes.push_back({m.mode, m.hz, {}, {}});
       }
       const std::string target = (staged / files::kModalParticipation).string();

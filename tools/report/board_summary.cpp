@@ -1,7 +1,6 @@
 // Reading the board and mesh facts of the report's summary page.
 #include "report/board_summary.h"
 
-#include <cmath>
 #include <set>
 #include <string_view>
 
@@ -10,8 +9,8 @@
 #include "text/files.h"
 #include "text/line_reader.h"
 #include "text/model_groups.h"
-#include "text/text_scanner.h"
 #include "tqsolver/board_files.h"
+#include "tqsolver/model_file.h"
 
 namespace tqs::cli {
 
@@ -29,17 +28,6 @@ void ReadBoardLine(const std::string& path, BoardSummary& s) {
     s.length = board->extent->maxY - board->extent->minY;
   }
   s.thickness = board->thickness;
-}
-
-void ReadNodeCount(const std::string& path, BoardSummary& s) {
-  LineReader reader;
-  if (!reader.Open(path)) return;
-  std::string_view line;
-  if (reader.Next(line) != LineReader::Status::Line) return;
-  TextScanner in(line);
-  if (const auto count = in.Double(); count && *count >= 0 && *count == std::floor(*count)) {
-    s.nodes = static_cast<long long>(*count);
-  }
 }
 
 // The deck's heading "Board model: 10 parts, 4 supports, 8 modes" and the board's section.
@@ -97,7 +85,7 @@ BoardSummary ReadBoardSummary(const std::string& dir, const std::string& simplif
                               const std::string& modelFile) {
   BoardSummary s;
   ReadBoardLine(simplifiedBBoxFile, s);
-  ReadNodeCount(modelFile, s);
+  s.nodes = TQS_ReadModelNodeCount(modelFile);
   ReadDeck(JoinPath(dir, kBoardDeck), s);
   ReadMesh(JoinPath(dir, kMesh), s);
   return s;

@@ -18,7 +18,7 @@ struct BoardSummary {
   // From DIR/board.inp; empty when there is no board model.
   std::string material;
   std::optional<int> supports;
-  // The count on the model file's first line.
+  // The count on the model file's first line, as a run reads it (TQS_ReadModelNodeCount).
   std::optional<long long> nodes;
   // From DIR/mesh.inp when a mesh is kept there: its solid elements and their types.
   std::optional<long long> elements;

@@ -91,7 +91,7 @@ int Run(const ImportArguments& args, Context& ctx) {
   NoteSupersededOutputs(ctx.err, args.out, summary.setAsideDir, summary.setAside);
   ctx.out << "Imported " << summary.nodes << " nodes and " << summary.modes.size() << " modes into "
           << args.out << " (" << summary.equations << " equations)\n";
-  for (const ModeFrequency& m : summary.modes) {
+  for (const TQS_ModeFrequency& m : summary.modes) {
     ctx.out << "  mode " << m.mode << ": " << m.hz << " Hz\n";
   }
   if (summary.participation) {

@@ -26,6 +26,7 @@
 #include "tqsolver/board_files.h"
 #include "tqsolver/life.h"
 #include "tqsolver/modal_participation.h"
+#include "tqsolver/mode_files.h"
 
 namespace tqs {
 
@@ -107,7 +108,7 @@ class ModeShapes {
     std::vector<double> dz(slot_.size(), NAN);
     std::string_view line;
     while (reader.Next(line) == LineReader::Status::Line) {
-      if (line.empty() || line.starts_with("Displacements")) continue;
+      if (line.empty() || line.starts_with(TQS_DisplacementHeaderWord)) continue;
       TextScanner in(line);
       int id = 0;
       if (!in.Read(id) || !used_.Contains(id)) continue;
