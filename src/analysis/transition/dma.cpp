@@ -337,7 +337,6 @@ ETQS_RetVal TQS_DMA::Judge(ZNS_List& failedParts) {
   const ETQS_RetVal read = mModeReader->ReadDisplacements(this, std::move(ahead));
   mSelection.reset();
   if (read != ETQS_No_Error) return read;
-  for (const auto& part : mParts) part->EvaluateTransitions(this);
 
   WriteLogs(failedParts);
   return ETQS_No_Error;
@@ -349,9 +348,11 @@ void TQS_DMA::WriteLogs(ZNS_List& failedParts) {
   const double mow = mConfig->get_MOW();
   const double* ths = mConfig->get_THS();
 
-  // Each part's verdict and the text of its two logs are made on the reader threads, a part at a
-  // time and independent of the others; the files are written here, in part order, so that every
-  // output and every report is the same as when one thread does it all.
+  // Each part's modes are evaluated, and its verdict and the text of its two logs made, on the
+  // reader threads, a part at a time and independent of the others; the files are written here,
+  // in part order, so that every output and every report is the same as when one thread does it
+  // all. The planes of a part's modes are dropped once its text is made, so that they are held
+  // only for the parts in hand, not for the whole board.
   struct PartText {
     std::string transLog;
     std::string partData;
@@ -365,10 +366,12 @@ void TQS_DMA::WriteLogs(ZNS_List& failedParts) {
     std::ostringstream partData;
     transLog.imbue(tqs::OutputLocale());
     partData.imbue(tqs::OutputLocale());
+    part.EvaluateTransitions(this);
     part.SumThreat(cbal, mol, mow, transLog);
     part.SetTransitionFailure(ths, transLog);
     part.WriteDMAPartData(partData);
     part.WriteTransitions(transLog);
+    part.DropModePlanes();
     return PartText{std::move(transLog).str(), std::move(partData).str(), capture.Take()};
   });
 

@@ -452,6 +452,10 @@ void PartTransition::EvaluateTransitions(TQS_DMA* dma) {
   }
 }
 
+void PartTransition::DropModePlanes() {
+  for (const auto& t : mTransitions) t->DropPlanes();
+}
+
 void PartTransition::SumThreat(double cbal, double mol, double mow, std::ostream& log) {
   transition_log::WriteHeader(log, mPart->GetRefdes());
   for (const auto& t : mTransitions) mATHW += t->CalcTHW(cbal, mol, mow, log);

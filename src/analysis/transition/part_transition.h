@@ -138,6 +138,8 @@ class PartTransition {
   TQS_Transition* FindTransition(int sfid) const;
   void AddDisplacement(int sfid, const TQS_Vertex* d);
   void EvaluateTransitions(TQS_DMA* dma);
+  // Once the part's logs are written: every mode keeps its figures, not its planes.
+  void DropModePlanes();
   void ResetATHW() { mATHW = 0; }
   void SumThreat(double cbal, double mol, double mow, std::ostream& log);
   void SetTransitionFailure(const double* ths, std::ostream& log);

@@ -21,8 +21,15 @@ void TQS_Transition::SetDisplacement(int i, const TQS_Vertex* d) { mT[i].Set(d);
 
 void TQS_Transition::UseFittedPlanes(const std::optional<Span>& board,
                                      const std::optional<Span>& body) {
-  mFittedBoard = board;
-  mFittedBody = body;
+  mFittedBoard = board ? std::make_unique<Span>(*board) : nullptr;
+  mFittedBody = body ? std::make_unique<Span>(*body) : nullptr;
+}
+
+void TQS_Transition::DropPlanes() {
+  mCBVt.reset();
+  mCTVt1.reset();
+  mCTVt2.reset();
+  mCTVt3.reset();
 }
 
 void TQS_Transition::Evaluate(TQS_DMA* dma, TQS_RTTB* rttb) {
@@ -48,7 +55,7 @@ void TQS_Transition::CalcFinalLocations(TQS_DMA* dma) {
 // An element evaluated again (a second run over the same components) replaces its planes.
 void TQS_Transition::BuildPlanes() {
   const int side = mPart->Part().GetSide();
-  const auto plane = [side](std::optional<Span>& fitted, TQS_Vertex* nodes) {
+  const auto plane = [side](const std::unique_ptr<Span>& fitted, TQS_Vertex* nodes) {
     TQS_Vertex* p = fitted ? fitted->data() : nodes;
     return std::make_unique<TQS_Plane_Vector>(&p[0], &p[1], &p[2], side);
   };

@@ -33,6 +33,8 @@ class TQS_Transition {
   using Span = std::array<TQS_Vertex, 3>;
   void UseFittedPlanes(const std::optional<Span>& board, const std::optional<Span>& body);
   void Evaluate(TQS_DMA* dma, TQS_RTTB* rttb);
+  // Once the mode's log is written, only its figures are asked for: the planes go.
+  void DropPlanes();
   // Sets the threat weight and failure value of the mode, writes its line to log, returns mTHW.
   double CalcTHW(double cbal, double mol, double mow, std::ostream& log);
   // Hands the mode to fp when the part fails in it.
@@ -64,8 +66,9 @@ class TQS_Transition {
   double mTHW;
   int mFailed;
   const tqs::PartTransition* mPart;
-  std::optional<Span> mFittedBoard;
-  std::optional<Span> mFittedBody;
+  // Only runs that fit the planes have them: a pointer, so that the others' elements stay small.
+  std::unique_ptr<Span> mFittedBoard;
+  std::unique_ptr<Span> mFittedBody;
 
   friend std::ostream& operator<<(std::ostream& out, const TQS_Transition* t);
 };
