@@ -71,7 +71,8 @@ TEST(NodeSelection, ANodeNotPassedIsDecidedAtTheEnd) {
 TEST(NodeSelection, AReaderFollowsTheTraversal) {
   tqs::NodeSelection selection;
   auto last = std::async(std::launch::async, [&] { return selection.MayKeep(3000); });
-  for (int id = 1; id <= 3000; ++id) {
+  // Readers are woken every so many passed nodes: 3000 is passed long before the last wake.
+  for (int id = 1; id <= 8192; ++id) {
     if (id == 3000) selection.Hold(id);
     selection.Passed(id);
   }
