@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "boardmap/xml_text.h"
+#include "report/board_path.h"
 
 namespace tqs::cli {
 
@@ -118,7 +119,20 @@ void WriteDamageMap(std::ostream& out, const BoardPicture& picture, const LifeRe
   out << "<svg class=\"damage-map\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 "
       << Px(width) << ' ' << Px(height)
       << "\" role=\"img\" style=\"width:100%;max-width:640px\">\n";
-  if (picture.board) {
+  // The board as the model meshed it, chamfers, cut-outs and holes included, when DIR holds the
+  // model; else its box.
+  const std::string outline = picture.features ? BoardPathData(
+                                                     *picture.features,
+                                                     [&](MapPoint p) {
+                                                       return MapPoint{sx(p.x), sy(p.y)};
+                                                     },
+                                                     1.0)
+                                               : std::string();
+  if (!outline.empty()) {
+    out << "<path class=\"board\" d=\"" << outline
+        << "\" fill=\"#f4f1e8\" fill-rule=\"evenodd\" stroke=\"#555\" stroke-width=\""
+        << Px(margin / 8) << "\"/>\n";
+  } else if (picture.board) {
     out << "<rect class=\"board\" x=\"" << sx(box.minX) << "\" y=\"" << sy(box.maxY)
         << "\" width=\"" << Px(box.maxX - box.minX) << "\" height=\"" << Px(box.maxY - box.minY)
         << "\" fill=\"#f4f1e8\" stroke=\"#555\" stroke-width=\"" << Px(margin / 8) << "\"/>\n";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boardmap/xml_text.h"
+#include "report/board_path.h"
 #include "text/analysis_files.h"
 #include "text/files.h"
 #include "tqsolver/mode_shapes.h"
@@ -118,39 +119,21 @@ std::string Percent(double share) {
 
 std::string Px(double v) { return NumberText(std::round(v * 100) / 100); }
 
-// The board's outline, its cut-outs and its holes as one path on a picture of `width` × `height`
-// px over `box`, to be filled even-odd: a hole is a circle of two arcs.
-std::string BoardPath(const MapRect& box, double width, double height,
-                      const BoardFeatures& features) {
-  const double sx = width / (box.maxX - box.minX), sy = height / (box.maxY - box.minY);
-  const auto point = [&](MapPoint p) {
-    return Px((p.x - box.minX) * sx) + ',' + Px(height - (p.y - box.minY) * sy);
-  };
-  std::string d;
-  const auto loop = [&](const std::vector<MapPoint>& points) {
-    for (std::size_t i = 0; i < points.size(); ++i) d += (i == 0 ? "M" : " L") + point(points[i]);
-    d += " Z ";
-  };
-  loop(features.outline);
-  for (const std::vector<MapPoint>& cutout : features.cutouts) loop(cutout);
-  for (const BoardHole& h : features.holes) {
-    const double r = h.diameter / 2;
-    const std::string arc = "A" + Px(r * sx) + ',' + Px(r * sy) + " 0 1 0 ";
-    d += "M" + point({h.centre.x + r, h.centre.y}) + ' ' + arc +
-         point({h.centre.x - r, h.centre.y}) + ' ' + arc + point({h.centre.x + r, h.centre.y}) +
-         " Z ";
-  }
-  d.pop_back();
-  return d;
-}
-
 void WriteShape(std::ostream& out, const MapRect& box, const ModeShape& s,
                 const BoardFeatures* features) {
   const double w = box.maxX - box.minX, h = box.maxY - box.minY;
   const double scale = kPictureSide / std::max(w, h);
   const double width = std::round(w * scale), height = std::round(h * scale);
   const double cw = width / s.columns, ch = height / s.rows;
-  const std::string board = features != nullptr ? BoardPath(box, width, height, *features) : "";
+  const std::string board =
+      features == nullptr
+          ? std::string()
+          : BoardPathData(
+                *features,
+                [&](MapPoint p) {
+                  return MapPoint{(p.x - box.minX) * scale, height - (p.y - box.minY) * scale};
+                },
+                scale);
   const std::string clip = "mode-shape-board-" + std::to_string(s.mode);
   out << "<figure class=\"shape\">\n<svg xmlns=\"http://www.w3.org/2000/svg\" ";
   if (board.empty()) {

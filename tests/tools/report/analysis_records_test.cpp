@@ -87,6 +87,20 @@ TEST_F(BothAnalyses, EachHasItsOwnTableFromItsOwnRecord) {
   EXPECT_THAT(html, Not(HasSubstr("<p class=\"incomplete\">")));
 }
 
+// The damage map and the mode shapes show the board as the model meshed it, from board.geo: the
+// chamfer from (120, 78) to (108, 90) and the four 3.2 mm holes, the first at (6, 6). The damage
+// map draws 1 unit to the mm with a margin of 4.8 (4 % of 120), y down from 94.8; a mode shape
+// 220 px along the 120 mm, 165 px high.
+TEST_F(BothAnalyses, ThePicturesOverTheBoardShowItsOutlineAndHoles) {
+  const std::string html = Report();
+  EXPECT_THAT(html, HasSubstr("<path class=\"board\" d=\"M4.8,94.8 L124.8,94.8 L124.8,16.8 "
+                              "L112.8,4.8 L4.8,4.8 Z M12.4,88.8 A1.6,1.6 0 1 0 9.2,88.8 A1.6,1.6 0 "
+                              "1 0 12.4,88.8 Z M120.4,88.8 "));
+  EXPECT_THAT(html, HasSubstr("<clipPath id=\"mode-shape-board-1\"><path clip-rule=\"evenodd\" "
+                              "d=\"M0,165 L220,165 L220,22 L198,0 L0,0 Z M13.93,154 A2.93,2.93 0 1 "
+                              "0 8.07,154 A2.93,2.93 0 1 0 13.93,154 Z M"));
+}
+
 TEST_F(BothAnalyses, ARecordOlderThanTheModelIsStale) {
   const fs::path results = fs::path(dir_) / "results.qslv";
   // An hour from now: a copy may keep the example's own time, which can be any time before.
