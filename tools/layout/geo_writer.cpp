@@ -299,6 +299,31 @@ Cells WriteCells(GeoBuilder& geo, std::ostringstream& out, const std::vector<std
   return cells;
 }
 
+// Within this of a straight side of the outline, a footprint's corners split it.
+constexpr double kNearEdge = 1.0;
+
+std::size_t SplitCount(const std::vector<std::vector<double>>& splits) {
+  std::size_t n = 0;
+  for (const auto& along : splits) n += along.size();
+  return n;
+}
+
+// The places along each straight side of `shape` facing the corners of `footprint` that lie
+// within kNearEdge of it, away from the side's ends.
+void NearEdgeSplits(const Contour& shape, const Polygon& footprint,
+                    std::vector<std::vector<double>>& splits) {
+  for (std::size_t s = 0; s < shape.Sides(); ++s) {
+    if (shape.through[s]) continue;
+    const Point2 a = shape.corners[s], b = shape.corners[(s + 1) % shape.Sides()];
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    for (const Point2& q : footprint) {
+      if (SegmentDistance(q, a, b) >= kNearEdge) continue;
+      const double along = ((q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y)) / length;
+      if (along > kNearEdge && along < length - kNearEdge) splits[s].push_back(along / length);
+    }
+  }
+}
+
 // Writes the loop of a footprint cut flush with the board's edge: its corners on the edge are the
 // outline's split points, its sides along the edge the outline's pieces. `curves` gets the loop's
 // curves, `onEdge` which of them are pieces of the outline.
@@ -399,28 +424,40 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
       << "Mesh.SaveGroupsOfNodes = 1;       // the supports' node sets for the deck\n"
       << "t = " << board.thickness << ";\n";
 
-  // Footprints cut flush with the board's edge split the outline where they meet it.
+  // Footprints cut flush with the board's edge split the outline where they meet it, and those
+  // near it where their corners face it, so that the edge is divided as finely as the footprint
+  // across the narrow strip of board between them (gmsh folds the strip's mesh over the
+  // footprint otherwise).
   const double footprintSize = FootprintSize(board);
   std::vector<std::vector<std::optional<EdgeContact>>> contacts;
   std::vector<std::vector<double>> splits(board.shape.Sides());
-  bool flush = false;
   double splitSize = footprintSize;
   for (const ModelPart& p : parts) {
     contacts.push_back(EdgeContacts(board.shape, p.footprint));
+    const bool atEdge = std::any_of(contacts.back().begin(), contacts.back().end(),
+                                    [](const auto& c) { return c.has_value(); });
     for (const auto& c : contacts.back()) {
-      if (!c) continue;
-      flush = true;
+      if (c && c->along > 0.0 && c->along < 1.0) splits[c->side].push_back(c->along);
+    }
+    const std::size_t before = SplitCount(splits);
+    if (!atEdge) NearEdgeSplits(board.shape, p.footprint, splits);
+    if (atEdge || SplitCount(splits) > before) {
       splitSize = std::min(splitSize, PointSize(p.footprint, footprintSize));
-      if (c->along > 0.0 && c->along < 1.0) splits[c->side].push_back(c->along);
     }
   }
-  for (auto& along : splits) std::sort(along.begin(), along.end());
+  for (auto& along : splits) {
+    std::sort(along.begin(), along.end());
+    along.erase(
+        std::unique(along.begin(), along.end(), [](double x, double y) { return y - x < 1e-12; }),
+        along.end());
+  }
+  const bool split = SplitCount(splits) > 0;
 
   out << names::Comment(names::kOutline);
   std::vector<std::vector<int>> outlineSides;
   std::vector<std::vector<std::pair<double, int>>> sidePoints;
   const int outline = geo.ContourLoop(board.shape, board.meshSize, outlineSides,
-                                      flush ? &splits : nullptr, splitSize, &sidePoints);
+                                      split ? &splits : nullptr, splitSize, &sidePoints);
   std::vector<int> outlineCurves;  // in the outline's order
   for (const auto& side : outlineSides) {
     outlineCurves.insert(outlineCurves.end(), side.begin(), side.end());
@@ -574,7 +611,7 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
   out << "// The rest of the top face.\n";
   // Its outer boundary: the outline, round the footprints cut flush with it.
   const std::vector<int> restOuter = NotchedOutline(outlineCurves, flushRegions);
-  const int restLoop = flush ? geo.Loop(restOuter) : outline;
+  const int restLoop = flushRegions.empty() ? outline : geo.Loop(restOuter);
   out << "Plane Surface(" << outline << ") = {" << restLoop
       << (innerLoops.empty() ? "" : ", " + GeoBuilder::Join(innerLoops, "-")) << "};\n";
   out << "Recombine Surface {" << outline << "};\n";
