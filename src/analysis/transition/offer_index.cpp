@@ -217,7 +217,7 @@ void OfferIndex::Place(int i) {
   p.reach = reach;
 }
 
-std::vector<int>& OfferIndex::GatheredAt(Side& side, std::size_t cell) {
+std::vector<int>& OfferIndex::GatheredAt(Side& side, std::size_t cell, const TQS_BBox& box) {
   // Gathered lists only ever gain entries; when they hold more than a few per part and cell, all
   // are dropped and gathered anew from the regions as they are by then, so that memory stays
   // linear in the parts.
@@ -228,8 +228,6 @@ std::vector<int>& OfferIndex::GatheredAt(Side& side, std::size_t cell) {
     side.gathered = 0;
   }
   Gathered& g = side.cells[cell];
-  const BoxGrid& finest = side.grid.Layer(0);
-  const TQS_BBox box = finest.CellBox(finest.Col(cell), finest.Row(cell));
   if (!g.valid) {
     // Every point the finest layer maps to this cell lies in its box, and so in a cell of each
     // layer that the box reaches, where any region holding the point is listed.

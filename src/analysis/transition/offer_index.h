@@ -104,8 +104,9 @@ class OfferIndex {
   void Place(int i);
   void DropDiamond(int i);
   Side& SideFor(BoardSide side) { return side == BoardSide::Top ? top_ : bottom_; }
-  // The components that may be concerned by a node in this cell of the side's finest layer.
-  std::vector<int>& GatheredAt(Side& side, std::size_t cell);
+  // The components that may be concerned by a node in this cell of the side's finest layer,
+  // whose box this is.
+  std::vector<int>& GatheredAt(Side& side, std::size_t cell, const TQS_BBox& box);
 
   std::size_t gatheredPerCell_;
   bool built_ = false;
@@ -125,8 +126,8 @@ int OfferIndex::OfferBoardNode(const TQS_Vertex& node, BoardSide face, TryOffer&
   // that fails the first test and whose region has since left the cell is dropped on the way.
   const BoxGrid& finest = side.grid.Layer(0);
   const std::size_t cell = finest.CellOf(x, y);
-  std::vector<int>& gathered = GatheredAt(side, cell);
   const TQS_BBox cellBox = finest.CellBox(finest.Col(cell), finest.Row(cell));
+  std::vector<int>& gathered = GatheredAt(side, cell, cellBox);
   const std::vector<int>& everywhere = side.everywhere;
   std::size_t read = 0;
   std::size_t kept = 0;

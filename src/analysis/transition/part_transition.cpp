@@ -101,7 +101,7 @@ double PartTransition::DistBetween(int s, int t) const {
 }
 
 void PartTransition::SwapVert(int s, int t) {
-  if (s < 3 || t < 3) mLines = BoardLines();
+  if (s < 3 || t < 3) mLines.Forget();
   const TQS_Vertex v = mVert[s];
   mVert[s].Set(&mVert[t]);
   mVert[t].Set(&v);

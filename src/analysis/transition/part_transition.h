@@ -193,6 +193,11 @@ class PartTransition {
     bool lineKnown[2] = {false, false};
     Line through[2];
     double farness[2] = {0, 0};
+    // Slots 0 to 2 changed: every number is found again at its next use.
+    void Forget() {
+      distKnown[0] = distKnown[1] = false;
+      lineKnown[0] = lineKnown[1] = false;
+    }
   };
   double ToZero(int l);
   const Line& Through(int l);
