@@ -5,6 +5,8 @@
 #include <numbers>
 #include <ostream>
 
+#include "text/text_buffer.h"
+
 TQS_Plane_Vector::TQS_Plane_Vector(TQS_Vertex* p0, TQS_Vertex* p1, TQS_Vertex* p2, int side)
     : Side(side) {
   mN[0].Set(p0);
@@ -59,10 +61,24 @@ std::unique_ptr<TQS_Plane_Vector> TQS_Plane_Vector::MoveTo(TQS_Point* p) const {
   return std::make_unique<TQS_Plane_Vector>(&moved[0], &moved[1], &moved[2], Side);
 }
 
-std::ostream& operator<<(std::ostream& out, const TQS_Plane_Vector& plane) {
-  out << "   Side: " << plane.Side
-      << "   mOrientation: " << static_cast<const TQS_Point&>(plane.mOrientation)
-      << "   mUnitVector : " << static_cast<const TQS_Point&>(plane.mUnitVector) << '\n';
-  for (int i = 0; i < 3; ++i) out << "   mN[" << i << "]: " << plane.mN[i] << '\n';
+namespace {
+
+// The one spelling of both text outputs, a stream and a text buffer.
+template <typename Out>
+Out& WritePlane(Out& out, const TQS_Plane_Vector& plane) {
+  out << "   Side: " << plane.GetSide()
+      << "   mOrientation: " << static_cast<const TQS_Point&>(plane.GetOrientation())
+      << "   mUnitVector : " << static_cast<const TQS_Point&>(plane.GetUnitVector()) << '\n';
+  for (int i = 0; i < 3; ++i) out << "   mN[" << i << "]: " << plane.GetVertex(i) << '\n';
   return out;
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const TQS_Plane_Vector& plane) {
+  return WritePlane(out, plane);
+}
+
+tqs::TextBuffer& operator<<(tqs::TextBuffer& out, const TQS_Plane_Vector& plane) {
+  return WritePlane(out, plane);
 }

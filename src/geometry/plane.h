@@ -30,9 +30,8 @@ class TQS_Plane_Vector {
   TQS_Vector mOrientation;
   TQS_Vector mUnitVector;
   int Side;
-
-  friend std::ostream& operator<<(std::ostream& out, const TQS_Plane_Vector& plane);
 };
 
 // "   Side: ... mOrientation: ... mUnitVector : ..." on one line, then the three vertices.
 std::ostream& operator<<(std::ostream& out, const TQS_Plane_Vector& plane);
+tqs::TextBuffer& operator<<(tqs::TextBuffer& out, const TQS_Plane_Vector& plane);

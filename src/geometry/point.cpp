@@ -7,6 +7,7 @@
 
 #include "geometry/text_source.h"
 #include "geometry/tolerance.h"
+#include "text/text_buffer.h"
 
 using tqs::geometry_text::ScannerSource;
 using tqs::geometry_text::StreamSource;
@@ -207,12 +208,29 @@ std::istream& operator>>(std::istream& in, TQS_Vertex& v) {
   return in;
 }
 
-std::ostream& operator<<(std::ostream& out, const TQS_Point& p) {
-  return out << '(' << p.GetX() << ", " << p.GetY() << ", " << p.GetZ() << ')';
+namespace {
+
+// The one spelling of both text outputs, a stream and a text buffer.
+template <typename Out>
+Out& WritePoint(Out& out, const TQS_Point& p) {
+  out << '(' << p.GetX() << ", " << p.GetY() << ", " << p.GetZ() << ')';
+  return out;
 }
 
-std::ostream& operator<<(std::ostream& out, const TQS_Vertex& v) {
-  return out << '[' << v.GetID() << ", " << static_cast<const TQS_Point&>(v) << ']';
+template <typename Out>
+Out& WriteVertex(Out& out, const TQS_Vertex& v) {
+  out << '[' << v.GetID() << ", ";
+  WritePoint(out, v) << ']';
+  return out;
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const TQS_Point& p) { return WritePoint(out, p); }
+std::ostream& operator<<(std::ostream& out, const TQS_Vertex& v) { return WriteVertex(out, v); }
+tqs::TextBuffer& operator<<(tqs::TextBuffer& out, const TQS_Point& p) { return WritePoint(out, p); }
+tqs::TextBuffer& operator<<(tqs::TextBuffer& out, const TQS_Vertex& v) {
+  return WriteVertex(out, v);
 }
 
 namespace tqs {

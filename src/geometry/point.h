@@ -7,6 +7,10 @@
 #include "geometry/board_side.h"
 #include "tqsolver/collections.h"
 
+namespace tqs {
+class TextBuffer;
+}  // namespace tqs
+
 class TQS_Point : public ZNS_Obj {
  public:
   TQS_Point();
@@ -130,6 +134,8 @@ std::istream& operator>>(std::istream& in, TQS_Point& p);
 std::istream& operator>>(std::istream& in, TQS_Vertex& v);
 std::ostream& operator<<(std::ostream& out, const TQS_Point& p);
 std::ostream& operator<<(std::ostream& out, const TQS_Vertex& v);
+tqs::TextBuffer& operator<<(tqs::TextBuffer& out, const TQS_Point& p);
+tqs::TextBuffer& operator<<(tqs::TextBuffer& out, const TQS_Vertex& v);
 
 namespace tqs {
 class TextScanner;

@@ -51,6 +51,36 @@ bool ClassicCharacters(const std::locale& locale) {
          &std::use_facet<std::ctype<char>>(locale) == widening;
 }
 
+// What a stream's word in kCharactersSlot says of its locale's characters.
+enum KnownCharacters : long { kNotAsked = 0, kAskAgain = 1, kClassic = 2, kOther = 3 };
+
+int CharactersSlot() {
+  static const int slot = std::ios_base::xalloc();
+  return slot;
+}
+
+// A new locale (imbue) or a copied format (copyfmt) must be asked again.
+void ForgetCharacters(std::ios_base::event event, std::ios_base& io, int slot) {
+  if (event == std::ios_base::imbue_event || event == std::ios_base::copyfmt_event) {
+    io.iword(slot) = kAskAgain;
+  }
+}
+
+// ClassicCharacters of the stream's locale, asked once per stream and locale: getloc() copies the
+// locale, whose reference count is shared by every stream that writes the output files, so that
+// asking it for every number makes the threads writing logs contend for one cache line.
+bool StreamHasClassicCharacters(std::ios_base& io) {
+  const int slot = CharactersSlot();
+  long& known = io.iword(slot);
+  if (known == kClassic) return true;
+  if (known == kOther) return false;
+  if (known == kNotAsked) io.register_callback(ForgetCharacters, slot);
+  const bool classic = ClassicCharacters(io.getloc());
+  // register_callback may have moved the words: the slot is taken anew.
+  io.iword(slot) = classic ? kClassic : kOther;
+  return classic;
+}
+
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -154,7 +184,7 @@ NumberFormat::iter_type NumberFormat::do_put(iter_type out, std::ios_base& io, c
   const std::streamsize precision = io.precision() < 0 ? 6 : io.precision();
   const std::optional<std::chars_format> format = FormatOf(flags);
   if ((flags & kChangesText) != std::ios_base::fmtflags{} || !format || !PlainAdjustment(flags) ||
-      precision > kMaxPrecision || !ClassicCharacters(io.getloc())) {
+      precision > kMaxPrecision || !StreamHasClassicCharacters(io)) {
     return std::num_put<char>::do_put(out, io, fill, value);
   }
   std::array<char, kBufferSize> text;

@@ -174,6 +174,27 @@ TEST(NumberFormat, LeavesOtherPunctuationToTheStandardFacet) {
             "1.234.567,25 (width after: 0)");
 }
 
+// A stream's locale is asked once, and again after each imbue and copyfmt.
+TEST(NumberFormat, AsksAStreamsNewLocaleAgain) {
+  const std::locale comma(std::locale::classic(), new tqs_test::CommaPunctuation);
+  const std::locale commaWithFacet(comma, new tqs::NumberFormat);
+  std::ostringstream out;
+  out.imbue(tqs::OutputLocale());
+  out << std::fixed << std::setprecision(2) << 1234567.25 << ' ';
+  out.imbue(commaWithFacet);
+  out << 1234567.25 << ' ';
+  std::ostringstream plain;
+  plain.imbue(tqs::OutputLocale());
+  out.copyfmt(plain);
+  out << 1234567.25 << ' ';
+  std::ostringstream commaStream;
+  commaStream.imbue(commaWithFacet);
+  commaStream << std::fixed << std::setprecision(1);
+  out.copyfmt(commaStream);
+  out << 1234567.25;
+  EXPECT_EQ(out.str(), "1234567.25 1.234.567,25 1.23457e+06 1.234.567,2");
+}
+
 // What glibc's printf writes for them, padded and under every floatfield, written out by hand.
 TEST(NumberFormat, NonFiniteValuesAreWrittenAsGlibcWritesThem) {
   struct Case {

@@ -1,9 +1,7 @@
 // The part data logs: the blocks each analysis writes and the reader the tools take them back with.
 #include "analysis/common/part_data_log.h"
 
-#include <iomanip>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -12,6 +10,7 @@
 #include "geometry/point.h"
 #include "text/diagnostics.h"
 #include "text/line_reader.h"
+#include "text/text_buffer.h"
 #include "text/text_scanner.h"
 
 namespace tqs::part_data_log {
@@ -28,26 +27,26 @@ constexpr std::string_view kGradeField = "mFP: ";
 constexpr std::string_view kGradingFlagField = "mITHS: ";
 constexpr std::string_view kModeTableRule = "-----  ------  -----------  -----------\n";
 
-void WriteBlockStart(std::ostream& out, const TQS_Component& part) {
+void WriteBlockStart(TextBuffer& out, const TQS_Component& part) {
   out << kBlockRule << kPartNumberField << part.GetFPartNum() << kVariantField << part.GetVPartNum()
       << kRefdesField << part.GetRefdes() << '\n'
       << kHeightField << part.GetCompHeight() << kSideField << part.GetSide() << '\n'
       << "==== COB/COE data:  ====\n";
 }
 
-void WriteBox(std::ostream& out, std::string_view title, const TQS_BBox& box) {
+void WriteBox(TextBuffer& out, std::string_view title, const TQS_BBox& box) {
   out << title << "  min(" << box.minX << ", " << box.minY << ")  max(" << box.maxX << ", "
       << box.maxY << ")\n";
 }
 
-void WritePlane(std::ostream& out, std::string_view title, const TQS_Plane_Vector* plane) {
+void WritePlane(TextBuffer& out, std::string_view title, const TQS_Plane_Vector* plane) {
   out << title << '\n';
   if (plane != nullptr) out << *plane;
 }
 
 }  // namespace
 
-void WriteStressBlockStart(std::ostream& out, const TQS_Component& part,
+void WriteStressBlockStart(TextBuffer& out, const TQS_Component& part,
                            const std::array<double, 3>& sths) {
   WriteBlockStart(out, part);
   WriteBox(out, "mCOB_BB:", part.GetCOB_BB());
@@ -63,16 +62,15 @@ void WriteStressBlockStart(std::ostream& out, const TQS_Component& part,
       << kModeTableRule;
 }
 
-void WriteStressModeRow(std::ostream& out, const StressModeRow& row) {
-  out << std::setw(4) << row.mode << ":  " << std::setw(6) << row.nodeId << "  " << std::setw(11)
-      << row.stress << "  " << std::setw(11) << row.normalized
-      << "    STHS[1,2,3]cu: " << row.sthsContribution[0] << ' ' << row.sthsContribution[1] << ' '
-      << row.sthsContribution[2] << '\n';
+void WriteStressModeRow(TextBuffer& out, const StressModeRow& row) {
+  out << Width{4} << row.mode << ":  " << Width{6} << row.nodeId << "  " << Width{11} << row.stress
+      << "  " << Width{11} << row.normalized << "    STHS[1,2,3]cu: " << row.sthsContribution[0]
+      << ' ' << row.sthsContribution[1] << ' ' << row.sthsContribution[2] << '\n';
 }
 
-void WriteStressBlockEnd(std::ostream& out) { out << "\n\n"; }
+void WriteStressBlockEnd(TextBuffer& out) { out << "\n\n"; }
 
-void WriteTransitionBlock(std::ostream& out, const TQS_Component& part,
+void WriteTransitionBlock(TextBuffer& out, const TQS_Component& part,
                           const TransitionBlock& block) {
   WriteBlockStart(out, part);
   WriteBox(out, "mCOB_BB:", part.GetCOB_BB());

@@ -16,7 +16,6 @@
 #pragma once
 
 #include <array>
-#include <iosfwd>
 #include <span>
 
 #include "tqsolver/part_data_log.h"
@@ -25,11 +24,17 @@ class TQS_Component;
 class TQS_Plane_Vector;
 class TQS_Vertex;
 
+namespace tqs {
+class TextBuffer;
+}  // namespace tqs
+
 namespace tqs::part_data_log {
+
+// The writers append to a text buffer, which the analyses write out with one write per block.
 
 // A stress block is written as its start, one row per mode that has a record, and its end.
 // `sths` are the part's three threat sums.
-void WriteStressBlockStart(std::ostream& out, const TQS_Component& part,
+void WriteStressBlockStart(TextBuffer& out, const TQS_Component& part,
                            const std::array<double, 3>& sths);
 
 // One mode's row of the stress block's table.
@@ -41,9 +46,9 @@ struct StressModeRow {
   // The mode's contributions to the three threat sums.
   std::array<double, 3> sthsContribution{};
 };
-void WriteStressModeRow(std::ostream& out, const StressModeRow& row);
+void WriteStressModeRow(TextBuffer& out, const StressModeRow& row);
 
-void WriteStressBlockEnd(std::ostream& out);
+void WriteStressBlockEnd(TextBuffer& out);
 
 // What a transition block tells of a part, besides the part's own model.
 struct TransitionBlock {
@@ -57,7 +62,6 @@ struct TransitionBlock {
   const TQS_Plane_Vector* bodyPlane = nullptr;
   double athw = 0.0;
 };
-void WriteTransitionBlock(std::ostream& out, const TQS_Component& part,
-                          const TransitionBlock& block);
+void WriteTransitionBlock(TextBuffer& out, const TQS_Component& part, const TransitionBlock& block);
 
 }  // namespace tqs::part_data_log

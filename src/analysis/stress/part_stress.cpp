@@ -103,7 +103,7 @@ void PartStress::AddFailureDetails(TQS_FailedPart* fp) const {
   }
 }
 
-void PartStress::WriteSMAPartData(std::ostream& out) const {
+void PartStress::WriteSMAPartData(TextBuffer& out) const {
   part_data_log::WriteStressBlockStart(out, *mPart, {STHS1, STHS2, STHS3});
   for (int s = 0; s <= mLastSFID; ++s) {
     const TQS_SFStress& record = mSFStress[s];

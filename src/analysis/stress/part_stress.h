@@ -1,7 +1,6 @@
 // PartStress: what the stress analysis learns about one examined part, mode by mode.
 #pragma once
 
-#include <iosfwd>
 #include <vector>
 
 #include "tqsolver/types.h"
@@ -22,6 +21,8 @@ struct TQS_SFStress {
 
 namespace tqs {
 
+class TextBuffer;
+
 // The per-mode peak stresses of one part, their classes and the part's grade. It refers to the
 // part it grades, which must outlive it, and writes the grade into the part's failure status.
 class PartStress {
@@ -39,7 +40,7 @@ class PartStress {
   // Hands the flagged modes to fp, the most severe class of each.
   void AddFailureDetails(TQS_FailedPart* fp) const;
   // The part's block of the stress part data log, through the log's writer (part_data_log).
-  void WriteSMAPartData(std::ostream& out) const;
+  void WriteSMAPartData(TextBuffer& out) const;
 
   // A mode's record; no record (all 0) for a mode the part had no stress in.
   const TQS_SFStress& GetSFStress(int sfid) const;

@@ -20,6 +20,7 @@
 #include "text/analysis_files.h"
 #include "text/diagnostics.h"
 #include "text/files.h"
+#include "text/text_buffer.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/frequency.h"
@@ -249,6 +250,7 @@ ETQS_RetVal TQS_SMA::Judge(ZNS_List& failedParts) {
   static_cast<void>(ZN_OpenFile(PartDataLogPath().c_str(), EZN_Write, partLog));
 
   failedParts.clearAndDestroy();
+  tqs::TextBuffer text;
   for (const auto& state : mParts) {
     const TQS_Component& part = state->Part();
     if (part.GetFP() != 0) {
@@ -257,7 +259,9 @@ ETQS_RetVal TQS_SMA::Judge(ZNS_List& failedParts) {
       state->AddFailureDetails(record.get());
       failedParts.insert(record.release());
     }
-    state->WriteSMAPartData(partLog);
+    text.Clear();
+    state->WriteSMAPartData(text);
+    partLog.write(text.Text().data(), static_cast<std::streamsize>(text.Text().size()));
   }
 
   ZN_CloseFile(partLog);

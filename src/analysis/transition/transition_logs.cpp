@@ -11,6 +11,7 @@
 #include "analysis/transition/transition.h"
 #include "geometry/component.h"
 #include "geometry/plane.h"
+#include "text/text_buffer.h"
 
 namespace tqs::transition_log {
 
@@ -51,12 +52,14 @@ void WritePlane(std::ostream& out, std::string_view title, const TQS_Plane_Vecto
 
 void tqs::PartTransition::WriteDMAPartData(std::ostream& out) const {
   // The candidate slot is scratch space of the checks, not a result.
+  TextBuffer text;
   part_data_log::WriteTransitionBlock(
-      out, *mPart,
+      text, *mPart,
       {std::span<const TQS_Vertex, kResults>(mVert.data(), kResults),
        std::span<const int, kResults>(mVertStatus.data(), kResults),
        std::span<const double, kResults>(mVertDist.data(), kResults), mCBV.get(), mCTV.get(),
        mATHW});
+  out.write(text.Text().data(), static_cast<std::streamsize>(text.Text().size()));
 }
 
 void tqs::PartTransition::WriteTransitions(std::ostream& out) const {

@@ -6,14 +6,13 @@
 
 #include <array>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "geometry/component.h"
 #include "geometry/point.h"
 #include "support/test_files.h"
-#include "text/number_format.h"
+#include "text/text_buffer.h"
 #include "text/text_scanner.h"
 #include "tqsolver/host.h"
 #include "tqsolver/part_data_log.h"
@@ -32,13 +31,6 @@ std::unique_ptr<TQS_Component> SquarePart() {
   return part;
 }
 
-// A stream that writes numbers as the log files do.
-std::ostringstream LogStream() {
-  std::ostringstream out;
-  out.imbue(tqs::OutputLocale());
-  return out;
-}
-
 constexpr std::string_view kBlockStart =
     "================================================\n"
     "FPartNum: FP1   VPartNum: VP1     Refdes: U1\n"
@@ -47,12 +39,12 @@ constexpr std::string_view kBlockStart =
     "mCOB_BB:  min(0, 0)  max(10, 10)\n";
 
 std::string StressBlock(const TQS_Component& part) {
-  std::ostringstream out = LogStream();
+  tqs::TextBuffer out;
   part_log::WriteStressBlockStart(out, part, {1.5, 0, 0.25});
   part_log::WriteStressModeRow(out, {2, 17, 120.5, 1, {1, 0, 0}});
   part_log::WriteStressModeRow(out, {12, 4711, 1.5e6, 0.125, {0, 0, 1}});
   part_log::WriteStressBlockEnd(out);
-  return out.str();
+  return out.Text();
 }
 
 std::string TransitionBlock(const TQS_Component& part) {
@@ -61,10 +53,10 @@ std::string TransitionBlock(const TQS_Component& part) {
       TQS_Vertex(40, 3.5, 4, -1.6), TQS_Vertex(), TQS_Vertex()};
   const std::array<int, 6> statuses = {1, 0, 0, 2, 0, 0};
   const std::array<double, 6> distances = {7, 0, 0, 0.5, 0, 0};
-  std::ostringstream out = LogStream();
+  tqs::TextBuffer out;
   part_log::WriteTransitionBlock(out, part,
                                  {vertices, statuses, distances, nullptr, nullptr, 0.75});
-  return out.str();
+  return out.Text();
 }
 
 TEST(PartDataLog, TheStressBlockHasTheBoxTheGradeTheFlagAndOneRowPerMode) {

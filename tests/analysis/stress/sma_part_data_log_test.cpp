@@ -1,9 +1,10 @@
 // The stress part data log: one block per part, byte for byte.
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
 
 #include "analysis/stress/stress_fixtures.h"
+#include "text/text_buffer.h"
 
 using tqs_test::GivePeak;
 using tqs_test::MakePart;
@@ -20,9 +21,9 @@ TEST(SMAPartDataLog, BlockShowsThePartItsSumsAndOneRowPerRecordedMode) {
   part->SumSTHS(4);
   part->SetStressFailure(2, 3, 3);
 
-  std::ostringstream out;
+  tqs::TextBuffer out;
   part->WriteSMAPartData(out);
-  EXPECT_EQ(out.str(), R"(================================================
+  EXPECT_EQ(out.Text(), R"(================================================
 FPartNum: FN-1   VPartNum: VN-1     Refdes: U7
 CompHeight: 1.2  Side: 2
 ==== COB/COE data:  ====
@@ -53,9 +54,9 @@ TEST(SMAPartDataLog, PartWithoutStressHasTheTableHeadOnly) {
       "(1.5,4,0)");
   part->SetStressFailure(2, 3, 3);
 
-  std::ostringstream out;
+  tqs::TextBuffer out;
   part->WriteSMAPartData(out);
-  EXPECT_EQ(out.str(), R"(================================================
+  EXPECT_EQ(out.Text(), R"(================================================
 FPartNum: FP-12   VPartNum: VP-12     Refdes: C12
 CompHeight: 1.25  Side: 1
 ==== COB/COE data:  ====
@@ -87,9 +88,9 @@ TEST(SMAPartDataLog, UngradedPartShowsItsSumsAsComputed) {
   part->SumSTHS(4);
   part->SetStressFailure(2, 3, 3);
 
-  std::ostringstream out;
+  tqs::TextBuffer out;
   part->WriteSMAPartData(out);
-  const std::string text = out.str();
+  const std::string text = out.Text();
   EXPECT_NE(text.find("mFP: 0\n"), std::string::npos);
   EXPECT_NE(text.find("STHS1|c: 1  STHS2|c: 2  STHS3|c: 0\nmITHS: -1\n"), std::string::npos);
   // Rows come in ascending mode order, whatever order the modes arrived in.
