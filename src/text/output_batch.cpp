@@ -1,6 +1,7 @@
 // OutputBatch: the files wait closed beside their targets, then one sync and the renames.
 #include "text/output_batch.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -9,6 +10,17 @@
 #include "text/files.h"
 
 namespace tqs {
+
+namespace {
+
+// Removing a file whose blocks a disk discards waits mostly for the device, not for a processor,
+// and the waits of several removals at once overlap: eight removers end a thousand removals
+// about eight times sooner on such a disk. Each takes at least kFilesPerRemover files, so that a
+// few files cost no threads.
+constexpr std::size_t kRemovers = 8;
+constexpr std::size_t kFilesPerRemover = 32;
+
+}  // namespace
 
 OutputBatch::OutputBatch(const std::string& dir) {
   std::string error;
@@ -21,7 +33,12 @@ OutputBatch::~OutputBatch() {
     std::error_code ec;
     std::filesystem::remove(w.temp, ec);
   }
-  if (remover_.joinable()) remover_.join();
+  JoinRemovers();
+}
+
+void OutputBatch::JoinRemovers() {
+  for (std::thread& remover : removers_) remover.join();
+  removers_.clear();
 }
 
 void OutputBatch::Close(AtomicOutputFile& file) {
@@ -75,20 +92,26 @@ void OutputBatch::Commit() {
 }
 
 void OutputBatch::RemoveInTheBackground(std::vector<std::string> files) {
-  if (remover_.joinable()) remover_.join();
+  JoinRemovers();
   replaced_ = std::move(files);
   if (replaced_.empty()) return;
-  const auto removeAll = [this] {
-    for (const std::string& file : replaced_) {
+  const std::size_t removers =
+      std::clamp<std::size_t>(replaced_.size() / kFilesPerRemover, 1, kRemovers);
+  // Remover r takes the files r, r + removers, r + 2 * removers...
+  const auto removeShare = [this, removers](std::size_t first) {
+    for (std::size_t i = first; i < replaced_.size(); i += removers) {
       std::error_code ec;
-      std::filesystem::remove(file, ec);
+      std::filesystem::remove(replaced_[i], ec);
     }
   };
-  try {
-    remover_ = std::thread(removeAll);
-  } catch (const std::system_error&) {
-    // No thread to be had (the process is at its limit): the caller removes them itself.
-    removeAll();
+  for (std::size_t r = 0; r < removers; ++r) {
+    try {
+      removers_.emplace_back(removeShare, r);
+    } catch (const std::system_error&) {
+      // No thread to be had (the process is at its limit): the caller removes the rest itself.
+      for (std::size_t left = r; left < removers; ++left) removeShare(left);
+      break;
+    }
   }
 }
 

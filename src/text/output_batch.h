@@ -23,9 +23,9 @@ namespace tqs {
 //
 // A target replaced by a rename frees the old file's blocks inside the rename, which on a disk that
 // discards freed blocks costs more than writing the new file. So each old file is first given a
-// second name of the temporary form, the rename then frees nothing, and a worker removes the old
-// files while the caller goes on; the destructor waits for it. A kill may leave such names, which
-// the next run's removal of abandoned temporaries takes away.
+// second name of the temporary form, the rename then frees nothing, and workers remove the old
+// files while the caller goes on, several at once; the destructor waits for them. A kill may leave
+// such names, which the next run's removal of abandoned temporaries takes away.
 //
 // The temporaries wait closed until Commit; only the holder of the directory's run lock may
 // remove abandoned temporaries, so the batch must be committed while that lock is held.
@@ -54,13 +54,14 @@ class OutputBatch {
     std::string final;  // the file replaced: the target with its links resolved
   };
 
-  // Removes the old files set aside by a Commit on the worker, after the previous ones are gone.
+  // Removes the old files set aside by a Commit on workers, after the previous ones are gone.
   void RemoveInTheBackground(std::vector<std::string> files);
+  void JoinRemovers();
 
   native::File dir_;
   std::vector<Waiting> waiting_;
-  std::vector<std::string> replaced_;  // read by the worker alone while it runs
-  std::thread remover_;
+  std::vector<std::string> replaced_;  // read by the workers alone while they run
+  std::vector<std::thread> removers_;
 };
 
 }  // namespace tqs

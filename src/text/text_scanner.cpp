@@ -150,13 +150,15 @@ bool TextScanner::Read(int& value) {
   const char* digits = p;
   while (p < last && *p == '0') ++p;
   const char* significant = p;
-  while (p < last && IsDigit(*p)) ++p;
+  // Summed as they are passed: the sum of more digits than ten may wrap, but it is not taken.
+  std::uint64_t magnitude = 0;
+  while (p < last && IsDigit(*p)) {
+    magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
+    ++p;
+  }
   if (p == digits) return FailRead();
   // More than ten significant digits overflow any int; ten fit the 64-bit sum.
   if (p - significant > 10) return FailRead();
-  std::uint64_t magnitude = 0;
-  for (const char* d = significant; d < p; ++d)
-    magnitude = magnitude * 10 + static_cast<unsigned>(*d - '0');
   const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
   if (magnitude > limit) return FailRead();
   pos_ = static_cast<std::size_t>(p - text_.data());

@@ -65,27 +65,36 @@ TEST(OutputBatch, EveryTargetChangesAtTheCommitAndNothingElseStays) {
   EXPECT_TRUE(capture.Take().empty());
 }
 
-// The old files are set aside under a name of their own before the renames and removed by a
-// worker; a name the user gave an old file is left with its text, and the batch leaves no other.
+// The old files are set aside under a name of their own before the renames and removed by
+// workers, several for many files; a name the user gave an old file is left with its text, and
+// the batch leaves no other, also when a second commit follows while the first files go.
 TEST(OutputBatch, ReplacedFilesAreRemovedAfterTheCommitAndOtherNamesOfThemKeepTheirText) {
   tqs_test::TempDir dir;
   if (!FilesWait(dir)) GTEST_SKIP() << "this system closes every file at once";
   std::vector<std::string> targets;
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < 300; ++i) {
     targets.push_back(dir.write("p" + std::to_string(i) + ".log", "old\n"));
   }
+  // In the shares of two different removers.
   const std::string kept = dir.file("kept.log");
   fs::create_hard_link(targets[3], kept);
+  const std::string keptToo = dir.file("kept-too.log");
+  fs::create_hard_link(targets[252], keptToo);
   tqs::DiagnosticCapture capture;
   {
     OutputBatch batch(dir.str());
     for (const std::string& target : targets) Write(batch, target, "new\n");
     batch.Commit();
     for (const std::string& target : targets) EXPECT_EQ(ReadFile(target), "new\n");
+    for (int i = 0; i < 40; ++i) Write(batch, targets[static_cast<std::size_t>(i)], "newer\n");
+    batch.Commit();
+    EXPECT_EQ(ReadFile(targets[39]), "newer\n");
   }
   EXPECT_EQ(ReadFile(kept), "old\n");
+  EXPECT_EQ(ReadFile(keptToo), "old\n");
   EXPECT_EQ(fs::hard_link_count(targets[3]), 1u);
-  EXPECT_EQ(tqs_test::NamesIn(dir.path()).size(), targets.size() + 1);
+  EXPECT_EQ(fs::hard_link_count(targets[252]), 1u);
+  EXPECT_EQ(tqs_test::NamesIn(dir.path()).size(), targets.size() + 2);
   EXPECT_TRUE(capture.Take().empty());
 }
 
