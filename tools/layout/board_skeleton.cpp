@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "text/analysis_files.h"
+
 namespace tqs::layout {
 
 namespace {
@@ -67,8 +69,8 @@ std::string BoardSkeletonText(const KicadBoard& board, const std::vector<PlacedP
   out << "# " << origin << "\n"
       << "# The board's outline, thickness, holes and a ring round every mounting hole, clamped "
          "on\n"
-      << "# both faces as its screw holds it, in the frame of bbox.txt. Edit it as the board "
-         "needs;\n"
+      << "# both faces as its screw holds it, in the frame of " << files::kBBox
+      << ". Edit it as the board needs;\n"
       << "# tqs model reads it.\n"
       << "# Units: mm, MPa, t/mm³.\n"
       << "[board]\n"

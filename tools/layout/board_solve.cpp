@@ -209,8 +209,8 @@ SolveOutcome SolveBoard(const SolveOptions& options) {
           !TQS_WriteModalParticipation(target, data)) {
         outcome.warnings.push_back(std::string(cli::kIncompatibleModesParticipation) +
                                    ", and they could not be found from the mesh" +
-                                   (why.empty() ? std::string() : ": " + why) +
-                                   "; no modal_participation.txt is written");
+                                   (why.empty() ? std::string() : ": " + why) + "; no " +
+                                   std::string(files::kModalParticipation) + " is written");
       }
     }
     // The mesh the deck includes, so that DIR holds the whole model ccx solved (the deck alone

@@ -19,6 +19,7 @@
 #include "report/mode_shapes.h"
 #include "report/report_parts.h"
 #include "report/report_style.h"
+#include "text/analysis_files.h"
 #include "verdicts/deciding_figures.h"
 #include "verdicts/verdicts.h"
 
@@ -190,15 +191,16 @@ std::string SupportsText(int supports, const std::optional<BoardFeatures>& featu
 // the supports hold, which the modal participation file totals for its effective masses.
 std::string MassText(const RunReport& r) {
   if (!r.participation) {
-    return "not recorded: the analysis directory holds no modal participation data "
-           "(modal_participation.txt, which tqs solve writes)";
+    return "not recorded: the analysis directory holds no modal participation data (" +
+           std::string(files::kModalParticipation) + ", which tqs solve writes)";
   }
   std::ostringstream grams;
   grams.precision(4);
   grams << r.participation->totalMass * 1e6;
   return grams.str() +
          " g, the board with its parts as the model holds them, less what the supports hold: the "
-         "mass the base motion moves (total_mass in modal_participation.txt)";
+         "mass the base motion moves (total_mass in " +
+         std::string(files::kModalParticipation) + ")";
 }
 
 const AnalysisRecord* RecordOf(const RunReport& r, std::string_view analysis) {

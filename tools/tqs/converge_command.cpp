@@ -14,6 +14,7 @@
 #include "tqs/commands.h"
 #include "tqs/diagnostics_printer.h"
 #include "tqs/exit_codes.h"
+#include "tqs/help_text.h"
 #include "tqs/progress_display.h"
 #include "verdicts/verdicts.h"
 
@@ -128,15 +129,19 @@ void AddConvergeCommand(CLI::App& app, Context& ctx) {
       "converge",
       "Re-mesh a directory's board model finer, solve it, and compare the modes and verdicts");
   cmd->footer(
-      "Refines DIR's board model (board.geo and board.inp, from tqs model) with every element\n"
-      "size divided by the factor and every extrusion's layers multiplied by it, into the\n"
-      "sibling directory DIR-refined-FACTOR (or --out), solves it as tqs solve does, and runs\n"
-      "the same analysis with the same options on DIR and on it. Prints per mode both\n"
-      "frequencies, their change and the MAC of the two shapes (paired by MAC, compared at DIR's\n"
-      "top face nodes), and per part both verdicts, the figure that decided each and whether the\n"
-      "part is mesh-sensitive: its verdict changes, or a figure lies within 10 % of a band on\n"
-      "either mesh. The outcome is also written to DIR/mesh_convergence.json, which the report\n"
-      "reads. A failed solve of the refined mesh leaves DIR untouched.\n" +
+      WithFileNames(
+          "Refines DIR's board model ({board_geometry} and {board_deck}, from tqs model) with "
+          "every element\n"
+          "size divided by the factor and every extrusion's layers multiplied by it, into the\n"
+          "sibling directory DIR-refined-FACTOR (or --out), solves it as tqs solve does, and runs\n"
+          "the same analysis with the same options on DIR and on it. Prints per mode both\n"
+          "frequencies, their change and the MAC of the two shapes (paired by MAC, compared at "
+          "DIR's\n"
+          "top face nodes), and per part both verdicts, the figure that decided each and whether "
+          "the\n"
+          "part is mesh-sensitive: its verdict changes, or a figure lies within 10 % of a band on\n"
+          "either mesh. The outcome is also written to DIR/{mesh_convergence}, which the report\n"
+          "reads. A failed solve of the refined mesh leaves DIR untouched.\n") +
       ExitStatusFooter({{kSuccess},
                         {ETQS_Results_Error, "a run failed (1-6: its code, as tqs run)"},
                         {kUsageError, "usage error (--factor not above 1, ...): nothing solved"},
@@ -181,9 +186,10 @@ void AddConvergeCommand(CLI::App& app, Context& ctx) {
       ->check(Quiet(CLI::IsMember({"1", "2", "3"})))
       ->type_name("1|2|3")
       ->capture_default_str();
-  cmd->add_option("--params", a->params,
-                  "Parameters file for both runs (default each directory's parameters.txt, the "
-                  "refined one a copy of DIR's)")
+  cmd->add_option(
+         "--params", a->params,
+         WithFileNames("Parameters file for both runs (default each directory's {parameters}, the "
+                       "refined one a copy of DIR's)"))
       ->check(Quiet(CLI::ExistingFile))
       ->type_name("FILE");
   cmd->add_option("--threads", a->threads, "Threads of the runs, as for tqs run")->type_name("N");
@@ -194,7 +200,8 @@ void AddConvergeCommand(CLI::App& app, Context& ctx) {
       ->capture_default_str();
   cmd->add_flag("--json", a->json, "One JSON object instead of the tables");
   cmd->add_flag("--quiet", a->quiet, "No progress on stderr");
-  cmd->add_flag("--no-wait", a->noWait, "Exit 75 when another run holds DIR instead of waiting");
+  cmd->add_flag("--no-wait", a->noWait,
+                "Exit " + std::to_string(kBusy) + " when another run holds DIR instead of waiting");
   cmd->callback([a, &ctx] { ctx.status = Run(*a, ctx); });
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "tqs/help_text.h"
+
 namespace tqs::cli {
 
 std::string ExitStatusFooter(std::initializer_list<ExitUse> uses) {
@@ -17,7 +19,7 @@ std::string ExitStatusFooter(std::initializer_list<ExitUse> uses) {
       throw std::logic_error("exit status " + std::to_string(use.code) + " is not in the table");
     }
     text += separator + std::to_string(use.code) + ' ' +
-            std::string(use.meaning.empty() ? status->meaning : use.meaning);
+            WithFileNames(use.meaning.empty() ? status->meaning : use.meaning);
     separator = "; ";
   }
   return text + '.';

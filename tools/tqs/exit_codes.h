@@ -41,7 +41,8 @@ inline constexpr int StoppedStatus(int signal) {
 
 struct ExitStatus {
   int code;
-  // What it means in a help footer, unless the command says it in its own words.
+  // What it means in a help footer, unless the command says it in its own words; files named by
+  // the placeholders of WithFileNames (tqs/help_text.h).
   std::string_view meaning;
 };
 
@@ -49,10 +50,10 @@ struct ExitStatus {
 inline constexpr std::array<ExitStatus, 16> kExitStatuses = {{
     {kSuccess, "success"},
     {ETQS_Summary_Error, "the summary log cannot be opened"},
-    {ETQS_BBox_Error, "a bounding-box file or model.qmod cannot be read"},
-    {ETQS_Model_Error, "model.qmod is missing"},
+    {ETQS_BBox_Error, "a bounding-box file or {model} cannot be read"},
+    {ETQS_Model_Error, "{model} is missing"},
     {ETQS_Mode_File_Error, "a per-mode file cannot be read"},
-    {ETQS_Results_Error, "results.qslv is missing or unreadable"},
+    {ETQS_Results_Error, "{results} is missing or unreadable"},
     {ETQS_Mode_Results_Error, "a per-mode file is missing"},
     {kUsageError, "usage error"},
     {kDataError, "bad input (FILE:LINE: on stderr)"},
@@ -65,7 +66,8 @@ inline constexpr std::array<ExitStatus, 16> kExitStatuses = {{
     {kTerminated, "stopped by a termination request"},
 }};
 
-// A status a command can end with, in the table's words or, when `meaning` is given, its own.
+// A status a command can end with, in the table's words or, when `meaning` is given, its own
+// (with the same placeholders).
 struct ExitUse {
   int code;
   std::string_view meaning = {};

@@ -12,6 +12,7 @@
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/exit_codes.h"
+#include "tqs/help_text.h"
 
 namespace tqs::cli {
 namespace {
@@ -109,26 +110,36 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx) {
       "import-ccx",
       "Import the result file (.frd) of a CalculiX frequency step into an analysis directory");
   cmd->footer(
-      "Reads FILE once (a *FREQUENCY step written with *NODE FILE U and *EL FILE S) and\n"
-      "writes into DIR: results.qslv, model.qmod, and per mode n the displacement files .dNN and\n"
-      "result-n.qdis and the von Mises stress file result-n.qstr. Coordinates are shifted so that\n"
-      "the board's top face lies at z = 0: --board-top-z is required, and is 0 for a model that "
-      "is\n"
-      "already in the board frame. The bounding-box files are not derived from the mesh; place\n"
-      "bbox.txt and bbox_simplified.txt in DIR yourself.\n"
-      "With --dat, the participation factors and effective modal masses that ccx printed for the\n"
-      "same step are written to modal_participation.txt (the model's units; the mode shapes stay\n"
-      "mass-normalised, as ccx writes them). --dat needs --equations: more than three a node tell\n"
-      "incompatible-mode elements (C3D8I), whose factors ccx 2.20 prints wrong; they are refused.\n"
-      "With --deck, the nodes of every element set named for a part of DIR's bbox.txt (PART_ or\n"
-      "LEADS_ and its designator with other characters than letters and digits as '_', in any\n"
-      "case) are written to node_parts.txt, for tqs run --node-owner mesh.\n"
-      "DIR (the directory it names, if it is a link) is built beside itself and replaced only\n"
-      "after a complete import, holding DIR's lock throughout as tqs run does. Files of an\n"
-      "existing DIR are kept (bounding-box files, parameters, notes), except earlier import\n"
-      "results; the outputs of its runs (FailedParts.txt, summary.log, solver.log, ZN_*.log,\n"
-      "life_results.txt, mesh_convergence.json, board_map.svg, report.html) are moved into\n"
-      "DIR/superseded-<UTC time>.\n" +
+      WithFileNames(
+          "Reads FILE once (a *FREQUENCY step written with *NODE FILE U and *EL FILE S) and\n"
+          "writes into DIR: {results}, {model}, and per mode n the displacement files "
+          "{displacement_file} and\n"
+          "{displacement_marker} and the von Mises stress file {stress_file}. Coordinates are "
+          "shifted so that\n"
+          "the board's top face lies at z = 0: --board-top-z is required, and is 0 for a model "
+          "that "
+          "is\n"
+          "already in the board frame. The bounding-box files are not derived from the mesh; "
+          "place\n"
+          "{bbox} and {simplified_bbox} in DIR yourself.\n"
+          "With --dat, the participation factors and effective modal masses that ccx printed for "
+          "the\n"
+          "same step are written to {modal_participation} (the model's units; the mode shapes "
+          "stay\n"
+          "mass-normalised, as ccx writes them). --dat needs --equations: more than three a node "
+          "tell\n"
+          "incompatible-mode elements (C3D8I), whose factors ccx 2.20 prints wrong; they are "
+          "refused.\n"
+          "With --deck, the nodes of every element set named for a part of DIR's {bbox} (PART_ or\n"
+          "LEADS_ and its designator with other characters than letters and digits as '_', in any\n"
+          "case) are written to {node_parts}, for tqs run --node-owner mesh.\n"
+          "DIR (the directory it names, if it is a link) is built beside itself and replaced only\n"
+          "after a complete import, holding DIR's lock throughout as tqs run does. Files of an\n"
+          "existing DIR are kept (bounding-box files, parameters, notes), except earlier import\n"
+          "results; the outputs of its runs ({failed_parts}, {summary_log}, {solver_log}, "
+          "ZN_*.log,\n"
+          "{life_results}, {mesh_convergence}, {default_map}, {default_report}) are moved into\n"
+          "DIR/superseded-<UTC time>.\n") +
       ExitStatusFooter({{kSuccess},
                         {kUsageError},
                         {kDataError, "malformed result or .dat file (FILE:LINE: on stderr)"},
@@ -147,15 +158,18 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx) {
                   "z of the board's top face in the model; written as z = 0")
       ->required()
       ->type_name("N");
-  cmd->add_option("--equations", args->equations,
-                  "Number of equations for results.qslv (as ccx prints it); default 3 per node")
+  cmd->add_option(
+         "--equations", args->equations,
+         WithFileNames("Number of equations for {results} (as ccx prints it); default 3 per node"))
       ->type_name("N");
-  cmd->add_option("--dat", args->dat,
-                  "ccx's printout (.dat) of the same step: writes modal_participation.txt")
+  cmd->add_option(
+         "--dat", args->dat,
+         WithFileNames("ccx's printout (.dat) of the same step: writes {modal_participation}"))
       ->type_name("FILE");
-  cmd->add_option("--deck", args->deck,
-                  "The CalculiX deck of the same model (its *INCLUDE files followed): writes "
-                  "node_parts.txt from its parts' element sets")
+  cmd->add_option(
+         "--deck", args->deck,
+         WithFileNames("The CalculiX deck of the same model (its *INCLUDE files followed): writes "
+                       "{node_parts} from its parts' element sets"))
       ->type_name("FILE");
   AddNoWaitFlag(*cmd, args->noWait);
   cmd->callback([args, &ctx] { ctx.status = Run(*args, ctx); });

@@ -10,6 +10,7 @@
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/diagnostics_printer.h"
+#include "tqs/help_text.h"
 #include "tqs/life_output.h"
 #include "tqs/progress_display.h"
 #include "tqsolver/life.h"
@@ -129,7 +130,7 @@ void AddLifeCommand(CLI::App& app, Context& ctx) {
   auto o = std::make_shared<LifeOptions>();
   auto* cmd = app.add_subcommand(
       "life", "The random-vibration fatigue life of every part under a vibration profile");
-  AddDirArgument(*cmd, o->dir, "Analysis directory (with modal_participation.txt)");
+  AddDirArgument(*cmd, o->dir, WithFileNames("Analysis directory (with {modal_participation})"));
   cmd->add_option("--profile", o->profile,
                   "A built-in profile (" + ProfileList() +
                       ") or a CSV file of frequency_hz,g2_per_hz breakpoints")
@@ -149,9 +150,10 @@ void AddLifeCommand(CLI::App& app, Context& ctx) {
   cmd->add_option("--units", o->units, "The model's units")
       ->check(CLI::IsMember({"mm-t-s", "m-kg-s"}))
       ->capture_default_str();
-  cmd->add_option("--board-thickness", o->thickness,
-                  "Board thickness in the model's units, when DIR/bbox_simplified.txt has no "
-                  "board line")
+  cmd->add_option(
+         "--board-thickness", o->thickness,
+         WithFileNames("Board thickness in the model's units, when DIR/{simplified_bbox} has no "
+                       "board line"))
       ->check(Quiet(PositiveNumber()))
       ->capture_default_str()
       ->type_name("N");
@@ -163,7 +165,7 @@ void AddLifeCommand(CLI::App& app, Context& ctx) {
   cmd->add_flag("--quiet", o->quiet, "Show no progress");
   AddNoWaitFlag(*cmd, o->noWait);
   cmd->footer(
-      "Writes DIR/life_results.txt, which tqs report shows.\n" +
+      WithFileNames("Writes DIR/{life_results}, which tqs report shows.\n") +
       ExitStatusFooter(
           {{kSuccess},
            {kUsageError},

@@ -6,6 +6,7 @@
 #include "boardmap/board_map.h"
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
+#include "tqs/help_text.h"
 #include "tqs/map_report.h"
 
 namespace tqs::cli {
@@ -49,22 +50,25 @@ void AddMapCommand(CLI::App& app, Context& ctx) {
   auto* cmd = app.add_subcommand(
       "map", "Draw the board with its parts coloured by the verdicts of the last run, as SVG");
   AddDirArgument(*cmd, o->dir, "Analysis directory");
-  cmd->add_option("-o,--output", o->svgPath, "SVG file to write (default DIR/board_map.svg)")
+  cmd->add_option("-o,--output", o->svgPath,
+                  WithFileNames("SVG file to write (default DIR/{default_map})"))
       ->type_name("FILE");
   cmd->add_option("--analysis", o->analysis,
                   "Analysis named in the title (default: the one of the summary log)")
       ->check(Quiet(CLI::IsMember({"stress", "transition"})))
       ->type_name("stress|transition");
   cmd->add_option("--failed-parts", o->failedParts,
-                  "Failed-parts file of the run (default DIR/FailedParts.txt)")
+                  WithFileNames("Failed-parts file of the run (default DIR/{failed_parts})"))
       ->type_name("FILE");
-  cmd->add_option("--bbox", o->bbox, "Bounding-box file (default DIR/bbox.txt)")->type_name("FILE");
+  cmd->add_option("--bbox", o->bbox, WithFileNames("Bounding-box file (default DIR/{bbox})"))
+      ->type_name("FILE");
   cmd->add_option("--simplified-bbox", o->simplifiedBBox,
-                  "Simplified bounding-box file, for its board line (default "
-                  "DIR/bbox_simplified.txt)")
+                  WithFileNames("Simplified bounding-box file, for its board line (default "
+                                "DIR/{simplified_bbox})"))
       ->type_name("FILE");
-  cmd->add_option("--summary", o->summary,
-                  "Run summary log, for the mode frequencies (default DIR/summary.log)")
+  cmd->add_option(
+         "--summary", o->summary,
+         WithFileNames("Run summary log, for the mode frequencies (default DIR/{summary_log})"))
       ->type_name("FILE");
   AddNoWaitFlag(*cmd, o->noWait);
   cmd->callback([o, &ctx] { ctx.status = Map(*o, ctx); });

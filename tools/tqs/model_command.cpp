@@ -9,6 +9,7 @@
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/exit_codes.h"
+#include "tqs/help_text.h"
 #include "tqs/layout_findings.h"
 
 namespace tqs::cli {
@@ -36,14 +37,20 @@ void AddModelCommand(CLI::App& app, Context& ctx) {
   auto* cmd = app.add_subcommand(
       "model", "Write the gmsh geometry and the CalculiX deck of a board into its directory");
   cmd->footer(
-      "Reads the parts from DIR/bbox.txt and DIR/part_bodies.csv (tqs placement) and the board\n"
-      "from the board file: its outline, thickness and material, holes, supports and the faces\n"
-      "they hold, materials, the mesh (element sizes, layers through the board and the bodies, a\n"
-      "finer face round the footprints) and the number of modes (see the README for its form).\n"
-      "Every part becomes a block of its height on its outline, on a compliant lead layer when it\n"
-      "has one. Writes DIR/board.geo and DIR/board.inp, each replaced only by a complete new\n"
-      "file, and nothing when an input is wrong. Solve them with tqs solve DIR; the constant\n"
-      "refine at the head of board.geo refines the whole mesh (tqs converge).\n" +
+      WithFileNames(
+          "Reads the parts from DIR/{bbox} and DIR/{part_bodies} (tqs placement) and the board\n"
+          "from the board file: its outline, thickness and material, holes, supports and the "
+          "faces\n"
+          "they hold, materials, the mesh (element sizes, layers through the board and the bodies, "
+          "a\n"
+          "finer face round the footprints) and the number of modes (see the README for its "
+          "form).\n"
+          "Every part becomes a block of its height on its outline, on a compliant lead layer when "
+          "it\n"
+          "has one. Writes DIR/{board_geometry} and DIR/{board_deck}, each replaced only by a "
+          "complete new\n"
+          "file, and nothing when an input is wrong. Solve them with tqs solve DIR; the constant\n"
+          "refine at the head of {board_geometry} refines the whole mesh (tqs converge).\n") +
       ExitStatusFooter(
           {{kSuccess}, {kUsageError}, {kDataError}, {kCannotCreate, "DIR cannot be written"}}));
   AddDirArgument(*cmd, args->dir, "Analysis directory holding the bounding-box files");

@@ -11,6 +11,7 @@
 #include "text/files.h"
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
+#include "tqs/help_text.h"
 #include "tqs/map_report.h"
 #include "tqsolver/parameters.h"
 #include "verdicts/text_columns.h"
@@ -55,8 +56,9 @@ void AddParamsCommand(CLI::App& app, Context& ctx) {
   auto* cmd = app.add_subcommand(
       "params", "Print the analysis parameters a run on DIR uses, and where each comes from");
   AddDirArgument(*cmd, o->dir, "Analysis directory");
-  cmd->add_option("--params", o->params,
-                  "Parameters file (default DIR/parameters.txt, used only when it exists)")
+  cmd->add_option(
+         "--params", o->params,
+         WithFileNames("Parameters file (default DIR/{parameters}, used only when it exists)"))
       ->check(Quiet(CLI::ExistingFile))
       ->type_name("FILE");
   cmd->footer(

@@ -13,6 +13,7 @@
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/exit_codes.h"
+#include "tqs/help_text.h"
 #include "tqs/layout_findings.h"
 #include "tqsolver/parameters.h"
 
@@ -106,24 +107,34 @@ void AddPlacementCommand(CLI::App& app, Context& ctx) {
   auto* cmd = app.add_subcommand(
       "placement", "Write the bounding-box files of an analysis directory from a layout");
   cmd->footer(
-      "POS is KiCad's footprint position file, as CSV (Ref,Val,Package,PosX,PosY,Rot,Side) or in\n"
-      "its ASCII .pos form, or any CSV whose column names the --*-column options give. Positions\n"
-      "are part centres in mm, rotations in degrees counter-clockwise. Positions measured from\n"
-      "another origin than the board's (KiCad's page origin gives negative y) are moved by\n"
-      "--origin X,Y, the board's origin in the file's coordinates; --flip-y mirrors a y that\n"
-      "grows downward (y becomes Y - y, rotations turn the other way). --outline is in the\n"
-      "board's frame.\n"
-      "PARTS.csv gives each package's body: package,length,width,height,grading,fpartnum,vpartnum\n"
-      "and optionally material,lead_height,lead_modulus for tqs model. The package column may\n"
-      "also hold val:VALUE or ref:PATTERN (* and ?); a designator pattern wins over a value, a\n"
-      "value over a package.\n"
-      "POS may be a KiCad board file (.kicad_pcb, KiCad 6 or later) instead: the parts are its\n"
-      "footprints, sized by the table or else their courtyards, with the table's heights or else\n"
-      "their 3D models' (STEP); the outline and thickness are the board's, and --board-out writes\n"
-      "a board file for tqs model with its holes and mounting-hole supports.\n"
-      "Writes DIR/bbox.txt, DIR/bbox_simplified.txt (with the board line) and "
-      "DIR/part_bodies.csv,\n"
-      "each replaced only by a complete new file, and nothing at all when an input is wrong.\n" +
+      WithFileNames(
+          "POS is KiCad's footprint position file, as CSV (Ref,Val,Package,PosX,PosY,Rot,Side) or "
+          "in\n"
+          "its ASCII .pos form, or any CSV whose column names the --*-column options give. "
+          "Positions\n"
+          "are part centres in mm, rotations in degrees counter-clockwise. Positions measured "
+          "from\n"
+          "another origin than the board's (KiCad's page origin gives negative y) are moved by\n"
+          "--origin X,Y, the board's origin in the file's coordinates; --flip-y mirrors a y that\n"
+          "grows downward (y becomes Y - y, rotations turn the other way). --outline is in the\n"
+          "board's frame.\n"
+          "PARTS.csv gives each package's body: "
+          "package,length,width,height,grading,fpartnum,vpartnum\n"
+          "and optionally material,lead_height,lead_modulus for tqs model. The package column may\n"
+          "also hold val:VALUE or ref:PATTERN (* and ?); a designator pattern wins over a value, "
+          "a\n"
+          "value over a package.\n"
+          "POS may be a KiCad board file (.kicad_pcb, KiCad 6 or later) instead: the parts are "
+          "its\n"
+          "footprints, sized by the table or else their courtyards, with the table's heights or "
+          "else\n"
+          "their 3D models' (STEP); the outline and thickness are the board's, and --board-out "
+          "writes\n"
+          "a board file for tqs model with its holes and mounting-hole supports.\n"
+          "Writes DIR/{bbox}, DIR/{simplified_bbox} (with the board line) and "
+          "DIR/{part_bodies},\n"
+          "each replaced only by a complete new file, and nothing at all when an input is "
+          "wrong.\n") +
       ExitStatusFooter(
           {{kSuccess}, {kUsageError}, {kDataError}, {kCannotCreate, "DIR cannot be written"}}));
   cmd->add_option("POS", o.positionsPath, "Part positions file, or KiCad board file (.kicad_pcb)")

@@ -7,6 +7,7 @@
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/exit_codes.h"
+#include "tqs/help_text.h"
 #include "tqs/map_report.h"
 
 namespace tqs::cli {
@@ -56,20 +57,23 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
       ExitStatusFooter(
           {{kSuccess}, {kNoInput}, {kCannotCreate, "the report cannot be written"}, {kBusy}}));
   AddDirArgument(*cmd, o->dir, "Analysis directory");
-  cmd->add_option("-o,--output", o->output, "HTML file to write (default DIR/report.html)")
+  cmd->add_option("-o,--output", o->output,
+                  WithFileNames("HTML file to write (default DIR/{default_report})"))
       ->type_name("FILE");
   cmd->add_option("--failed-parts", o->failedParts,
-                  "Failed-parts file of the run (default DIR/FailedParts.txt)")
+                  WithFileNames("Failed-parts file of the run (default DIR/{failed_parts})"))
       ->type_name("FILE");
-  cmd->add_option("--bbox", o->bbox, "Bounding-box file (default DIR/bbox.txt)")->type_name("FILE");
+  cmd->add_option("--bbox", o->bbox, WithFileNames("Bounding-box file (default DIR/{bbox})"))
+      ->type_name("FILE");
   cmd->add_option("--simplified-bbox", o->simplifiedBBox,
-                  "Simplified bounding-box file (default DIR/bbox_simplified.txt)")
+                  WithFileNames("Simplified bounding-box file (default DIR/{simplified_bbox})"))
       ->type_name("FILE");
   cmd->add_option("--summary", o->summary,
-                  "Run summary log, for the mode table (default DIR/summary.log)")
+                  WithFileNames("Run summary log, for the mode table (default DIR/{summary_log})"))
       ->type_name("FILE");
-  cmd->add_option("--params", o->params,
-                  "Parameters file of the run (default DIR/parameters.txt when it exists)")
+  cmd->add_option(
+         "--params", o->params,
+         WithFileNames("Parameters file of the run (default DIR/{parameters} when it exists)"))
       ->type_name("FILE");
   AddNoWaitFlag(*cmd, o->noWait);
   cmd->callback([o, &ctx] { ctx.status = Report(*o, ctx); });

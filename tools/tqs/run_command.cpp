@@ -25,6 +25,7 @@
 #include "tqs/diagnostics_printer.h"
 #include "tqs/epsilon_check.h"
 #include "tqs/exit_codes.h"
+#include "tqs/help_text.h"
 #include "tqs/map_report.h"
 #include "tqs/progress_display.h"
 #include "tqs/run_outputs.h"
@@ -106,7 +107,7 @@ std::vector<ParameterRow> RunSettings(const RunOptions& o, const TQS_ProcessSett
       {"Solver epsilon", "", o.epsilon, "", SourceOf(o, "--epsilon")},
       {"Sensitivity", "", o.sensitivity, "", SourceOf(o, "--sensitivity")},
       {"Parameters file", "", paths.parametersFile.empty() ? "none" : paths.parametersFile, "",
-       o.params.empty() ? "default (DIR/parameters.txt when it exists)" : "--params"},
+       o.params.empty() ? WithFileNames("default (DIR/{parameters} when it exists)") : "--params"},
   };
   if (transition) {
     rows.push_back({"Tilt planes", "", o.tiltPlane, "", SourceOf(o, "--tilt-plane")});
@@ -326,20 +327,25 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
       ->check(Quiet(CLI::IsMember({"1", "2", "3"})))
       ->type_name("1|2|3")
       ->capture_default_str();
-  cmd->add_option("--bbox", o->bbox, "Bounding-box file (default DIR/bbox.txt)")->type_name("FILE");
+  cmd->add_option("--bbox", o->bbox, WithFileNames("Bounding-box file (default DIR/{bbox})"))
+      ->type_name("FILE");
   cmd->add_option("--simplified-bbox", o->simplifiedBBox,
-                  "Simplified bounding-box file (default DIR/bbox_simplified.txt)")
+                  WithFileNames("Simplified bounding-box file (default DIR/{simplified_bbox})"))
       ->type_name("FILE");
-  cmd->add_option("--summary", o->summary, "Run summary log (default DIR/summary.log)")
+  cmd->add_option("--summary", o->summary,
+                  WithFileNames("Run summary log (default DIR/{summary_log})"))
       ->type_name("FILE");
-  cmd->add_option("--failed-parts", o->failedParts,
-                  "Failed-parts file written by the run (default DIR/FailedParts.txt)")
+  cmd->add_option(
+         "--failed-parts", o->failedParts,
+         WithFileNames("Failed-parts file written by the run (default DIR/{failed_parts})"))
       ->type_name("FILE");
-  cmd->add_option("--params", o->params,
-                  "Parameters file (default DIR/parameters.txt, used only when it exists)")
+  cmd->add_option(
+         "--params", o->params,
+         WithFileNames("Parameters file (default DIR/{parameters}, used only when it exists)"))
       ->check(Quiet(CLI::ExistingFile))
       ->type_name("FILE");
-  cmd->add_option("--log", o->log, "Solver log (default DIR/solver.log)")->type_name("FILE");
+  cmd->add_option("--log", o->log, WithFileNames("Solver log (default DIR/{solver_log})"))
+      ->type_name("FILE");
   AddOutputFlags(*cmd, o->output);
   cmd->add_flag("--quiet", o->quiet, "Show no progress");
   AddNoWaitFlag(*cmd, o->noWait);
@@ -370,10 +376,12 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
       ->check(Quiet(CLI::IsMember({"peak", "footprint-mean"})))
       ->type_name("peak|footprint-mean")
       ->capture_default_str();
-  cmd->add_option("--node-owner", o->nodeOwner,
-                  "Which nodes are a part's body nodes in both analyses: those in its box, given "
-                  "to the first part in file order (box, the standard analysis), or those of its "
-                  "own body elements as DIR/node_parts.txt lists them (mesh; tqs solve writes it)")
+  cmd->add_option(
+         "--node-owner", o->nodeOwner,
+         WithFileNames(
+             "Which nodes are a part's body nodes in both analyses: those in its box, given "
+             "to the first part in file order (box, the standard analysis), or those of its "
+             "own body elements as DIR/{node_parts} lists them (mesh; tqs solve writes it)"))
       ->check(Quiet(CLI::IsMember({"box", "mesh"})))
       ->type_name("box|mesh")
       ->capture_default_str();
@@ -381,7 +389,7 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
                                 "Trace the transition checks of this part (transition analysis)")
                     ->type_name("REFDES");
   cmd->add_option("--trace-file", o->traceFile,
-                  "Where the trace goes (default DIR/transition_trace.log)")
+                  WithFileNames("Where the trace goes (default DIR/{transition_trace})"))
       ->needs(trace)
       ->type_name("FILE");
   cmd->footer(ExitStatusFooter(
@@ -392,7 +400,7 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
        {ETQS_Mode_File_Error,
         "a per-mode file cannot be read (too many open files, no memory, an I/O error)"},
        {ETQS_Results_Error,
-        "results.qslv is missing or unreadable, or the parameters file unreadable"},
+        "{results} is missing or unreadable, or the parameters file unreadable"},
        {ETQS_Mode_Results_Error},
        {kUsageError},
        {kInternalError},

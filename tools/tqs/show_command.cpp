@@ -11,6 +11,7 @@
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/diagnostics_printer.h"
+#include "tqs/help_text.h"
 #include "tqs/progress_display.h"
 #include "tqsolver/summary_log.h"
 #include "verdicts/status_recovery.h"
@@ -77,13 +78,15 @@ void AddShowCommand(CLI::App& app, Context& ctx) {
   auto* cmd = app.add_subcommand("show", "Show the verdicts of an earlier run without calculating");
   AddDirArgument(*cmd, o->dir, "Analysis directory");
   cmd->add_option("--failed-parts", o->failedParts,
-                  "Failed-parts file to show (default DIR/FailedParts.txt)")
+                  WithFileNames("Failed-parts file to show (default DIR/{failed_parts})"))
       ->type_name("FILE");
   cmd->add_option("--bbox", o->bbox,
-                  "Bounding-box file of the run, for --all (default DIR/bbox.txt)")
+                  WithFileNames("Bounding-box file of the run, for --all (default DIR/{bbox})"))
       ->type_name("FILE");
-  cmd->add_option("--summary", o->summary,
-                  "Run summary log, for --all: which analysis ran last (default DIR/summary.log)")
+  cmd->add_option(
+         "--summary", o->summary,
+         WithFileNames(
+             "Run summary log, for --all: which analysis ran last (default DIR/{summary_log})"))
       ->type_name("FILE");
   AddOutputFlags(*cmd, o->output);
   cmd->callback([o, &ctx] { ctx.status = Show(*o, ctx); });

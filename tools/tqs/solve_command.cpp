@@ -15,6 +15,7 @@
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/exit_codes.h"
+#include "tqs/help_text.h"
 
 namespace tqs::cli {
 
@@ -115,19 +116,26 @@ void AddSolveCommand(CLI::App& app, Context& ctx) {
   auto* cmd = app.add_subcommand(
       "solve", "Mesh and solve the board model of a directory with gmsh and ccx, and import it");
   cmd->footer(
-      "Runs gmsh on DIR/board.geo, ccx on DIR/board.inp (both on --threads threads) and\n"
-      "the importer of tqs import-ccx, which makes DIR an analysis directory ready for tqs run.\n"
-      "The logs of gmsh and ccx and ccx's printout are kept in DIR (gmsh.log, ccx.log, ccx.dat);\n"
-      "the mesh and the result file are scratch, in a directory beside DIR that is removed at the\n"
-      "end (a killed solve's is removed by the next solve). The participation factors and\n"
-      "effective masses of the modes go into modal_participation.txt: ccx's for C3D20R elements,\n"
-      "integrated from the mesh's masses for C3D8I, whose factors ccx 2.20 prints wrong.\n"
-      "DIR's earlier analysis is replaced only when every step succeeded; the outputs of its runs\n"
-      "(FailedParts.txt, summary.log, the part data logs, life_results.txt,\n"
-      "mesh_convergence.json, the map and report) are moved into DIR/superseded-<UTC time>.\n"
-      "Holds DIR's lock throughout, as tqs run does.\n"
-      "Ctrl-C or a termination request stops gmsh or ccx and leaves DIR as it was.\n"
-      "Needs the Debian packages gmsh and calculix-ccx.\n" +
+      WithFileNames(
+          "Runs gmsh on DIR/{board_geometry}, ccx on DIR/{board_deck} (both on --threads threads) "
+          "and\n"
+          "the importer of tqs import-ccx, which makes DIR an analysis directory ready for tqs "
+          "run.\n"
+          "The logs of gmsh and ccx and ccx's printout are kept in DIR (gmsh.log, ccx.log, "
+          "ccx.dat);\n"
+          "the mesh and the result file are scratch, in a directory beside DIR that is removed at "
+          "the\n"
+          "end (a killed solve's is removed by the next solve). The participation factors and\n"
+          "effective masses of the modes go into {modal_participation}: ccx's for C3D20R "
+          "elements,\n"
+          "integrated from the mesh's masses for C3D8I, whose factors ccx 2.20 prints wrong.\n"
+          "DIR's earlier analysis is replaced only when every step succeeded; the outputs of its "
+          "runs\n"
+          "({failed_parts}, {summary_log}, the part data logs, {life_results},\n"
+          "{mesh_convergence}, the map and report) are moved into DIR/superseded-<UTC time>.\n"
+          "Holds DIR's lock throughout, as tqs run does.\n"
+          "Ctrl-C or a termination request stops gmsh or ccx and leaves DIR as it was.\n"
+          "Needs the Debian packages gmsh and calculix-ccx.\n") +
       ExitStatusFooter({{kSuccess},
                         {kUsageError},
                         {kDataError, "a step failed or timed out (its log is named)"},

@@ -14,6 +14,7 @@
 #include "tqs/command_support.h"
 #include "tqs/commands.h"
 #include "tqs/diagnostics_printer.h"
+#include "tqs/help_text.h"
 #include "tqs/progress_display.h"
 #include "tqsolver/host.h"
 #include "tqsolver/static_solver.h"
@@ -81,21 +82,25 @@ void AddStaticCommand(CLI::App& app, Context& ctx) {
   auto dir = std::make_shared<std::string>();
   auto noWait = std::make_shared<bool>(false);
   auto* cmd = app.add_subcommand(
-      "static", "Grade the parts of DIR/TQ_PartData.log by static stress into DIR/FailedParts.txt");
-  AddDirArgument(*cmd, *dir, "Directory holding TQ_PartData.log");
+      "static",
+      WithFileNames(
+          "Grade the parts of DIR/{static_part_data} by static stress into DIR/{failed_parts}"));
+  AddDirArgument(*cmd, *dir, WithFileNames("Directory holding {static_part_data}"));
   AddNoWaitFlag(*cmd, *noWait);
   cmd->footer(
-      "DIR/TQ_PartData.log holds two lines per part: the first has three words, the designator, "
-      "three more words and the part's static stress (the rest of the line is ignored); the "
-      "second line is skipped. The parts are graded by that stress and written to "
-      "DIR/FailedParts.txt as 'SP:' lines, which are then printed.\n" +
+      WithFileNames(
+          "DIR/{static_part_data} holds two lines per part: the first has three words, the "
+          "designator, "
+          "three more words and the part's static stress (the rest of the line is ignored); the "
+          "second line is skipped. The parts are graded by that stress and written to "
+          "DIR/{failed_parts} as 'SP:' lines, which are then printed.\n") +
       ExitStatusFooter({{kSuccess},
                         {kUsageError},
                         {kDataError,
-                         "a record of DIR/TQ_PartData.log cannot be read (FILE:LINE: on stderr; "
+                         "a record of DIR/{static_part_data} cannot be read (FILE:LINE: on stderr; "
                          "the parts before it are graded and printed)"},
-                        {kNoInput, "DIR/TQ_PartData.log is missing"},
-                        {kCannotCreate, "DIR/FailedParts.txt cannot be written"},
+                        {kNoInput, "DIR/{static_part_data} is missing"},
+                        {kCannotCreate, "DIR/{failed_parts} cannot be written"},
                         {kBusy}}));
   cmd->callback([dir, noWait, &ctx] { ctx.status = Static(*dir, *noWait, ctx); });
 }

@@ -1,0 +1,67 @@
+// The file names of the help texts, from the analysis directory's names.
+#include "tqs/help_text.h"
+
+#include <array>
+#include <stdexcept>
+#include <utility>
+
+#include "text/analysis_files.h"
+
+namespace tqs::cli {
+
+namespace {
+
+// The per-mode files of mode n, as a help text names them.
+std::string ModeFilePattern(std::string_view suffix) {
+  return std::string(files::kModeFilePrefix) + "n" + std::string(suffix);
+}
+
+std::string NameOf(std::string_view key) {
+  static const std::array<std::pair<std::string_view, std::string>, 22> kNames = {{
+      {"results", std::string(files::kResults)},
+      {"model", std::string(files::kModel)},
+      {"bbox", std::string(files::kBBox)},
+      {"simplified_bbox", std::string(files::kSimplifiedBBox)},
+      {"parameters", std::string(files::kParameters)},
+      {"static_part_data", std::string(files::kStaticPartData)},
+      {"modal_participation", std::string(files::kModalParticipation)},
+      {"node_parts", std::string(files::kNodeParts)},
+      {"board_geometry", std::string(files::kBoardGeometry)},
+      {"board_deck", std::string(files::kBoardDeck)},
+      {"part_bodies", std::string(files::kPartBodies)},
+      {"failed_parts", std::string(files::kFailedParts)},
+      {"summary_log", std::string(files::kSummaryLog)},
+      {"solver_log", std::string(files::kSolverLog)},
+      {"transition_trace", std::string(files::kTransitionTrace)},
+      {"mesh_convergence", std::string(files::kMeshConvergence)},
+      {"life_results", std::string(files::kLifeResults)},
+      {"default_map", std::string(files::kDefaultMap)},
+      {"default_report", std::string(files::kDefaultReport)},
+      {"stress_file", ModeFilePattern(files::kStressFileSuffix)},
+      {"displacement_marker", ModeFilePattern(files::kDisplacementMarkerSuffix)},
+      {"displacement_file", std::string(files::kDisplacementFilePrefix) + "NN"},
+  }};
+  for (const auto& [name, value] : kNames) {
+    if (name == key) return value;
+  }
+  throw std::logic_error("a help text names no file by {" + std::string(key) + "}");
+}
+
+}  // namespace
+
+std::string WithFileNames(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const std::size_t open = text.find('{');
+    const std::size_t close = open == std::string_view::npos ? open : text.find('}', open);
+    if (close == std::string_view::npos) break;
+    out += text.substr(0, open);
+    out += NameOf(text.substr(open + 1, close - open - 1));
+    text.remove_prefix(close + 1);
+  }
+  out += text;
+  return out;
+}
+
+}  // namespace tqs::cli
