@@ -424,10 +424,10 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
       << "Mesh.SaveGroupsOfNodes = 1;       // the supports' node sets for the deck\n"
       << "t = " << board.thickness << ";\n";
 
-  // Footprints cut flush with the board's edge split the outline where they meet it, and those
-  // near it where their corners face it, so that the edge is divided as finely as the footprint
-  // across the narrow strip of board between them (gmsh folds the strip's mesh over the
-  // footprint otherwise).
+  // Footprints cut flush with the board's edge split the outline where they meet it, and
+  // footprints, pads and points near it where their corners face it, so that the edge is divided as
+  // finely as the footprint across the narrow strip of board between them (gmsh folds the strip's
+  // mesh over the footprint otherwise).
   const double footprintSize = FootprintSize(board);
   std::vector<std::vector<std::optional<EdgeContact>>> contacts;
   std::vector<std::vector<double>> splits(board.shape.Sides());
@@ -444,6 +444,12 @@ std::string GeoText(const BoardDescription& board, const std::vector<ModelPart>&
     if (atEdge || SplitCount(splits) > before) {
       splitSize = std::min(splitSize, PointSize(p.footprint, footprintSize));
     }
+  }
+  for (const Support& support : board.supports) {
+    if (support.kind != Support::Kind::Pad && support.kind != Support::Kind::Point) continue;
+    const std::size_t before = SplitCount(splits);
+    NearEdgeSplits(board.shape, support.area, splits);
+    if (SplitCount(splits) > before) splitSize = std::min(splitSize, board.partMeshSize);
   }
   for (auto& along : splits) {
     std::sort(along.begin(), along.end());

@@ -473,9 +473,9 @@ TEST(BoardGeometry, ABodyBeyondTheEdgeStandsOnItsPartOverTheBoardWithItsWholeMas
   EXPECT_EQ(solved.status, 0) << solved.err;
 }
 
-// A footprint a little inside the edge leaves a strip of board narrower than the elements round
-// it, which gmsh folded over the footprint (here 4.8 to 8.7 mm³ more board than there is) until
-// the edge was divided as finely as the footprint facing it.
+// A footprint (or a pad) a little inside the edge leaves a strip of board narrower than the
+// elements round it, which gmsh folded over the footprint (here 4.8 to 8.7 mm³ more board than
+// there is) until the edge was divided as finely as the footprint facing it.
 TEST(BoardGeometry, AStripOfBoardBetweenAFootprintAndTheEdgeIsMeshedOnce) {
   if (!tqs_test::kSolverProgramsRun) GTEST_SKIP() << tqs_test::kNoSolverPrograms;
   for (const char* x : {"34.89", "34.7", "34.4"}) {  // J1 0.11, 0.3 and 0.6 inside x = 40
@@ -485,7 +485,8 @@ TEST(BoardGeometry, AStripOfBoardBetweenAFootprintAndTheEdgeIsMeshedOnce) {
           std::string("Ref,Val,Package,PosX,PosY,Rot,Side\nJ1,X,J,") + x +
               ",15,0,top\nU1,X,P,20,28.2,0,bottom\n",
           std::string("[board]\nrectangle = [0, 0, 40, 30]\n") + kFr4 +
-              "[[supports]]\ntype = \"edge\"\nedge = 1\n");
+              "[[supports]]\ntype = \"edge\"\nedge = 1\n"
+              "[[supports]]\ntype = \"pad\"\nrectangle = [0.3, 12, 10, 18]\n");
     const auto volumes = SetVolumes(MeshModel(dir.path()));
     EXPECT_NEAR(volumes.at("BOARD"), 40 * 30 * 1.5, 1e-6);
     EXPECT_NEAR(volumes.at("PART_J1"), 10 * 6 * 4, 1e-6);
