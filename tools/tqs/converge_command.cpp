@@ -16,6 +16,7 @@
 #include "tqs/exit_codes.h"
 #include "tqs/help_text.h"
 #include "tqs/progress_display.h"
+#include "tqsolver/parameters.h"
 #include "verdicts/verdicts.h"
 
 namespace tqs::cli {
@@ -175,7 +176,8 @@ void AddConvergeCommand(CLI::App& app, Context& ctx) {
       ->type_name("box|mesh")
       ->capture_default_str();
   cmd->add_option("--board-thickness", a->thickness,
-                  "Board thickness (default: each directory's board line, else 1.6)")
+                  "Board thickness (default: each directory's board line, else " +
+                      NumberText(TQS_kDefaultBoardThickness) + ")")
       ->check(PositiveNumber())
       ->type_name("N");
   cmd->add_option("--epsilon", a->epsilon, "As for tqs run")

@@ -313,7 +313,8 @@ void AddRunCommand(CLI::App& app, Context& ctx) {
       ->excludes(analysis);
   cmd->add_option("--board-thickness", o->thickness,
                   "Board thickness (default: the board line of the simplified bounding-box file, "
-                  "else 1.6)")
+                  "else " +
+                      NumberText(TQS_kDefaultBoardThickness) + ")")
       ->check(PositiveNumber())
       ->type_name("N")
       ->capture_default_str();
