@@ -225,8 +225,8 @@ void AppendShortest(std::string& out, double value) {
 
 void AppendSignificant(std::string& out, double value, int digits) {
   std::array<char, 64> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
-                                    std::chars_format::general, std::clamp(digits, 1, 17));
+  const auto result =
+      ToCharsGeneral(text.data(), text.data() + text.size(), value, std::clamp(digits, 1, 17));
   out.append(text.data(), result.ptr);
 }
 
