@@ -12,7 +12,7 @@ else
   list() { find include src tools tests bench fuzz \( "${sources[@]}" \) -print0; }
 fi
 list | xargs -0 clang-format --dry-run -Werror
-if climbing=$(list | xargs -0 grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"\.\./'); then
+if climbing=$(list | xargs -0 grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"\.\./'); then
   echo "$climbing" >&2
   echo 'format-check: an include climbs out of its folder with "../"; include by the layer path' \
     '("geometry/point.h") instead' >&2
