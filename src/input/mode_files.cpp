@@ -1,10 +1,18 @@
-// The per-mode files: the writer's pieces, which an importer writes them with. The run reads them
-// with the mode reader (mode_reader.cpp), a tool with TQS_ReadModeShape.
-#include "tqsolver/mode_files.h"
+// The per-mode files: the readers of one file (input/mode_files.h), the writer's pieces an
+// importer writes them with, and TQS_ReadModeShape, the displacements as a tool reads them.
+#include "input/mode_files.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "text/diagnostics.h"
+#include "text/line_reader.h"
 #include "text/number_format.h"
+#include "text/text_scanner.h"
+#include "tqsolver/mode_files.h"
+#include "tqsolver/mode_shapes.h"
 
 namespace {
 
@@ -12,6 +20,83 @@ namespace {
 constexpr int kStressDigits = 9;
 
 }  // namespace
+
+namespace tqs {
+
+namespace mode_files_detail {
+
+std::optional<double> ReadHeaderFactor(std::string_view line) {
+  TextScanner in(line);
+  in.SkipWords(3);
+  in.Int();
+  in.Int();
+  in.Int();
+  const auto factor = in.Double();
+  if (!in.Word()) return std::nullopt;
+  return factor;
+}
+
+std::string UnreadableField(std::string_view line, std::initializer_list<const char*> numbers) {
+  TextScanner in(line);
+  const TextScanner before = in;
+  if (!in.Int()) {
+    TextScanner field = before;
+    const auto word = field.Word();
+    return word ? "the node id '" + std::string(*word) + "' is not an integer; line skipped"
+                : std::string();
+  }
+  for (const char* name : numbers) {
+    TextScanner field = in;
+    if (in.Double()) continue;
+    const auto word = field.Word();
+    return word ? std::string("the ") + name + " '" + std::string(*word) +
+                      "' is not a finite number; line skipped"
+                : std::string();
+  }
+  return {};
+}
+
+}  // namespace mode_files_detail
+
+StressFile ReadStressFile(const std::string& path, const NodeIdSet* used) {
+  StressFile file;
+  LineReader reader;
+  if (!mode_files_detail::OpenModeFile(reader, path, file)) return file;
+  std::string_view line;
+  // The header; a file that fails already there fails below.
+  if (reader.Next(line) == LineReader::Status::Failed) file.failure = reader.Failure();
+  while (reader.Next(line) == LineReader::Status::Line) {
+    if (line.empty()) continue;
+    TextScanner in(line);
+    int nodeId = 0;
+    double stress = 0;
+    if (!in.Read(nodeId) || !in.Read(stress)) {
+      const std::string field = mode_files_detail::UnreadableField(line, {"stress"});
+      ReportWarning(reader.Path(), reader.LineNumber(),
+                    field.empty() ? "the line holds no node id and stress; line skipped" : field);
+      continue;
+    }
+    if (used != nullptr && !used->Contains(nodeId)) continue;
+    file.lines.push_back({reader.LineNumber(), nodeId, stress});
+  }
+  if (reader.Failed()) file.failure = reader.Failure();
+  return file;
+}
+
+}  // namespace tqs
+
+std::optional<std::vector<TQS_NodeDisplacement>> TQS_ReadModeShape(
+    const std::string& displacementFile) {
+  // Its findings are not reported: a run on the directory reports them.
+  tqs::DiagnosticCapture silent;
+  const tqs::DisplacementFile file =
+      tqs::ReadDisplacementFile(displacementFile, tqs::KeepUsed(nullptr));
+  if (!file.failure.empty()) return std::nullopt;
+  std::vector<TQS_NodeDisplacement> shape;
+  shape.reserve(file.lines.size());
+  for (const tqs::DisplacementLine& d : file.lines) shape.push_back({d.node, d.dx, d.dy, d.dz});
+  return shape;
+}
 
 void TQS_AppendStressHeader(std::string& out, int mode, double hz, long long nodeCount) {
   out += "Node von-Mises-stress of mode ";

@@ -1,19 +1,18 @@
 // TQS_ModeReader: the per-mode stress files of the stress analysis and displacement files of the
-// transition analysis.
+// transition analysis: which files, on which threads, and their records to the analysis. One
+// file's reading is the module's (input/mode_files.h).
 #include "input/mode_reader.h"
 
 #include <cerrno>
-#include <cmath>
-#include <initializer_list>
 #include <memory>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "geometry/point.h"
+#include "input/mode_files.h"
 #include "input/node_id_set.h"
 #include "input/node_selection.h"
 #include "input/repeated_nodes.h"
@@ -23,86 +22,16 @@
 #include "text/analysis_files.h"
 #include "text/diagnostics.h"
 #include "text/files.h"
-#include "text/line_reader.h"
 #include "text/ordered_work.h"
 #include "text/strings.h"
-#include "text/text_scanner.h"
 #include "tqsolver/frequency.h"
-#include "tqsolver/mode_files.h"
-#include "tqsolver/mode_shapes.h"
 
 namespace {
 
-// A header reads as three words, three integers, the factor and a word; only the factor is used.
-std::optional<double> ReadHeaderFactor(std::string_view line) {
-  tqs::TextScanner in(line);
-  in.SkipWords(3);
-  in.Int();
-  in.Int();
-  in.Int();
-  const auto factor = in.Double();
-  if (!in.Word()) return std::nullopt;
-  return factor;
-}
-
-// The word of a node line that is not a number, named by its field: a non-finite value such as
-// "nan" is the likely cause, and more telling than a line of the wrong shape. Empty when every
-// field present reads, so that the line merely ends early.
-std::string UnreadableField(std::string_view line, std::initializer_list<const char*> numbers) {
-  tqs::TextScanner in(line);
-  const tqs::TextScanner before = in;
-  if (!in.Int()) {
-    tqs::TextScanner field = before;
-    const auto word = field.Word();
-    return word ? "the node id '" + std::string(*word) + "' is not an integer; line skipped"
-                : std::string();
-  }
-  for (const char* name : numbers) {
-    tqs::TextScanner field = in;
-    if (in.Double()) continue;
-    const auto word = field.Word();
-    return word ? std::string("the ") + name + " '" + std::string(*word) +
-                      "' is not a finite number; line skipped"
-                : std::string();
-  }
-  return {};
-}
-
-// What a mode file holds for the analysis, read on whichever thread: the lines of the nodes it
-// uses, in file order, and the findings about the file, held back to be reported on the caller's
-// thread where reading it there would have reported them.
-struct StressLine {
-  long line;
-  int node;
-  double stress;
-};
-// A file that could not be opened or read to its end says why (`failure`), and whether it is simply
-// not there (`missing`).
-struct StressFile {
-  bool opened = false;
-  bool missing = false;
-  std::string failure;
-  std::string path;
-  std::vector<StressLine> lines;
-  std::vector<TQS_Diagnostic> findings;
-};
-
-struct DisplacementLine {
-  long line;
-  int node;
-  double dx, dy, dz;
-};
-struct DisplacementFile {
-  bool opened = false;
-  bool missing = false;
-  std::string failure;
-  std::string path;
-  // The factor of the last header that reads, and the largest displacement component of all.
-  std::optional<double> factor;
-  std::optional<double> largest;
-  std::vector<DisplacementLine> lines;
-  std::vector<TQS_Diagnostic> findings;
-};
+using tqs::DisplacementFile;
+using tqs::DisplacementLine;
+using tqs::StressFile;
+using tqs::StressLine;
 
 // The nodes the sink asked for, or null for all of them.
 template <typename Sink>
@@ -111,120 +40,28 @@ std::unique_ptr<tqs::NodeIdSet> UsedNodesOf(const Sink& sink) {
   return ids ? std::make_unique<tqs::NodeIdSet>(std::move(*ids)) : nullptr;
 }
 
-// Keeps the lines of the nodes in `used`, or every line when it is null.
-auto KeepUsed(const tqs::NodeIdSet* used) {
-  return [used](int id) { return used == nullptr || used->Contains(id); };
-}
-
-// Opens the file for a parse, or records why it cannot be opened.
-template <typename File>
-bool OpenModeFile(tqs::LineReader& reader, const std::string& path, File& file) {
-  file.path = path;
-  if (!reader.Open(path)) {
-    file.failure = reader.Failure();
-    file.missing = reader.Missing();
-    return false;
-  }
-  file.opened = true;
-  return true;
+// Reads one mode file with `read`, its findings held back in the file, to be reported on the
+// caller's thread where reading it there would have reported them.
+template <typename Read>
+auto HeldBack(Read read) {
+  tqs::DiagnosticCapture capture;
+  auto file = read();
+  file.findings = capture.Take();
+  return file;
 }
 
 // Runs a parse that may run out of memory on a reader thread: the file then fails, with the
 // system's reason, as a failed read does, instead of taking the run down from another thread.
-template <typename File, typename Parse>
-File ParseGuarded(Parse parse) {
+template <typename File, typename Read>
+File ParseGuarded(Read read) {
   try {
-    return parse();
+    return HeldBack(read);
   } catch (const std::bad_alloc&) {
     File failed;
     failed.opened = true;
     failed.failure = std::generic_category().message(ENOMEM);
     return failed;
   }
-}
-
-StressFile ParseStressFile(const std::string& path, const tqs::NodeIdSet* used) {
-  StressFile file;
-  tqs::DiagnosticCapture capture;
-  tqs::LineReader reader;
-  if (!OpenModeFile(reader, path, file)) return file;
-  std::string_view line;
-  // The header; a file that fails already there fails below.
-  if (reader.Next(line) == tqs::LineReader::Status::Failed) file.failure = reader.Failure();
-  while (reader.Next(line) == tqs::LineReader::Status::Line) {
-    if (line.empty()) continue;
-    tqs::TextScanner in(line);
-    int nodeId = 0;
-    double stress = 0;
-    if (!in.Read(nodeId) || !in.Read(stress)) {
-      const std::string field = UnreadableField(line, {"stress"});
-      tqs::ReportWarning(
-          reader.Path(), reader.LineNumber(),
-          field.empty() ? "the line holds no node id and stress; line skipped" : field);
-      continue;
-    }
-    if (used != nullptr && !used->Contains(nodeId)) continue;
-    file.lines.push_back({reader.LineNumber(), nodeId, stress});
-  }
-  if (reader.Failed()) file.failure = reader.Failure();
-  file.findings = capture.Take();
-  return file;
-}
-
-// `keep(id)` says whether the line of node id is kept. When `lapses` is true, a node kept may
-// later be let go (never the other way round): the lines kept so far are then gone over again
-// whenever they have doubled, so that they stay few however many were kept for a while.
-template <typename Keep>
-DisplacementFile ParseDisplacementFile(const std::string& path, Keep keep, bool lapses = false) {
-  constexpr std::size_t kFirstReview = 1 << 11;
-  std::size_t review = kFirstReview;
-  DisplacementFile file;
-  tqs::DiagnosticCapture capture;
-  tqs::LineReader reader;
-  if (!OpenModeFile(reader, path, file)) return file;
-  std::string_view line;
-  while (reader.Next(line) == tqs::LineReader::Status::Line) {
-    if (line.empty()) continue;
-    if (line.starts_with(TQS_DisplacementHeaderWord)) {
-      if (const auto factor = ReadHeaderFactor(line)) {
-        file.factor = factor;
-      } else {
-        tqs::ReportWarning(reader.Path(), reader.LineNumber(),
-                           "the header needs three words, three integers, a factor and a word; "
-                           "line skipped");
-      }
-      continue;
-    }
-    tqs::TextScanner in(line);
-    DisplacementLine d{};
-    d.line = reader.LineNumber();
-    if (!in.Read(d.node) || !in.Read(d.dx) || !in.Read(d.dy) || !in.Read(d.dz)) {
-      const std::string field = UnreadableField(line, {"dx", "dy", "dz"});
-      tqs::ReportWarning(reader.Path(), reader.LineNumber(),
-                         field.empty() ? "the line is neither a header nor a node id with three "
-                                         "displacements; line skipped"
-                                       : field);
-      continue;
-    }
-    for (const double component : {d.dx, d.dy, d.dz}) {
-      const double magnitude = std::fabs(component);
-      if (!file.largest || magnitude > *file.largest) file.largest = magnitude;
-    }
-    if (!keep(d.node)) continue;
-    file.lines.push_back(d);
-    if (lapses && file.lines.size() >= review) {
-      std::erase_if(file.lines, [&](const DisplacementLine& l) { return !keep(l.node); });
-      review = std::max(kFirstReview, 2 * file.lines.size());
-    }
-  }
-  if (lapses) {
-    // The file is held until its mode's turn: with no more room than its lines need.
-    std::erase_if(file.lines, [&](const DisplacementLine& l) { return !keep(l.node); });
-    file.lines.shrink_to_fit();
-  }
-  if (reader.Failed()) file.failure = reader.Failure();
-  file.findings = capture.Take();
-  return file;
 }
 
 // A verdict rests on whichever of two values the analysis keeps.
@@ -375,7 +212,7 @@ ETQS_RetVal TQS_ModeReader::ReadStresses(tqs::StressRecordSink* sink) {
   return ReadModeFiles<StressFile>(
       mFrequency->get_NumSF(), mThreads, "stress",
       [this](int sfid) { return tqs::JoinPath(mFEADir, tqs::files::StressFileName(sfid)); },
-      [&](const std::string& path) { return ParseStressFile(path, used.get()); },
+      [&](const std::string& path) { return tqs::ReadStressFile(path, used.get()); },
       [this](const std::string& path) {
         mLogger->Log("Read stress data from :", EZN_Log_Level1);
         mLogger->Log(path.c_str(), EZN_Log_Level1);
@@ -386,7 +223,8 @@ ETQS_RetVal TQS_ModeReader::ReadStresses(tqs::StressRecordSink* sink) {
 ETQS_RetVal TQS_ModeReader::ReadStressFile(int sfid, const char* path,
                                            tqs::StressRecordSink* sink) {
   if (path == nullptr) return ETQS_Mode_File_Error;
-  const StressFile file = ParseStressFile(path, UsedNodesOf(*sink).get());
+  const auto used = UsedNodesOf(*sink);
+  const StressFile file = HeldBack([&] { return tqs::ReadStressFile(path, used.get()); });
   if (!file.failure.empty()) return ETQS_Mode_File_Error;
   ApplyStressFile(sfid, file, sink, *mFrequency);
   return ETQS_No_Error;
@@ -405,7 +243,7 @@ std::unique_ptr<tqs::DisplacementsAhead> TQS_ModeReader::ReadDisplacementsAhead(
   work->files = ParseModeFiles<DisplacementFile>(
       work->modes, mThreads, [this](int sfid) { return DisplacementPath(sfid); },
       [chosen](const std::string& path) {
-        return ParseDisplacementFile(
+        return tqs::ReadDisplacementFile(
             path, [chosen](int id) { return chosen->MayKeep(id); }, true);
       });
   return std::make_unique<tqs::DisplacementsAhead>(std::move(work));
@@ -427,7 +265,9 @@ ETQS_RetVal TQS_ModeReader::ReadDisplacements(tqs::DisplacementRecordSink* sink,
   }
   return ReadModeFiles<DisplacementFile>(
       mFrequency->get_NumSF(), mThreads, "displacement", pathOf,
-      [&](const std::string& path) { return ParseDisplacementFile(path, KeepUsed(used.get())); },
+      [&](const std::string& path) {
+        return tqs::ReadDisplacementFile(path, tqs::KeepUsed(used.get()));
+      },
       [](const std::string&) {},
       [&](int sfid, const DisplacementFile& file) {
         ApplyDisplacementFile(sfid, file, sink, *mFrequency);
@@ -438,19 +278,9 @@ ETQS_RetVal TQS_ModeReader::ReadDisplacementFile(int sfid, const char* path,
                                                  tqs::DisplacementRecordSink* sink) {
   if (path == nullptr) return ETQS_Mode_File_Error;
   const auto used = UsedNodesOf(*sink);
-  const DisplacementFile file = ParseDisplacementFile(path, KeepUsed(used.get()));
+  const DisplacementFile file =
+      HeldBack([&] { return tqs::ReadDisplacementFile(path, tqs::KeepUsed(used.get())); });
   if (!file.failure.empty()) return ETQS_Mode_File_Error;
   ApplyDisplacementFile(sfid, file, sink, *mFrequency);
   return ETQS_No_Error;
-}
-
-std::optional<std::vector<TQS_NodeDisplacement>> TQS_ReadModeShape(
-    const std::string& displacementFile) {
-  // Its findings stay in the parse: a run on the directory reports them.
-  const DisplacementFile file = ParseDisplacementFile(displacementFile, KeepUsed(nullptr));
-  if (!file.failure.empty()) return std::nullopt;
-  std::vector<TQS_NodeDisplacement> shape;
-  shape.reserve(file.lines.size());
-  for (const DisplacementLine& d : file.lines) shape.push_back({d.node, d.dx, d.dy, d.dz});
-  return shape;
 }
