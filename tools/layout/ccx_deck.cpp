@@ -14,7 +14,8 @@ namespace {
 
 void WriteMaterial(std::ostringstream& out, const std::string& name, const Material& m) {
   out << deck::MaterialLine(name) << "*ELASTIC\n"
-      << m.modulus << ", " << m.poisson << "\n*DENSITY\n"
+      << m.modulus << ", " << m.poisson << '\n'
+      << deck::kDensity << '\n'
       << m.density << '\n';
 }
 
@@ -27,8 +28,8 @@ std::string DeckText(const BoardDescription& board, const std::vector<ModelPart>
       << "** tqs solve meshes " << kGeometryFile << " with gmsh into " << kMeshFile
       << " (solid elements only) and runs ccx on this deck.\n";
   out << deck::HeadingLines(parts.size(), board.supports.size(), board.modes);
-  out << "*INCLUDE, INPUT=" << kMeshFile << '\n';
-  out << "*BOUNDARY\n";
+  out << deck::kInclude << ", " << deck::kInputOption << '=' << kMeshFile << '\n';
+  out << deck::kBoundary << '\n';
   for (std::size_t i = 0; i < board.supports.size(); ++i) {
     const Support& s = board.supports[i];
     const std::string group = groups::SupportGroup(i);

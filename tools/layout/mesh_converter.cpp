@@ -56,15 +56,15 @@ bool ConvertMesh(const std::string& gmshInp, const std::string& meshInp, MeshSum
   };
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line.starts_with("**")) continue;
+    if (line.empty() || line.starts_with(deck::kComment)) continue;
     if (line.front() == '*') {
       flushSet();
       const std::string keyword = Lower(Trim(line.substr(0, line.find(','))));
       continued = false;
-      if (keyword == "*node") {
+      if (keyword == Lower(deck::kNode)) {
         section = Section::Nodes;
-        out << "*NODE, NSET=NALL\n";
-      } else if (keyword == "*element") {
+        out << deck::kNode << ", " << deck::kNodeSetOption << "=NALL\n";
+      } else if (keyword == Lower(deck::kElement)) {
         const std::string type = deck::OptionValue(line, deck::kTypeOption);
         if (type.starts_with("C3D")) {
           section = Section::Solids;
@@ -74,12 +74,14 @@ bool ConvertMesh(const std::string& gmshInp, const std::string& meshInp, MeshSum
         } else {
           section = Section::Dropped;
         }
-      } else if (keyword == "*elset") {
+      } else if (keyword == Lower(deck::kElementSet)) {
         section = Section::ElementSet;
-        setHeader = "*ELSET, ELSET=" + deck::OptionValue(line, deck::kElementSetOption);
-      } else if (keyword == "*nset") {
+        setHeader = std::string(deck::kElementSet) + ", " + std::string(deck::kElementSetOption) +
+                    '=' + deck::OptionValue(line, deck::kElementSetOption);
+      } else if (keyword == Lower(deck::kNodeSet)) {
         section = Section::NodeSet;
-        out << "*NSET, NSET=" << deck::OptionValue(line, "NSET") << '\n';
+        out << deck::kNodeSet << ", " << deck::kNodeSetOption << '='
+            << deck::OptionValue(line, deck::kNodeSetOption) << '\n';
       } else {
         section = Section::None;
       }

@@ -11,66 +11,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "layout/text_fields.h"
 #include "text/analysis_files.h"
+#include "text/deck_keywords.h"
 #include "text/files.h"
 
 namespace tqs::layout {
 
 namespace {
-
-// One card of an input deck: the keyword line's keyword and options, and its data lines' fields.
-struct Card {
-  std::string keyword;                        // upper case, with its '*'
-  std::map<std::string, std::string> option;  // upper-case names and values
-  std::vector<std::vector<std::string>> data;
-};
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return out;
-}
-
-std::vector<std::string> Fields(std::string_view line) {
-  std::vector<std::string> fields;
-  std::size_t at = 0;
-  while (at <= line.size()) {
-    std::size_t end = line.find(',', at);
-    if (end == std::string_view::npos) end = line.size();
-    const std::string_view field = Trim(line.substr(at, end - at));
-    if (!field.empty()) fields.emplace_back(field);
-    at = end + 1;
-  }
-  return fields;
-}
-
-std::optional<std::vector<Card>> ReadCards(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<Card> cards;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.starts_with("**")) continue;
-    if (line.starts_with("*")) {
-      Card card;
-      const std::vector<std::string> fields = Fields(line);
-      card.keyword = Upper(fields.empty() ? line : fields[0]);
-      for (std::size_t i = 1; i < fields.size(); ++i) {
-        const std::size_t eq = fields[i].find('=');
-        card.option[Upper(Trim(fields[i].substr(0, eq)))] =
-            eq == std::string::npos ? "" : Upper(Trim(fields[i].substr(eq + 1)));
-      }
-      cards.push_back(std::move(card));
-    } else if (!cards.empty() && !Trim(line).empty()) {
-      // One line a record: the 8-node bricks read here fit on one.
-      cards.back().data.push_back(Fields(line));
-    }
-  }
-  return cards;
-}
-
-std::optional<double> Number(const std::string& field) { return ParseNumber(field); }
 
 using Coordinates = std::vector<std::array<double, 3>>;
 
@@ -151,112 +98,77 @@ std::vector<double> NodeVolumes(const std::vector<ShapeAt>& rule, const Coordina
 bool ParticipationFromMesh(const std::string& meshInp, const std::string& deckInp,
                            const std::string& analysisDir, TQS_ModalParticipation& modes,
                            std::string& error) {
-  const auto mesh = ReadCards(meshInp);
-  const auto deck = ReadCards(deckInp);
-  if (!mesh || !deck) {
-    error = (mesh ? deckInp : meshInp) + ": cannot be read";
-    return false;
-  }
-  // The densities of the solid sections' element sets.
-  std::map<std::string, double> density;
-  std::map<std::string, std::string> sectionMaterial;
-  std::vector<std::pair<std::string, std::array<int, 2>>> boundaries;
-  std::string material;
-  for (const Card& c : *deck) {
-    if (c.keyword == "*MATERIAL") material = c.option.count("NAME") ? c.option.at("NAME") : "";
-    if (c.keyword == "*DENSITY" && !c.data.empty() && !c.data[0].empty()) {
-      if (const auto rho = Number(c.data[0][0])) density[material] = *rho;
-    }
-    if (c.keyword == "*SOLID SECTION") {
-      sectionMaterial[c.option.count("ELSET") ? c.option.at("ELSET") : ""] =
-          c.option.count("MATERIAL") ? c.option.at("MATERIAL") : "";
-    }
-    if (c.keyword == "*BOUNDARY") {
-      for (const auto& row : c.data) {
-        if (row.size() < 2) continue;
-        const auto first = Number(row[1]);
-        const auto last = row.size() > 2 ? Number(row[2]) : first;
-        if (first && last) {
-          boundaries.push_back(
-              {Upper(row[0]), {static_cast<int>(*first), static_cast<int>(*last)}});
-        }
-      }
-    }
-  }
+  const auto mesh = deck::ReadDeck(meshInp, error);
+  if (!mesh) return false;
+  const auto model = deck::ReadDeck(deckInp, error, {.includes = false, .nodes = false});
+  if (!model) return false;
 
-  std::unordered_map<long, std::array<double, 3>> nodes;
-  std::unordered_map<long, std::vector<long>> elements;
-  std::map<std::string, std::vector<long>> elementSets;
-  std::map<std::string, std::vector<long>> nodeSets;
-  for (const Card& c : *mesh) {
-    if (c.keyword == "*NODE") {
-      for (const auto& row : c.data) {
-        if (row.size() < 4) continue;
-        const auto id = Number(row[0]), x = Number(row[1]), y = Number(row[2]), z = Number(row[3]);
-        if (id && x && y && z) nodes[static_cast<long>(*id)] = {*x, *y, *z};
-      }
-    } else if (c.keyword == "*ELEMENT") {
-      const std::string type = c.option.count("TYPE") ? c.option.at("TYPE") : "";
-      const std::size_t count = type.starts_with("C3D8") ? 8
-                                : type == "C3D6"         ? 6
-                                : type == "C3D4"         ? 4
-                                                         : 0;
-      if (count == 0) {
-        error = meshInp + ": " + type +
-                " elements; the masses are integrated over first-order bricks, wedges and "
-                "tetrahedra";
-        return false;
-      }
-      for (const auto& row : c.data) {
-        std::vector<long> ids;
-        for (const std::string& f : row) {
-          if (const auto v = Number(f)) ids.push_back(static_cast<long>(*v));
-        }
-        if (ids.size() != count + 1) {
-          error = meshInp + ": a " + type + " element without its " + std::to_string(count) +
-                  " nodes on its line";
-          return false;
-        }
-        elements[ids[0]] = {ids.begin() + 1, ids.end()};
-      }
-    } else if (c.keyword == "*ELSET" || c.keyword == "*NSET") {
-      const bool isElements = c.keyword == "*ELSET";
-      const std::string name = c.option.count(isElements ? "ELSET" : "NSET")
-                                   ? c.option.at(isElements ? "ELSET" : "NSET")
-                                   : "";
-      auto& members = (isElements ? elementSets : nodeSets)[name];
-      for (const auto& row : c.data) {
-        for (const std::string& f : row) {
-          if (const auto v = Number(f)) members.push_back(static_cast<long>(*v));
-        }
-      }
-    }
-  }
-
-  // mₙ = Σₑ ρₑ ∫ Nₙ dV.
-  std::unordered_map<long, double> mass;
-  for (const auto& [set, materialName] : sectionMaterial) {
-    const auto rho = density.find(materialName);
-    if (rho == density.end()) {
-      error = deckInp + ": material " + materialName + " of " + set + " has no density";
+  // mₙ = Σₑ ρₑ ∫ Nₙ dV, over the elements of the solid sections' sets.
+  std::unordered_map<long, const deck::Element*> elements;
+  for (const deck::ElementBlock& block : mesh->elementBlocks) {
+    const std::size_t count = block.type.starts_with("C3D8") ? 8
+                              : block.type == "C3D6"         ? 6
+                              : block.type == "C3D4"         ? 4
+                                                             : 0;
+    if (count == 0) {
+      error = block.file + ":" + std::to_string(block.line) + ": " + block.type +
+              " elements; the masses are integrated over first-order bricks, wedges and "
+              "tetrahedra";
       return false;
     }
-    for (long e : elementSets[set]) {
-      const auto element = elements.find(e);
+    for (const deck::Element& e : block.elements) {
+      if (e.nodes.size() != count) {
+        error = block.file + ":" + std::to_string(e.line) + ": " + block.type + " element " +
+                std::to_string(e.id) + " has " + std::to_string(e.nodes.size()) + " nodes, not " +
+                std::to_string(count);
+        return false;
+      }
+      elements[e.id] = &e;
+    }
+  }
+  // The sets in the order of their names (the last section of a set holds), so that every node's
+  // mass is summed in one order whatever the deck's.
+  deck::NoCaseMap<std::string> sectionMaterial;
+  for (const deck::SolidSection& section : model->sections) {
+    sectionMaterial.insert_or_assign(section.elementSet, section.material);
+  }
+  std::unordered_map<long, double> mass;
+  for (const auto& [setName, material] : sectionMaterial) {
+    const auto rho = model->densities.find(material);
+    if (rho == model->densities.end()) {
+      error = deckInp + ": material " + material + " of " + setName + " has no density";
+      return false;
+    }
+    const auto set = mesh->elementSets.find(setName);
+    if (set == mesh->elementSets.end()) continue;
+    for (long id : set->second.members) {
+      const auto element = elements.find(id);
       if (element == elements.end()) continue;
+      const std::vector<long>& ids = element->second->nodes;
       Coordinates x;
-      for (long n : element->second) x.push_back(nodes.at(n));
+      for (long n : ids) {
+        const auto node = mesh->nodes.find(n);
+        if (node == mesh->nodes.end()) {
+          error = meshInp + ":" + std::to_string(element->second->line) + ": element " +
+                  std::to_string(id) + " names node " + std::to_string(n) +
+                  ", which the mesh does not define";
+          return false;
+        }
+        x.push_back(node->second);
+      }
       const std::vector<double> v = NodeVolumes(*Rule(x.size()), x);
-      for (std::size_t a = 0; a < x.size(); ++a) mass[element->second[a]] += rho->second * v[a];
+      for (std::size_t a = 0; a < x.size(); ++a) mass[ids[a]] += rho->second * v[a];
     }
   }
 
   std::array<double, 3> total{};
   for (int k = 0; k < 3; ++k) {
     std::set<long> fixed;
-    for (const auto& [set, dofs] : boundaries) {
-      if (dofs[0] <= k + 1 && k + 1 <= dofs[1]) {
-        for (long n : nodeSets[set]) fixed.insert(n);
+    for (const deck::Boundary& b : model->boundaries) {
+      if (b.first <= k + 1 && k + 1 <= b.last) {
+        if (const auto set = mesh->nodeSets.find(b.nodes); set != mesh->nodeSets.end()) {
+          fixed.insert(set->second.members.begin(), set->second.members.end());
+        }
       }
     }
     for (const auto& [n, m] : mass) {

@@ -7,7 +7,6 @@
 #include "text/analysis_files.h"
 #include "text/deck_keywords.h"
 #include "text/files.h"
-#include "text/line_reader.h"
 #include "text/model_groups.h"
 #include "tqsolver/board_files.h"
 #include "tqsolver/model_file.h"
@@ -31,50 +30,34 @@ void ReadBoardLine(const std::string& path, BoardSummary& s) {
 }
 
 // The deck's heading "Board model: 10 parts, 4 supports, 8 modes" and the board's section.
-void ReadDeck(const std::string& path, BoardSummary& s) {
-  LineReader reader;
-  if (!reader.Open(path)) return;
-  std::string_view line;
-  bool heading = false;
-  while (reader.Next(line) == LineReader::Status::Line) {
-    if (heading) {
-      heading = false;
-      if (const auto supports = deck::HeadingSupports(line)) s.supports = *supports;
-    }
-    if (deck::IsKeyword(line, deck::kHeading)) heading = true;
-    if (deck::IsKeyword(line, deck::kSolidSection) &&
-        deck::OptionValue(line, deck::kElementSetOption) == groups::kBoard) {
-      // The board file's material as the deck names it, without the prefix of its namespace.
-      s.material = deck::OptionValue(line, deck::kMaterialOption);
-      if (s.material.starts_with(groups::kMaterialPrefix)) {
-        s.material.erase(0, groups::kMaterialPrefix.size());
-      }
+void ReadModelDeck(const std::string& path, BoardSummary& s) {
+  std::string error;
+  const auto model = deck::ReadDeck(path, error, {.includes = false, .nodes = false});
+  if (!model) return;
+  if (model->heading) {
+    if (const auto supports = deck::HeadingSupports(*model->heading)) s.supports = *supports;
+  }
+  for (const deck::SolidSection& section : model->sections) {
+    if (section.elementSet != groups::kBoard) continue;
+    // The board file's material as the deck names it, without the prefix of its namespace.
+    s.material = section.material;
+    if (s.material.starts_with(groups::kMaterialPrefix)) {
+      s.material.erase(0, groups::kMaterialPrefix.size());
     }
   }
 }
 
-// The element lines of every *ELEMENT block; a line that ends in a comma goes on in the next.
+// The solid elements of the kept mesh and their types.
 void ReadMesh(const std::string& path, BoardSummary& s) {
-  LineReader reader;
-  if (!reader.Open(path)) return;
-  std::string_view line;
+  std::string error;
+  const auto mesh = deck::ReadDeck(path, error, {.includes = false, .nodes = false});
+  if (!mesh || mesh->elementBlocks.empty()) return;
   long long elements = 0;
   std::set<std::string> types;
-  bool inElements = false, continued = false;
-  while (reader.Next(line) == LineReader::Status::Line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
-    if (line.starts_with(deck::kComment)) continue;
-    if (line.starts_with("*")) {
-      inElements = deck::IsKeyword(line, deck::kElement);
-      if (inElements) types.insert(deck::OptionValue(line, deck::kTypeOption));
-      continued = false;
-      continue;
-    }
-    if (!inElements || line.empty()) continue;
-    if (!continued) ++elements;
-    continued = line.back() == ',';
+  for (const deck::ElementBlock& block : mesh->elementBlocks) {
+    elements += static_cast<long long>(block.elements.size());
+    types.insert(block.type);
   }
-  if (reader.Failed() || types.empty()) return;
   s.elements = elements;
   for (const std::string& type : types) s.elementType += (s.elementType.empty() ? "" : ", ") + type;
 }
@@ -86,7 +69,7 @@ BoardSummary ReadBoardSummary(const std::string& dir, const std::string& simplif
   BoardSummary s;
   ReadBoardLine(simplifiedBBoxFile, s);
   s.nodes = TQS_ReadModelNodeCount(modelFile);
-  ReadDeck(JoinPath(dir, kBoardDeck), s);
+  ReadModelDeck(JoinPath(dir, kBoardDeck), s);
   ReadMesh(JoinPath(dir, kMesh), s);
   return s;
 }

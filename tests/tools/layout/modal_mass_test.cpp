@@ -71,8 +71,33 @@ TEST(ParticipationFromMesh, RefusesMeshesOfOtherElements) {
   EXPECT_FALSE(tqs::layout::ParticipationFromMesh(
       dir.write("mesh.inp", mesh), dir.write("board.inp", kDeck), dir.str(), data, error));
   EXPECT_EQ(error, dir.file("mesh.inp") +
-                       ": C3D20R elements; the masses are integrated over first-order bricks, "
+                       ":14: C3D20R elements; the masses are integrated over first-order bricks, "
                        "wedges and tetrahedra");
+}
+
+// A brick short of a node, or one on a node the mesh does not define, is named by its line.
+TEST(ParticipationFromMesh, NamesTheLineOfAnElementItCannotIntegrate) {
+  const struct {
+    const char* from;
+    const char* to;
+    const char* error;
+  } cases[] = {
+      {"2, 2, 9, 10, 3, 6, 11, 12, 7\n", "2, 2, 9, 10, 3, 6, 11, 12\n",
+       ":16: C3D8I element 2 has 7 nodes, not 8"},
+      {"2, 2, 9, 10, 3, 6, 11, 12, 7\n", "2, 2, 9, 10, 3, 6, 11, 12, 70\n",
+       ":16: element 2 names node 70, which the mesh does not define"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string mesh = kMesh;
+    mesh.replace(mesh.find(c.from), std::string(c.from).size(), c.to);
+    TQS_ModalParticipation data;
+    data.modes = {{1, 100.0, {}, {}}};
+    std::string error;
+    EXPECT_FALSE(tqs::layout::ParticipationFromMesh(
+        dir.write("mesh.inp", mesh), dir.write("board.inp", kDeck), dir.str(), data, error));
+    EXPECT_EQ(error, dir.file("mesh.inp") + c.error);
+  }
 }
 
 // A right wedge (a triangle of legs 1 extruded by 2, volume 1, density 6) and a tetrahedron
