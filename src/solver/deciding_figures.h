@@ -8,7 +8,7 @@ namespace tqs {
 
 // Forgets the figures of an earlier calculation: a run that stops early leaves none.
 void ClearDecidingFigures();
-// Keeps the figures of a calculation that ran to its end.
+// Keeps the figures of a calculation that ran to its end (TQS_Solver2::Calculate only).
 void StoreDecidingFigures(TQS_DecidingFigures figures);
 
 }  // namespace tqs

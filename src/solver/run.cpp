@@ -15,8 +15,6 @@
 #include "platform/process_settings.h"
 #include "platform/progress.h"
 #include "solver/analyses.h"
-#include "solver/deciding_figures.h"
-#include "solver/part_statuses.h"
 
 namespace tqs {
 
@@ -57,8 +55,8 @@ ETQS_RetVal Run::Calculate(const NodeAction& route) {
 
   mLogger->Log("TQS_Solver2::Calculate -- Start", EZN_Log_Level1);
   mConfig.Write();
-  ClearPartStatuses();
-  ClearDecidingFigures();
+  mStatuses = {};
+  mFigures = {};
   // A parameters file that was there but could not be read leaves the parameters unknown; with
   // the defaults instead the verdicts would be another analysis's. The error names its reason.
   if (mConfig.ParametersUnread()) return ETQS_Results_Error;
@@ -133,10 +131,12 @@ void Run::StoreStatuses(ETQS_TMA kind) {
     statuses.parts.push_back(
         {part.GetRefdes(), status[i], status[i] == ETQS_Part_Failed ? part.GetFP() : 0});
   }
-  StorePartStatuses(std::move(statuses));
+  statuses.complete = true;
+  mStatuses = std::move(statuses);
   TQS_DecidingFigures figures = mAnalysis->Figures(mComponents);
   figures.analysis = kind;
-  StoreDecidingFigures(std::move(figures));
+  figures.complete = true;
+  mFigures = std::move(figures);
 }
 
 }  // namespace tqs

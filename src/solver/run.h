@@ -10,7 +10,9 @@
 #include "analysis/common/analysis.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/collections.h"
+#include "tqsolver/deciding_figures.h"
 #include "tqsolver/frequency.h"
+#include "tqsolver/host.h"
 #include "tqsolver/types.h"
 
 class TQSSolverConfig;
@@ -59,6 +61,11 @@ class Run {
   const ZNS_Ordered& Components() const { return mComponents; }
   // The analysis of the last calculation that got as far as the traversal, or null.
   const Analysis* CurrentAnalysis() const { return mAnalysis.get(); }
+  // How the last calculation judged every part, and the figures it graded each by: complete only
+  // when it ran to its end. The run keeps them to itself; the exported solver publishes its own
+  // run's for the process (TQS_GetPartStatuses, TQS_GetDecidingFigures).
+  const TQS_PartStatuses& PartStatuses() const { return mStatuses; }
+  const TQS_DecidingFigures& DecidingFigures() const { return mFigures; }
 
  private:
   [[nodiscard]] ETQS_RetVal WriteSummaryStart();
@@ -77,6 +84,8 @@ class Run {
   // The process settings as they were when the run was made.
   std::unique_ptr<ZNConfig> mSettings;
   std::unique_ptr<Analysis> mAnalysis;
+  TQS_PartStatuses mStatuses;
+  TQS_DecidingFigures mFigures;
 };
 
 }  // namespace tqs

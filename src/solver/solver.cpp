@@ -1,13 +1,16 @@
 // TQS_Solver2: the exported face of a run. What is process-wide by its contract lives here and
-// only here: the current solver, through which the node callback reaches its run, and the
-// tolerance `epsilon` each construction sets; the verdict queries; the summary log's failure
-// thrown by pointer.
+// only here: the current solver, through which the node callback reaches its run, the tolerance
+// `epsilon` each construction sets, and the last calculation's part statuses and deciding figures
+// that the process keeps for its host; the verdict queries; the summary log's failure thrown by
+// pointer.
 #include "tqsolver/solver.h"
 
 #include <memory>
 #include <stdexcept>
 
 #include "platform/logger.h"
+#include "solver/deciding_figures.h"
+#include "solver/part_statuses.h"
 #include "solver/run.h"
 #include "text/strings.h"
 #include "tqsolver/solver_config.h"
@@ -40,12 +43,21 @@ TQS_Solver2::~TQS_Solver2() {
 }
 
 ETQS_RetVal TQS_Solver2::Calculate() {
+  // A calculation that stops early leaves the process no statuses, not an earlier run's.
+  tqs::ClearPartStatuses();
+  tqs::ClearDecidingFigures();
+  ETQS_RetVal rc = ETQS_No_Error;
   try {
-    return mRun->Calculate(&TQS_Solver2::ActOnNode);
+    rc = mRun->Calculate(&TQS_Solver2::ActOnNode);
   } catch (const tqs::SummaryLogError& e) {
     // The host catches std::exception* and deletes it.
     throw new std::runtime_error(e.what());
   }
+  if (mRun->PartStatuses().complete) {
+    tqs::StorePartStatuses(mRun->PartStatuses());
+    tqs::StoreDecidingFigures(mRun->DecidingFigures());
+  }
+  return rc;
 }
 
 void TQS_Solver2::CleanResources() {

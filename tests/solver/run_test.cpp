@@ -1,13 +1,18 @@
 // tqs::Run built in the test process: a run judges the nodes of its own traversal, whatever
-// solver the process holds, and the exported solver keeps its callback through the current one.
+// solver the process holds, and keeps its statuses to itself; the exported solver keeps its
+// callback through the current one and publishes its run's statuses for the process.
 #include "solver/run.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "solver/solver_fixture.h"
 #include "support/test_files.h"
+#include "tqsolver/deciding_figures.h"
+#include "tqsolver/host.h"
 #include "tqsolver/solver.h"
 #include "tqsolver/solver_config.h"
 
@@ -36,6 +41,45 @@ TEST_F(RunInProcess, JudgesTheNodesOfItsOwnTraversal) {
   ASSERT_EQ(again.Calculate(), ETQS_No_Error);
   Own(again.FailedParts());
   EXPECT_EQ(tqs_test::ReadFile(dir.file("FailedParts.txt")), kStressVerdictsOfTiny);
+}
+
+std::vector<std::string> Designators(const TQS_PartStatuses& statuses) {
+  std::vector<std::string> names;
+  for (const TQS_PartJudgement& part : statuses.parts) names.push_back(part.refdes);
+  return names;
+}
+
+// What the process keeps for its host is the last TQS_Solver2::Calculate's: a run built directly
+// (a test, a tool inside the library) has its own statuses and figures and leaves the process's
+// as the solver left them.
+TEST_F(RunInProcess, KeepsItsStatusesToItselfWhileTheSolverPublishesItsOwn) {
+  CopyExample("tiny");
+  Calculate(ETQ_Stress);
+  ASSERT_TRUE(TQS_GetPartStatuses().complete);
+  ASSERT_EQ(TQS_GetPartStatuses().analysis, ETQS_TMA_Stress);
+
+  settings->set_SolverValue(ETQ_Transition);
+  tqs::Run run(1.6, settings.get());
+  EXPECT_FALSE(run.PartStatuses().complete);
+  ASSERT_EQ(run.Calculate(), ETQS_No_Error);
+  Own(run.FailedParts());
+  EXPECT_TRUE(run.PartStatuses().complete);
+  EXPECT_EQ(run.PartStatuses().analysis, ETQS_TMA_Transition);
+  EXPECT_EQ(Designators(run.PartStatuses()), (std::vector<std::string>{"U1", "U2", "U3", "C4"}));
+  EXPECT_TRUE(run.DecidingFigures().complete);
+  EXPECT_EQ(run.DecidingFigures().analysis, ETQS_TMA_Transition);
+
+  EXPECT_EQ(TQS_GetPartStatuses().analysis, ETQS_TMA_Stress);
+  EXPECT_EQ(Designators(TQS_GetPartStatuses()), (std::vector<std::string>{"U1", "U2", "U3", "C4"}));
+  EXPECT_EQ(TQS_GetDecidingFigures().analysis, ETQS_TMA_Stress);
+
+  // A solver's calculation that stops early leaves the process nothing, while its run's last
+  // complete statuses stay with that run.
+  std::filesystem::remove(dir.file("model.qmod"));
+  Calculate(ETQ_Stress, ETQS_Model_Error);
+  EXPECT_FALSE(TQS_GetPartStatuses().complete);
+  EXPECT_FALSE(TQS_GetDecidingFigures().complete);
+  EXPECT_TRUE(run.PartStatuses().complete);
 }
 
 // The exported solver's node callback goes to the solver constructed last: an older solver's
