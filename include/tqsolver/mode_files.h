@@ -10,8 +10,9 @@
 //
 // A run reads the stress file's node lines after its header, and of the displacement header only
 // its factor (three words, three integers, the factor and a word). The writer's pieces append to a
-// line being built, so that an importer streams every node into its own output file; the
-// displacements are read back with TQS_ReadModeShape (tqsolver/mode_shapes.h).
+// line being built, so that an importer streams every node into its own output file. The files
+// are parsed in one place (src/input/mode_files): a run, the life analysis and, through
+// TQS_ReadModeShape (tqsolver/mode_shapes.h), every tool read them with the same reader.
 #pragma once
 
 #include <string>

@@ -24,8 +24,10 @@ struct TQS_NodeDisplacement {
   double dx = 0.0, dy = 0.0, dz = 0.0;
 };
 
-// The node lines of one mode's displacement file ("result-N.qdis"), in file order, as the file
-// holds them. Empty when the file cannot be opened or read to its end; lines a run skips are
-// skipped, unreported.
+// The displacements of one mode's displacement file (".dNN", or "result-N.qdis", which holds the
+// same text) by the rules of a run's reading: every node once, in the order of its first line,
+// with the values of its last, as the analyses take them; lines a run skips (a header, a line that
+// does not read as an id and three finite numbers) are skipped, unreported. Empty when the file
+// cannot be opened or read to its end.
 TQS_API std::optional<std::vector<TQS_NodeDisplacement>> TQS_ReadModeShape(
     const std::string& displacementFile);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "text/diagnostics.h"
@@ -94,7 +95,27 @@ std::optional<std::vector<TQS_NodeDisplacement>> TQS_ReadModeShape(
   if (!file.failure.empty()) return std::nullopt;
   std::vector<TQS_NodeDisplacement> shape;
   shape.reserve(file.lines.size());
-  for (const tqs::DisplacementLine& d : file.lines) shape.push_back({d.node, d.dx, d.dy, d.dz});
+  // A node given a second line takes its values where the first stood, as a run's analyses take
+  // the last line of a node; ids in ascending order, as meshers write them, cannot repeat.
+  std::unordered_map<int, std::size_t> at;
+  bool ascending = true;
+  for (const tqs::DisplacementLine& d : file.lines) {
+    const TQS_NodeDisplacement node{d.node, d.dx, d.dy, d.dz};
+    if (ascending && (shape.empty() || d.node > shape.back().id)) {
+      shape.push_back(node);
+      continue;
+    }
+    if (ascending) {
+      ascending = false;
+      for (std::size_t i = 0; i < shape.size(); ++i) at.emplace(shape[i].id, i);
+    }
+    const auto [it, added] = at.emplace(d.node, shape.size());
+    if (added) {
+      shape.push_back(node);
+    } else {
+      shape[it->second] = node;
+    }
+  }
   return shape;
 }
 

@@ -14,6 +14,7 @@
 #include "text/analysis_files.h"
 #include "text/deck_keywords.h"
 #include "text/files.h"
+#include "tqsolver/mode_shapes.h"
 
 namespace tqs::layout {
 
@@ -179,19 +180,17 @@ bool ParticipationFromMesh(const std::string& meshInp, const std::string& deckIn
 
   for (TQS_ModeParticipation& m : modes.modes) {
     const std::string path = JoinPath(analysisDir, files::DisplacementFileName(m.mode));
-    std::ifstream in(path, std::ios::binary);
-    std::string header;
-    if (!in || !std::getline(in, header)) {
+    const auto shape = TQS_ReadModeShape(path);
+    if (!shape) {
       error = path + ": cannot be read";
       return false;
     }
     std::array<double, 3> gamma{};
-    long id;
-    double d[3];
-    while (in >> id >> d[0] >> d[1] >> d[2]) {
-      const auto node = mass.find(id);
+    for (const TQS_NodeDisplacement& d : *shape) {
+      const auto node = mass.find(d.id);
       if (node == mass.end()) continue;
-      for (std::size_t k = 0; k < 3; ++k) gamma[k] += d[k] * node->second;
+      const double component[3] = {d.dx, d.dy, d.dz};
+      for (std::size_t k = 0; k < 3; ++k) gamma[k] += component[k] * node->second;
     }
     m.gamma = gamma;
     for (std::size_t k = 0; k < 3; ++k) m.effectiveMass[k] = gamma[k] * gamma[k];

@@ -16,17 +16,16 @@
 #include "analysis/life/profiles.h"
 #include "analysis/life/psd_file.h"
 #include "analysis/life/steinberg.h"
+#include "input/mode_files.h"
 #include "input/model_file.h"
 #include "input/node_id_set.h"
+#include "input/repeated_nodes.h"
 #include "text/analysis_files.h"
 #include "text/diagnostics.h"
 #include "text/files.h"
-#include "text/line_reader.h"
-#include "text/text_scanner.h"
 #include "tqsolver/board_files.h"
 #include "tqsolver/life.h"
 #include "tqsolver/modal_participation.h"
-#include "tqsolver/mode_files.h"
 
 namespace tqs {
 
@@ -96,32 +95,26 @@ class ModeShapes {
   }
   std::size_t Nodes() const { return slot_.size(); }
 
-  // Reads mode `mode` from `path`; false after an error.
+  // Reads mode `mode` from `path`, the run's displacement file of the mode, by the run's
+  // rules: a line that does not read is skipped and reported, and of a node given more lines
+  // than one the last holds. False after an error.
   bool Read(int mode, const std::string& path) {
-    LineReader reader;
-    if (!reader.Open(path)) {
-      ReportError(path, 0,
-                  "the displacement file of mode " + std::to_string(mode) + " cannot be opened" +
-                      std::string(kNoLife));
+    const DisplacementFile file = ReadDisplacementFile(path, KeepUsed(&used_));
+    if (!file.failure.empty()) {
+      const std::string of = "the displacement file of mode " + std::to_string(mode);
+      ReportError(
+          path, 0,
+          (file.opened ? "cannot read " + of + " to its end: " : of + " cannot be opened: ") +
+              file.failure + std::string(kNoLife));
       return false;
     }
     std::vector<double> dz(slot_.size(), NAN);
-    std::string_view line;
-    while (reader.Next(line) == LineReader::Status::Line) {
-      if (line.empty() || line.starts_with(TQS_DisplacementHeaderWord)) continue;
-      TextScanner in(line);
-      int id = 0;
-      if (!in.Read(id) || !used_.Contains(id)) continue;
-      double d[3];
-      if (!in.Read(d[0]) || !in.Read(d[1]) || !in.Read(d[2]) || !std::isfinite(d[2])) {
-        ReportError(path, reader.LineNumber(),
-                    "the line of node " + std::to_string(id) +
-                        ", which lies under a part, is not an id and three displacements" +
-                        std::string(kNoLife));
-        return false;
-      }
-      dz[slot_.at(id)] = d[2];
+    RepeatedNodes repeated;
+    for (const DisplacementLine& d : file.lines) {
+      dz[slot_.at(d.node)] = d.dz;
+      repeated.Line(d.node, d.line);
     }
+    repeated.Report(path, "the life is computed from the last line of each");
     for (const auto& [id, slot] : slot_) {
       if (std::isnan(dz[slot])) {
         ReportError(path, 0,

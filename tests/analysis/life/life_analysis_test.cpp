@@ -174,7 +174,8 @@ TEST(LifeAnalysis, FaultsGiveNoLifeAndNameTheFileAndLine) {
              "mode frequency_hz gamma_x gamma_y gamma_z mass_x mass_y mass_z\n"
              "1 634 0 0 0.01 0 0 1e-4\n2 900 0 0 0.01 0 0 1e-4\ntotal_mass 1\n";
        },
-       ".d02:0: the displacement file of mode 2 cannot be opened"},
+       ".d02:0: the displacement file of mode 2 cannot be opened: No such file or directory; no "
+       "life is computed"},
       {"node under a part missing",
        [](LifePlate& p, tqs::LifeRequest&, const TempDir&) {
          const auto at = p.displacements.find("\n994 ");  // (48, 38) on the top face
@@ -199,6 +200,50 @@ TEST(LifeAnalysis, FaultsGiveNoLifeAndNameTheFileAndLine) {
                                                                  << outcome.Errors();
     EXPECT_NE(outcome.Errors().find("life"), std::string::npos) << c.what;
   }
+}
+
+// The displacement files are read as a run reads them: of a node given two lines the last holds,
+// and a line that does not read is reported and skipped, so that a node under a part whose only
+// line does not read gives no life.
+TEST(LifeAnalysis, ReadsTheDisplacementFilesAsARunDoes) {
+  const auto warnings = [](const Outcome& o) {
+    std::string text;
+    for (const auto& d : o.diagnostics)
+      if (d.level == TQS_Diagnostic::Warning && d.file.ends_with(".d01"))
+        text += std::to_string(d.line) + ": " + d.message + "\n";
+    return text;
+  };
+  TempDir dir;
+  LifePlate plate;
+  plate.Write(dir);
+  const Outcome base = Compute(RequestFor(dir, "flat"));
+  ASSERT_TRUE(base.results) << base.Errors();
+  EXPECT_EQ(warnings(base), "");
+
+  // Node 994 (under U1) on line 995: a line of another value before it.
+  const std::size_t at = plate.displacements.find("\n994 ") + 1;
+  LifePlate repeated = plate;
+  repeated.displacements.insert(at, "994 0 0 5\n");
+  repeated.Write(dir);
+  const Outcome last = Compute(RequestFor(dir, "flat"));
+  ASSERT_TRUE(last.results) << last.Errors();
+  EXPECT_EQ(PartNamed(*last.results, "U1").damage, PartNamed(*base.results, "U1").damage);
+  EXPECT_EQ(warnings(last),
+            "996: 1 line gives a node that has a line of its own already (node 994 on lines 995 "
+            "and 996); the life is computed from the last line of each\n");
+
+  LifePlate shortLine = plate;
+  shortLine.displacements.replace(at, plate.displacements.find('\n', at) - at, "994 0 0");
+  shortLine.Write(dir);
+  const Outcome none = Compute(RequestFor(dir, "flat"));
+  EXPECT_FALSE(none.results);
+  EXPECT_EQ(warnings(none),
+            "995: the line is neither a header nor a node id with three displacements; line "
+            "skipped\n");
+  EXPECT_NE(none.Errors().find(".d01:0: node 994, which lies under a part, has no line; no life "
+                               "is computed"),
+            std::string::npos)
+      << none.Errors();
 }
 
 TEST(LifeAnalysis, WarnsWhereTheLifeCannotBeTrusted) {

@@ -62,6 +62,28 @@ TEST(ParticipationFromMesh, WeighsEachNodesShareOfTheBricksMassesByTheModeShape)
   EXPECT_NEAR(data.totalMass, 5.5, 1e-12);
 }
 
+// The shapes are read as a run reads them: a line that does not read is passed over, not the end
+// of the file, and a node given two lines counts once, with its last.
+TEST(ParticipationFromMesh, ReadsTheShapesAsARunDoes) {
+  TempDir dir;
+  dir.write(".d01",
+            "Displacements of mode 1 12 3 1 mass-normalised\n"
+            "2 7 7 7\n"
+            "4 0 0\n"
+            "Displacements of mode 1 12 3 1 mass-normalised\n"
+            "2 2 0 0\n"
+            "9 0 -4 0\n");
+  TQS_ModalParticipation data;
+  data.modes = {{1, 100.0, {}, {}}};
+  std::string error;
+  ASSERT_TRUE(tqs::layout::ParticipationFromMesh(
+      dir.write("mesh.inp", kMesh), dir.write("board.inp", kDeck), dir.str(), data, error))
+      << error;
+  EXPECT_NEAR(data.modes[0].gamma[0], 1.5, 1e-12);
+  EXPECT_NEAR(data.modes[0].gamma[1], -1.0, 1e-12);
+  EXPECT_NEAR(data.modes[0].gamma[2], 0.0, 1e-12);
+}
+
 TEST(ParticipationFromMesh, RefusesMeshesOfOtherElements) {
   TempDir dir;
   std::string mesh = kMesh;
