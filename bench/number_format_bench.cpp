@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "text/analysis_files.h"
 #include "text/atomic_output_file.h"
 #include "text/scratch_directory.h"
 
@@ -59,7 +60,7 @@ void WriteLog(std::ostream& out, const std::vector<double>& values) {
 
 void BM_WriteTransitionLog(benchmark::State& state, bool numberFormat) {
   const tqs::ScratchDirectory directory("tqs-number-format-bench-", LogParent());
-  const std::string path = (directory.Path() / "ZN_Trans_U1.log").string();
+  const std::string path = (directory.Path() / tqs::files::TransitionLogName("U1")).string();
   const std::vector<double> values = LogValues();
   for (auto _ : state) {
     tqs::AtomicOutputFile out;

@@ -7,10 +7,20 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tqsolver/export.h"
 #include "tqsolver/file_error.h"
+
+// The bounding-box file (every part's outline and height) and the simplified one (the board line
+// and the parts' boxes) of an analysis directory.
+inline constexpr std::string_view TQS_BBoxFileName = "bbox.txt";
+inline constexpr std::string_view TQS_SimplifiedBBoxFileName = "bbox_simplified.txt";
+inline bool TQS_IsBBoxFileName(std::string_view name) { return name == TQS_BBoxFileName; }
+inline bool TQS_IsSimplifiedBBoxFileName(std::string_view name) {
+  return name == TQS_SimplifiedBBoxFileName;
+}
 
 // One part line of a bounding-box file, as a run reads it.
 struct TQS_PartOutline {

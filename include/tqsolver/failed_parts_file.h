@@ -14,6 +14,9 @@
 #include "tqsolver/export.h"
 
 inline constexpr std::string_view TQS_FailedPartsFileName = "FailedParts.txt";
+inline bool TQS_IsFailedPartsFileName(std::string_view name) {
+  return name == TQS_FailedPartsFileName;
+}
 
 // Appends one TQS_FailedPart (tqsolver/failed_part.h) per part of the file at `path` to `parts`,
 // with its per-mode records, in file order, exactly as a solver's constructor reads the file: a

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tqsolver/export.h"
@@ -102,6 +103,8 @@ struct LifeResults {
 TQS_API std::optional<LifeResults> ComputeLife(const LifeRequest& request);
 
 // "life_results.txt", the file ComputeLife's results are kept in inside the analysis directory.
+inline constexpr std::string_view kLifeResultsFileName = "life_results.txt";
+inline bool IsLifeResultsFileName(std::string_view name) { return name == kLifeResultsFileName; }
 TQS_API std::string LifeResultsFileName();
 // Writes the results to the file at `path`, complete, then replacing an earlier file; false
 // (reported as an output failure) when it could not. Inside an analysis directory the caller

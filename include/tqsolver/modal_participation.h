@@ -26,6 +26,9 @@
 
 // The file's name in an analysis directory and its first line.
 inline constexpr std::string_view TQS_ModalParticipationFileName = "modal_participation.txt";
+inline bool TQS_IsModalParticipationFileName(std::string_view name) {
+  return name == TQS_ModalParticipationFileName;
+}
 inline constexpr std::string_view TQS_ModalParticipationHeader =
     "mode frequency_hz gamma_x gamma_y gamma_z mass_x mass_y mass_z";
 

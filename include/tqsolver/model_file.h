@@ -16,6 +16,7 @@
 #include "tqsolver/export.h"
 
 inline constexpr std::string_view TQS_ModelFileName = "model.qmod";
+inline bool TQS_IsModelFileName(std::string_view name) { return name == TQS_ModelFileName; }
 
 // Lines 1 and 2.
 TQS_API void TQS_AppendModelHead(std::string& out, long long nodeCount, std::string_view header);

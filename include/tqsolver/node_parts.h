@@ -16,6 +16,7 @@
 #include "tqsolver/export.h"
 
 inline constexpr std::string_view TQS_NodePartsFileName = "node_parts.txt";
+inline bool TQS_IsNodePartsFileName(std::string_view name) { return name == TQS_NodePartsFileName; }
 inline constexpr std::string_view TQS_NodePartsHeader = "node part";
 
 struct TQS_NodePart {

@@ -107,6 +107,12 @@ struct TQS_ParameterSetting {
   long line = 0;
 };
 
+// The parameters file of an analysis directory, which a run reads when no other is named.
+inline constexpr std::string_view TQS_ParametersFileName = "parameters.txt";
+inline bool TQS_IsParametersFileName(std::string_view name) {
+  return name == TQS_ParametersFileName;
+}
+
 // The settings of the parameters file at `path` in the order of its lines, by the rules a run
 // reads it with: comments, empty lines and keys that name no parameter are passed over, a value
 // that is not a number sets nothing and is reported as a warning. Later lines of a key win. The

@@ -21,6 +21,7 @@
 #include "tqsolver/export.h"
 
 inline constexpr std::string_view TQS_ResultsFileName = "results.qslv";
+inline bool TQS_IsResultsFileName(std::string_view name) { return name == TQS_ResultsFileName; }
 
 struct TQS_ModeFrequency {
   int mode = 0;

@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "tqsolver/export.h"
 
@@ -14,6 +15,12 @@ struct ComponentFailureData {
   std::string refdes;
   double maxCompStress = 0.0;
 };
+
+// The static check's input in its directory: one record of static stress figures per part.
+inline constexpr std::string_view TQS_StaticPartDataFileName = "TQ_PartData.log";
+inline bool TQS_IsStaticPartDataFileName(std::string_view name) {
+  return name == TQS_StaticPartDataFileName;
+}
 
 // Reads "<dir>TQ_PartData.log" and writes the parts whose yield ratio 7.0 / stress is below 1.25
 // into "<dir>FailedParts.txt" (severity 3 below 1.0, else 2). The directory string carries its

@@ -12,6 +12,9 @@
 #include "tqsolver/export.h"
 
 inline constexpr std::string_view TQS_SummaryLogFileName = "summary.log";
+inline bool TQS_IsSummaryLogFileName(std::string_view name) {
+  return name == TQS_SummaryLogFileName;
+}
 
 // One run's section of the log.
 struct TQS_SummaryRun {

@@ -114,8 +114,6 @@ class BlockReader {
 
 namespace tqs {
 
-bool IsFailedPartsFileName(std::string_view name) { return name == files::kFailedParts; }
-
 bool ReadFailedPartsFile(const std::string& path, ZNS_List& parts) {
   LineReader reader;
   if (!reader.Open(path)) {

@@ -16,9 +16,6 @@
 
 namespace tqs {
 
-// Whether `name` is the file's name (files::kFailedParts).
-bool IsFailedPartsFileName(std::string_view name);
-
 // Appends to `parts` one TQS_FailedPart per part line of the file at `path`, with its "SF:" lines,
 // in file order; the caller owns the records. Pure: nothing is written and no process setting is
 // read. The file is read leniently, so that a hand-edited file yields what it can: a field that

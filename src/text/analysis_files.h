@@ -5,23 +5,30 @@
 #include <string>
 #include <string_view>
 
+#include "tqsolver/board_files.h"
 #include "tqsolver/failed_parts_file.h"
+#include "tqsolver/life.h"
 #include "tqsolver/modal_participation.h"
 #include "tqsolver/model_file.h"
 #include "tqsolver/node_parts.h"
+#include "tqsolver/parameters.h"
 #include "tqsolver/part_data_log.h"
 #include "tqsolver/results_file.h"
+#include "tqsolver/static_solver.h"
 #include "tqsolver/summary_log.h"
 
 namespace tqs::files {
 
+// The names of the files a module of its own reads and writes are spelled in that module's header,
+// with the file's recogniser (TQS_IsResultsFileName...); the rest are spelled here.
+
 // Inputs.
 inline constexpr std::string_view kResults = TQS_ResultsFileName;
 inline constexpr std::string_view kModel = TQS_ModelFileName;
-inline constexpr std::string_view kBBox = "bbox.txt";
-inline constexpr std::string_view kSimplifiedBBox = "bbox_simplified.txt";
-inline constexpr std::string_view kParameters = "parameters.txt";
-inline constexpr std::string_view kStaticPartData = "TQ_PartData.log";
+inline constexpr std::string_view kBBox = TQS_BBoxFileName;
+inline constexpr std::string_view kSimplifiedBBox = TQS_SimplifiedBBoxFileName;
+inline constexpr std::string_view kParameters = TQS_ParametersFileName;
+inline constexpr std::string_view kStaticPartData = TQS_StaticPartDataFileName;
 // Participation factors and effective masses per mode, from the solver's printout.
 inline constexpr std::string_view kModalParticipation = TQS_ModalParticipationFileName;
 // Which part's body each mesh node lies in, from the model's element sets.
@@ -50,8 +57,15 @@ inline constexpr std::string_view kMeshConvergence = "mesh_convergence.json";
 // "ZN_Trans_" designator ".log", one per part of the transition analysis.
 inline constexpr std::string_view kTransitionLogPrefix = "ZN_Trans_";
 inline constexpr std::string_view kTransitionLogSuffix = ".log";
+inline std::string TransitionLogName(std::string_view designator) {
+  return std::string(kTransitionLogPrefix) + std::string(designator) +
+         std::string(kTransitionLogSuffix);
+}
+inline bool IsTransitionLogName(std::string_view name) {
+  return name.starts_with(kTransitionLogPrefix) && name.ends_with(kTransitionLogSuffix);
+}
 // The life analysis's results (tqs life).
-inline constexpr std::string_view kLifeResults = "life_results.txt";
+inline constexpr std::string_view kLifeResults = kLifeResultsFileName;
 // What the map and the report write into the directory when given no other path.
 inline constexpr std::string_view kDefaultMap = "board_map.svg";
 inline constexpr std::string_view kDefaultReport = "report.html";
@@ -115,7 +129,8 @@ inline bool IsModeFileName(std::string_view name) {
 // What an import of a modal analysis writes: the results, the mesh, the modal data, the parts of
 // the mesh's nodes, the mode files. A new file an import writes is added here.
 inline bool IsImportResultName(std::string_view name) {
-  return name == kResults || name == kModel || name == kModalParticipation || name == kNodeParts ||
+  return TQS_IsResultsFileName(name) || TQS_IsModelFileName(name) ||
+         TQS_IsModalParticipationFileName(name) || TQS_IsNodePartsFileName(name) ||
          IsModeFileName(name);
 }
 
@@ -124,12 +139,9 @@ inline bool IsImportResultName(std::string_view name) {
 // outcome, which compares those results with a refined mesh's. A new output of a run is added
 // here, so that an import of new results sets it aside with the old ones.
 inline bool IsRunOutputName(std::string_view name) {
-  for (const std::string_view output :
-       {kFailedParts, kSummaryLog, kSolverLog, kMeshConvergence, kLifeResults}) {
-    if (name == output) return true;
-  }
-  if (TQS_IsPartDataLogName(name)) return true;
-  return name.starts_with(kTransitionLogPrefix) && name.ends_with(kTransitionLogSuffix);
+  return TQS_IsFailedPartsFileName(name) || TQS_IsSummaryLogFileName(name) || name == kSolverLog ||
+         name == kMeshConvergence || IsLifeResultsFileName(name) || TQS_IsPartDataLogName(name) ||
+         IsTransitionLogName(name);
 }
 
 // A temporary that a writer left behind.
@@ -140,12 +152,9 @@ inline bool IsTemporaryName(std::string_view name) { return name.ends_with(kTemp
 // the transition logs. No other output
 // (a board map, a report) may take such a name in the directory.
 inline bool IsRunFileName(std::string_view name) {
-  for (const std::string_view fixed :
-       {kResults, kModel, kBBox, kSimplifiedBBox, kParameters, kStaticPartData, kModalParticipation,
-        kNodeParts, kFailedParts, kSummaryLog, kSolverLog, kTransitionTrace}) {
-    if (name == fixed) return true;
-  }
-  return IsModeFileName(name) || IsRunOutputName(name);
+  return TQS_IsBBoxFileName(name) || TQS_IsSimplifiedBBoxFileName(name) ||
+         TQS_IsParametersFileName(name) || TQS_IsStaticPartDataFileName(name) ||
+         name == kTransitionTrace || IsImportResultName(name) || IsRunOutputName(name);
 }
 
 // Headings of the run summary log, which its writer (solver/summary_log.cpp) and its reader

@@ -126,8 +126,8 @@ TEST(FailedPartsFileModule, ThePartLineIsWrittenInOnePlace) {
   std::ostringstream out;
   tqs::WritePartLine(out, "U12", 2);
   EXPECT_EQ(out.str(), "Part: U12 2\n");
-  EXPECT_TRUE(tqs::IsFailedPartsFileName("FailedParts.txt"));
-  EXPECT_FALSE(tqs::IsFailedPartsFileName("failedparts.txt"));
+  EXPECT_TRUE(TQS_IsFailedPartsFileName("FailedParts.txt"));
+  EXPECT_FALSE(TQS_IsFailedPartsFileName("failedparts.txt"));
 }
 
 }  // namespace

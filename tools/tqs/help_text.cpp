@@ -16,8 +16,22 @@ std::string ModeFilePattern(std::string_view suffix) {
   return std::string(files::kModeFilePrefix) + "n" + std::string(suffix);
 }
 
+// The analyses' own logs (both part data logs and every part's transition log) as one pattern:
+// the beginning and the end their names share, with a '*' between ("ZN_*.log").
+std::string AnalysisLogPattern() {
+  const std::string transitionLog = files::TransitionLogName("");
+  const std::string_view names[] = {TQS_StressPartDataLogName, TQS_TransitionPartDataLogName,
+                                    transitionLog};
+  std::string_view head = names[0], tail = names[0];
+  for (const std::string_view name : names) {
+    while (!name.starts_with(head)) head.remove_suffix(1);
+    while (!name.ends_with(tail)) tail.remove_prefix(1);
+  }
+  return std::string(head) + "*" + std::string(tail);
+}
+
 std::string NameOf(std::string_view key) {
-  static const std::array<std::pair<std::string_view, std::string>, 22> kNames = {{
+  static const std::array<std::pair<std::string_view, std::string>, 23> kNames = {{
       {"results", std::string(files::kResults)},
       {"model", std::string(files::kModel)},
       {"bbox", std::string(files::kBBox)},
@@ -33,6 +47,7 @@ std::string NameOf(std::string_view key) {
       {"summary_log", std::string(files::kSummaryLog)},
       {"solver_log", std::string(files::kSolverLog)},
       {"transition_trace", std::string(files::kTransitionTrace)},
+      {"analysis_logs", AnalysisLogPattern()},
       {"mesh_convergence", std::string(files::kMeshConvergence)},
       {"life_results", std::string(files::kLifeResults)},
       {"default_map", std::string(files::kDefaultMap)},

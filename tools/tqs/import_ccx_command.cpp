@@ -137,7 +137,7 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx) {
           "after a complete import, holding DIR's lock throughout as tqs run does. Files of an\n"
           "existing DIR are kept (bounding-box files, parameters, notes), except earlier import\n"
           "results; the outputs of its runs ({failed_parts}, {summary_log}, {solver_log}, "
-          "ZN_*.log,\n"
+          "{analysis_logs},\n"
           "{life_results}, {mesh_convergence}, {default_map}, {default_report}) are moved into\n"
           "DIR/superseded-<UTC time>.\n") +
       ExitStatusFooter({{kSuccess},

@@ -434,10 +434,8 @@ std::string TQS_DMA::PartDataLogPath() const {
 
 std::string TQS_DMA::TransLogPath(const TQS_Component* c) const {
   // The designator comes from the bounding-box file: it must not steer the log elsewhere.
-  const std::string name = std::string(tqs::files::kTransitionLogPrefix) +
-                           tqs::SafeFileNamePart(c->GetRefdes()) +
-                           std::string(tqs::files::kTransitionLogSuffix);
-  return tqs::JoinPath(mFEADir, name);
+  return tqs::JoinPath(mFEADir,
+                       tqs::files::TransitionLogName(tqs::SafeFileNamePart(c->GetRefdes())));
 }
 
 void TQS_DMA::ReportFindings(const TQS_PreRead& preRead) {

@@ -19,6 +19,8 @@ TEST(HelpText, PlaceholdersBecomeTheNamesOfTheFiles) {
             "writes results.qslv, model.qmod and per mode n .dNN, result-n.qdis and result-n.qstr");
   EXPECT_EQ(WithFileNames("DIR/{simplified_bbox} beside DIR/{bbox}; {failed_parts}."),
             "DIR/bbox_simplified.txt beside DIR/bbox.txt; FailedParts.txt.");
+  // Both part data logs and the transition analysis's log of every part.
+  EXPECT_EQ(WithFileNames("{summary_log}, {analysis_logs}"), "summary.log, ZN_*.log");
   EXPECT_EQ(WithFileNames("no placeholder, and a lone { stays"),
             "no placeholder, and a lone { stays");
   // A placeholder of no file would be shown as it is: the help text is wrong, not the user.
@@ -39,6 +41,11 @@ TEST(HelpText, NoCommandsHelpShowsAPlaceholder) {
       import.find("writes into DIR: results.qslv, model.qmod, and per mode n the displacement "
                   "files .dNN and\nresult-n.qdis and the von Mises stress file result-n.qstr."),
       std::string::npos)
+      << import;
+  EXPECT_NE(import.find("the outputs of its runs (FailedParts.txt, summary.log, solver.log, "
+                        "ZN_*.log,\nlife_results.txt, mesh_convergence.json, board_map.svg, "
+                        "report.html) are moved into\nDIR/superseded-<UTC time>.\n"),
+            std::string::npos)
       << import;
   EXPECT_NE(tqs_test::RunTqs({"run", "--help"})
                 .out.find("5 results.qslv is missing or unreadable, or the parameters file "
