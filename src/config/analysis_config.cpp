@@ -167,9 +167,5 @@ double TQS_Config::get_CHL() const { return CHL; }
 int TQS_Config::get_STHL(int i) const { return i >= 0 && i < 3 ? STHL[i] : 0; }
 double TQS_Config::get_STHT(int i) const { return i >= 0 && i < 3 ? STHT[i] : 0.0; }
 
-ETQS_TMA TQS_Config::get_TMA() const {
-  // Without a settings record the default solver value (stress) applies.
-  if (mSettings == nullptr || mSettings->get_SolverValue() != ETQ_Transition)
-    return ETQS_TMA_Stress;
-  return ETQS_TMA_Transition;
-}
+// get_TMA, the analysis the settings record's solver value chooses, is defined beside the
+// registrations of the analyses (solver/analyses.cpp), whose rows say which value chooses which.
