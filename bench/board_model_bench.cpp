@@ -9,6 +9,7 @@
 #include <string>
 
 #include "layout/board_model.h"
+#include "text/analysis_files.h"
 #include "text/scratch_directory.h"
 
 namespace {
@@ -27,8 +28,8 @@ struct ManyFeatures {
     board << "[board]\nrectangle = [0, 0, " << width << ", " << height
           << "]\nthickness = 1.6\nmaterial = \"fr4\"\n"
              "[materials.fr4]\nmodulus = 22000\npoisson = 0.15\ndensity = 1.9e-9\n";
-    std::ofstream bbox(scratch.Path() / "bbox.txt");
-    std::ofstream bodies(scratch.Path() / "part_bodies.csv");
+    std::ofstream bbox(scratch.Path() / tqs::files::kBBox);
+    std::ofstream bodies(scratch.Path() / tqs::files::kPartBodies);
     bodies << "refdes,material,lead_height,lead_modulus\n";
     for (int i = 0; i < holes; ++i) {
       const double x = kPitch * (1 + i % columns), y = kPitch * (1 + i / columns);

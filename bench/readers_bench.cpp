@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "analysis/stress/sma.h"
 #include "analysis/transition/dma.h"
@@ -13,6 +14,7 @@
 #include "input/mode_reader.h"
 #include "input/pre_read.h"
 #include "platform/process_settings.h"
+#include "text/analysis_files.h"
 #include "text/scratch_directory.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/frequency.h"
@@ -38,8 +40,8 @@ class BenchDirectory {
   BenchDirectory(const BenchDirectory&) = delete;
   BenchDirectory& operator=(const BenchDirectory&) = delete;
 
-  std::string File(const char* name) const { return (path_ / name).string(); }
-  std::uintmax_t Bytes(const char* name) const { return fs::file_size(path_ / name); }
+  std::string File(std::string_view name) const { return (path_ / name).string(); }
+  std::uintmax_t Bytes(std::string_view name) const { return fs::file_size(path_ / name); }
 
  private:
   BenchDirectory() : scratch_("tqs-readers-bench-") {
@@ -47,7 +49,7 @@ class BenchDirectory {
     WriteStresses();
     WriteDisplacements();
     WriteParts();
-    std::ofstream(path_ / "results.qslv")
+    std::ofstream(path_ / tqs::files::kResults)
         << "Number of equations = 3000000\n----------------------\n----------------------\n"
            " Mode 1 Freq 100\n";
     TQS_ProcessSettings settings;
@@ -59,7 +61,7 @@ class BenchDirectory {
   static double Y(int i) { return (i / kGrid) * 0.1; }
 
   void WriteModel() const {
-    std::FILE* out = std::fopen(File("model.qmod").c_str(), "wb");
+    std::FILE* out = std::fopen(File(tqs::files::kModel).c_str(), "wb");
     std::fprintf(out, "%d\nnode list\n", kNodes);
     for (int i = 0; i < kNodes; ++i) {
       // Nodes stand 1 above the board's top face, clear of the face band of the stress analysis.
@@ -75,7 +77,7 @@ class BenchDirectory {
   void WriteStresses() const {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> stress(0.0, 500.0);
-    std::FILE* out = std::fopen(File("result-1.qstr").c_str(), "wb");
+    std::FILE* out = std::fopen(File(tqs::files::StressFileName(1)).c_str(), "wb");
     std::fprintf(out, "node stress\n");
     for (int i = 0; i < kNodes; ++i) std::fprintf(out, "%d %.6e\n", i + 1, stress(random));
     std::fclose(out);
@@ -84,7 +86,7 @@ class BenchDirectory {
   void WriteDisplacements() const {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> move(-1.0, 1.0);
-    std::FILE* out = std::fopen(File(".d01").c_str(), "wb");
+    std::FILE* out = std::fopen(File(tqs::files::DisplacementFileName(1)).c_str(), "wb");
     std::fprintf(out, "Displacements for mode 1 2 3 1.5 end\n");
     for (int i = 0; i < kNodes; ++i) {
       std::fprintf(out, "%8d %13.5e %13.5e %13.5e\n", i + 1, move(random), move(random),
@@ -95,7 +97,7 @@ class BenchDirectory {
 
   // Sixteen 10 by 10 parts, 25 apart: a small analysis over most of the nodes.
   void WriteParts() const {
-    std::ofstream bbox(path_ / "bbox.txt");
+    std::ofstream bbox(path_ / tqs::files::kBBox);
     for (int r = 0; r < 4; ++r) {
       for (int c = 0; c < 4; ++c) {
         const double x = 5 + 25 * c;
@@ -104,7 +106,7 @@ class BenchDirectory {
              << y << ",0) (" << x + 10 << "," << y + 10 << ",0) (" << x << "," << y + 10 << ",0)\n";
       }
     }
-    std::ofstream(path_ / "bbox_simplified.txt");
+    std::ofstream(path_ / tqs::files::kSimplifiedBBox);
   }
 
   tqs::ScratchDirectory scratch_;
@@ -156,7 +158,7 @@ void BM_ForEachNode(benchmark::State& state) {
     benchmark::DoNotOptimize(readers.preRead.ForEachNode(&CountNode));
     benchmark::DoNotOptimize(gVisited);
   }
-  SetThroughput(state, readers.directory.Bytes("model.qmod"), kNodes);
+  SetThroughput(state, readers.directory.Bytes(tqs::files::kModel), kNodes);
 }
 BENCHMARK(BM_ForEachNode)->Unit(benchmark::kMillisecond);
 
@@ -172,22 +174,22 @@ void BM_ReadStressFile(benchmark::State& state) {
     state.SkipWithError("the benchmark directory's model file cannot be read");
     return;
   }
-  const std::string path = readers.directory.File("result-1.qstr");
+  const std::string path = readers.directory.File(tqs::files::StressFileName(1));
   for (auto _ : state) {
     benchmark::DoNotOptimize(readers.modeReader.ReadStressFile(1, path.c_str(), &sma));
   }
-  SetThroughput(state, readers.directory.Bytes("result-1.qstr"), kNodes);
+  SetThroughput(state, readers.directory.Bytes(tqs::files::StressFileName(1)), kNodes);
 }
 BENCHMARK(BM_ReadStressFile)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDisplacementFile(benchmark::State& state) {
   Readers readers;
   TQS_DMA dma(readers.Context());
-  const std::string path = readers.directory.File(".d01");
+  const std::string path = readers.directory.File(tqs::files::DisplacementFileName(1));
   for (auto _ : state) {
     benchmark::DoNotOptimize(readers.modeReader.ReadDisplacementFile(1, path.c_str(), &dma));
   }
-  SetThroughput(state, readers.directory.Bytes(".d01"), kNodes);
+  SetThroughput(state, readers.directory.Bytes(tqs::files::DisplacementFileName(1)), kNodes);
 }
 BENCHMARK(BM_ReadDisplacementFile)->Unit(benchmark::kMillisecond);
 

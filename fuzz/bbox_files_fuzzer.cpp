@@ -7,6 +7,7 @@
 #include "fuzz_directory.h"
 #include "geometry/component.h"  // the collection owns components
 #include "input/pre_read.h"
+#include "text/analysis_files.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/frequency.h"
 
@@ -16,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t split =
       nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data)
                      : size;
-  directory.Write("bbox.txt", data, split);
+  directory.Write(TQS_BBoxFileName, data, split);
   const std::size_t rest = split < size ? split + 1 : size;
-  directory.Write("bbox_simplified.txt", data + rest, size - rest);
+  directory.Write(TQS_SimplifiedBBoxFileName, data + rest, size - rest);
 
   TQS_Config& config = tqs_fuzz::Parameters();
   TQS_Frequency freq;

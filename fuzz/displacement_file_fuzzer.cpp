@@ -6,12 +6,14 @@
 #include "fuzz_directory.h"
 #include "input/mode_reader.h"
 #include "platform/process_settings.h"
+#include "text/analysis_files.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/frequency.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& directory = tqs_fuzz::FuzzDirectory::Get();
-  const auto [sfid, path] = directory.WriteModeFile(".d01", data, size);
+  const auto [sfid, path] =
+      directory.WriteModeFile(tqs::files::DisplacementFileName(1), data, size);
 
   TQS_Config& config = tqs_fuzz::Parameters();
   TQS_Frequency freq;

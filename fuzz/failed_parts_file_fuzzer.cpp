@@ -6,13 +6,14 @@
 #include <sstream>
 
 #include "fuzz_directory.h"
+#include "text/analysis_files.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/solver.h"
 #include "tqsolver/solver_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& directory = tqs_fuzz::FuzzDirectory::Get();
-  directory.Write("FailedParts.txt", data, size);
+  directory.Write(TQS_FailedPartsFileName, data, size);
   static TQSSolverConfig settings;
   ZNS_List parts;
   {

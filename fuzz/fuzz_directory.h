@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/host.h"
@@ -35,14 +36,14 @@ class FuzzDirectory {
   const std::filesystem::path& Path() const { return path_; }
 
   // Points the process settings' parameters file at `name` in the directory.
-  void UseParametersFile(const char* name) const {
+  void UseParametersFile(std::string_view name) const {
     TQS_ProcessSettings settings = TQS_GetProcessSettings();
     settings.parametersFile = (path_ / name).string();
     TQS_SetProcessSettings(settings);
   }
 
   // Writes the bytes to `name` in the directory and returns its path.
-  std::string Write(const char* name, const std::uint8_t* data, std::size_t size) const {
+  std::string Write(std::string_view name, const std::uint8_t* data, std::size_t size) const {
     const std::string path = (path_ / name).string();
     if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
       if (size > 0) std::fwrite(data, 1, size, out);
@@ -50,7 +51,7 @@ class FuzzDirectory {
     }
     return path;
   }
-  std::string Write(const char* name, const std::string& text) const {
+  std::string Write(std::string_view name, const std::string& text) const {
     return Write(name, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   }
 
@@ -60,7 +61,7 @@ class FuzzDirectory {
     int mode;
     std::string path;
   };
-  ModeFile WriteModeFile(const char* name, const std::uint8_t* data, std::size_t size) const {
+  ModeFile WriteModeFile(std::string_view name, const std::uint8_t* data, std::size_t size) const {
     if (size == 0) return {1, Write(name, data, 0)};
     return {1 + data[0] % (TQS_MaxModes - 1), Write(name, data + 1, size - 1)};
   }

@@ -8,11 +8,12 @@
 
 #include "fuzz_directory.h"
 #include "input/mode_files.h"
+#include "text/analysis_files.h"
 #include "tqsolver/mode_shapes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& directory = tqs_fuzz::FuzzDirectory::Get();
-  const std::string path = directory.Write(".d01", data, size);
+  const std::string path = directory.Write(tqs::files::DisplacementFileName(1), data, size);
   // Even ids are kept until a larger id than theirs has been read.
   int passed = 0;
   const auto keep = [&passed](int id) { return id % 2 == 0 && id >= passed; };

@@ -5,6 +5,7 @@
 #include "fuzz_directory.h"
 #include "geometry/point.h"
 #include "input/pre_read.h"
+#include "text/analysis_files.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/frequency.h"
 
@@ -18,13 +19,13 @@ void CountNode(TQS_Vertex& /*node*/) { ++gNodes; }
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& directory = tqs_fuzz::FuzzDirectory::Get();
   static const bool prepared = [&] {
-    directory.Write("bbox.txt", "");
-    directory.Write("bbox_simplified.txt", "");
-    directory.Write("results.qslv", "");
+    directory.Write(TQS_BBoxFileName, "");
+    directory.Write(TQS_SimplifiedBBoxFileName, "");
+    directory.Write(TQS_ResultsFileName, "");
     return true;
   }();
   static_cast<void>(prepared);
-  directory.Write("model.qmod", data, size);
+  directory.Write(TQS_ModelFileName, data, size);
 
   TQS_Config& config = tqs_fuzz::Parameters();
   TQS_Frequency freq;

@@ -4,17 +4,18 @@
 #include <cstdint>
 
 #include "fuzz_directory.h"
+#include "text/analysis_files.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/solver_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& directory = tqs_fuzz::FuzzDirectory::Get();
   static const bool prepared = [&] {
-    directory.UseParametersFile("parameters.txt");
+    directory.UseParametersFile(TQS_ParametersFileName);
     return true;
   }();
   static_cast<void>(prepared);
-  directory.Write("parameters.txt", data, size);
+  directory.Write(TQS_ParametersFileName, data, size);
   static TQSSolverConfig settings;
   const TQS_Config first(1.6, &settings);
   const TQS_Config again(1.6, &settings);

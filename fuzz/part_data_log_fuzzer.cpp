@@ -4,15 +4,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "fuzz_directory.h"
 #include "tqsolver/part_data_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& directory = tqs_fuzz::FuzzDirectory::Get();
-  static const std::string name(TQS_TransitionPartDataLogName);
-  const auto blocks = TQS_ReadPartDataLog(directory.Write(name.c_str(), data, size));
+  const auto blocks =
+      TQS_ReadPartDataLog(directory.Write(TQS_TransitionPartDataLogName, data, size));
   if (!blocks) return 0;
   const auto lines = static_cast<long>(std::count(data, data + size, '\n')) + 1;
   long previous = 0;

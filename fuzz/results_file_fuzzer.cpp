@@ -4,12 +4,13 @@
 
 #include "fuzz_directory.h"
 #include "input/pre_read.h"
+#include "text/analysis_files.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/frequency.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& directory = tqs_fuzz::FuzzDirectory::Get();
-  const std::string path = directory.Write("results.qslv", data, size);
+  const std::string path = directory.Write(TQS_ResultsFileName, data, size);
   TQS_Config& config = tqs_fuzz::Parameters();
   TQS_Frequency freq;
   TQS_PreRead reader(&freq, &config);

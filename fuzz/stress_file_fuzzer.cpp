@@ -8,19 +8,20 @@
 #include "input/mode_reader.h"
 #include "input/pre_read.h"
 #include "platform/process_settings.h"
+#include "text/analysis_files.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/frequency.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& directory = tqs_fuzz::FuzzDirectory::Get();
   static const bool prepared = [&] {
-    directory.Write("bbox.txt",
+    directory.Write(TQS_BBoxFileName,
                     "U1 F V 1 Top 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)\n"
                     "U2 F V 0 Bottom 2 (0,0,0) (10,0,0) (10,10,0) (0,10,0)\n");
     return true;
   }();
   static_cast<void>(prepared);
-  const auto [sfid, path] = directory.WriteModeFile("result-1.qstr", data, size);
+  const auto [sfid, path] = directory.WriteModeFile(tqs::files::StressFileName(1), data, size);
 
   TQS_Config& config = tqs_fuzz::Parameters();
   TQS_Frequency freq;

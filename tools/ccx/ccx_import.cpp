@@ -38,7 +38,7 @@ std::string SetAsideFolder(const std::filesystem::path& destination) {
 #endif
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-  const std::string base = std::string("superseded-") + stamp;
+  const std::string base = std::string(kSupersededPrefix) + stamp;
   std::string name = base;
   std::error_code ec;
   for (int n = 2; std::filesystem::exists(destination / name, ec); ++n) {

@@ -87,6 +87,10 @@ struct CcxImportError {
 // hold the directory's run lock; the import takes it too, waiting for another process's run.
 std::optional<CcxImportError> ImportCcx(const CcxImportOptions& options, CcxImportSummary& summary);
 
+// The beginning of the name of the folder an import sets earlier runs' outputs aside in; the UTC
+// time of the import follows ("superseded-20250101T120000Z").
+inline constexpr std::string_view kSupersededPrefix = "superseded-";
+
 // Why participation factors of a model with C3D8I elements are not used.
 inline constexpr std::string_view kIncompatibleModesParticipation =
     "ccx 2.20 prints the participation factors and effective masses of a model with "

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ccx/ccx_import.h"
+#include "layout/board_solve.h"
 #include "text/analysis_files.h"
 
 namespace tqs::cli {
@@ -31,7 +33,7 @@ std::string AnalysisLogPattern() {
 }
 
 std::string NameOf(std::string_view key) {
-  static const std::array<std::pair<std::string_view, std::string>, 23> kNames = {{
+  static const std::array<std::pair<std::string_view, std::string>, 27> kNames = {{
       {"results", std::string(files::kResults)},
       {"model", std::string(files::kModel)},
       {"bbox", std::string(files::kBBox)},
@@ -48,6 +50,10 @@ std::string NameOf(std::string_view key) {
       {"solver_log", std::string(files::kSolverLog)},
       {"transition_trace", std::string(files::kTransitionTrace)},
       {"analysis_logs", AnalysisLogPattern()},
+      {"gmsh_log", std::string(layout::kGmshLog)},
+      {"ccx_log", std::string(layout::kCcxLog)},
+      {"ccx_printout", std::string(layout::kCcxPrintout)},
+      {"superseded", std::string(kSupersededPrefix) + "<UTC time>"},
       {"mesh_convergence", std::string(files::kMeshConvergence)},
       {"life_results", std::string(files::kLifeResults)},
       {"default_map", std::string(files::kDefaultMap)},

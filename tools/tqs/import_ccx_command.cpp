@@ -139,7 +139,7 @@ void AddImportCcxCommand(CLI::App& app, Context& ctx) {
           "results; the outputs of its runs ({failed_parts}, {summary_log}, {solver_log}, "
           "{analysis_logs},\n"
           "{life_results}, {mesh_convergence}, {default_map}, {default_report}) are moved into\n"
-          "DIR/superseded-<UTC time>.\n") +
+          "DIR/{superseded}.\n") +
       ExitStatusFooter({{kSuccess},
                         {kUsageError},
                         {kDataError, "malformed result or .dat file (FILE:LINE: on stderr)"},

@@ -1,7 +1,23 @@
 // The names of the part statuses, and the statuses of the run just made.
 #include "verdicts/part_status.h"
 
+#include <string>
+
+#include "tqsolver/parameters.h"
+
 namespace tqs::cli {
+
+namespace {
+
+// The parameters file's key of the height limit, as the table of parameters spells it.
+std::string_view HeightLimitKey() {
+  for (const TQS_Parameter& p : TQS_kParameters) {
+    if (p.member == "CHL") return p.key;
+  }
+  return {};
+}
+
+}  // namespace
 
 bool IsJudged(ETQS_PartStatus status) {
   return status == ETQS_Part_Failed || status == ETQS_Part_Passed;
@@ -24,8 +40,10 @@ std::string_view StatusKey(ETQS_PartStatus status) {
 
 std::string_view StatusReason(ETQS_PartStatus status) {
   switch (status) {
-    case ETQS_Part_Below_Height_Limit:
-      return "below the height limit Solver_CHL";
+    case ETQS_Part_Below_Height_Limit: {
+      static const std::string reason = "below the height limit " + std::string(HeightLimitKey());
+      return reason;
+    }
     case ETQS_Part_Grading_Off:
       return "grading off in the simplified bounding-box file";
     case ETQS_Part_No_Nodes:

@@ -21,6 +21,8 @@ TEST(HelpText, PlaceholdersBecomeTheNamesOfTheFiles) {
             "DIR/bbox_simplified.txt beside DIR/bbox.txt; FailedParts.txt.");
   // Both part data logs and the transition analysis's log of every part.
   EXPECT_EQ(WithFileNames("{summary_log}, {analysis_logs}"), "summary.log, ZN_*.log");
+  EXPECT_EQ(WithFileNames("({gmsh_log}, {ccx_log}, {ccx_printout}) DIR/{superseded}"),
+            "(gmsh.log, ccx.log, ccx.dat) DIR/superseded-<UTC time>");
   EXPECT_EQ(WithFileNames("no placeholder, and a lone { stays"),
             "no placeholder, and a lone { stays");
   // A placeholder of no file would be shown as it is: the help text is wrong, not the user.
