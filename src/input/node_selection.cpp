@@ -1,4 +1,4 @@
-// NodeSelection: the node states, written by the choosing thread alone and read by any.
+// NodeSelection: the node states, changed by atomic steps on the choosing threads and read by any.
 #include "input/node_selection.h"
 
 namespace tqs {
@@ -26,10 +26,15 @@ NodeSelection::State* NodeSelection::StateOf(int id) const {
 NodeSelection::State& NodeSelection::MadeStateOf(int id) {
   const auto at = static_cast<std::size_t>(id);
   std::atomic<State*>& slot = pages_[at >> kPageBits];
-  State* page = slot.load(std::memory_order_relaxed);
+  State* page = slot.load(std::memory_order_acquire);
   if (page == nullptr) {
-    page = new State[kPageSize]();
-    slot.store(page, std::memory_order_release);
+    // Two choosing threads may make the page at once: the first one stored is the page.
+    auto* made = new State[kPageSize]();
+    if (slot.compare_exchange_strong(page, made, std::memory_order_acq_rel)) {
+      page = made;
+    } else {
+      delete[] made;
+    }
   }
   return page[at & (kPageSize - 1)];
 }
@@ -37,30 +42,41 @@ NodeSelection::State& NodeSelection::MadeStateOf(int id) {
 void NodeSelection::Hold(int id) {
   if (id < 0) return;
   State& state = MadeStateOf(id);
-  const std::uint8_t s = state.load(std::memory_order_relaxed);
-  if ((s & kHolds) != kHolds) state.store(s + 1, std::memory_order_release);
+  std::uint8_t s = state.load(std::memory_order_relaxed);
+  while ((s & kHolds) != kHolds &&
+         !state.compare_exchange_weak(s, static_cast<std::uint8_t>(s + 1),
+                                      std::memory_order_acq_rel, std::memory_order_relaxed)) {
+  }
 }
 
 void NodeSelection::Release(int id) {
   if (id < 0) return;
   State& state = MadeStateOf(id);
-  const std::uint8_t s = state.load(std::memory_order_relaxed);
-  const std::uint8_t holds = s & kHolds;
-  if (holds != 0 && holds != kHolds) state.store(s - 1, std::memory_order_release);
+  std::uint8_t s = state.load(std::memory_order_relaxed);
+  for (;;) {
+    const std::uint8_t holds = s & kHolds;
+    if (holds == 0 || holds == kHolds) return;
+    if (state.compare_exchange_weak(s, static_cast<std::uint8_t>(s - 1), std::memory_order_acq_rel,
+                                    std::memory_order_relaxed)) {
+      return;
+    }
+  }
 }
 
 void NodeSelection::Passed(int id) {
   if (id >= 0) {
-    State& state = MadeStateOf(id);
-    const std::uint8_t s = state.load(std::memory_order_relaxed);
+    const std::uint8_t s = MadeStateOf(id).fetch_or(kPassed, std::memory_order_acq_rel);
     if ((s & kPassed) != 0) sound_.store(false, std::memory_order_release);
-    state.store(s | kPassed, std::memory_order_release);
   }
-  if (++sinceWake_ >= kPassedPerWake) Wake();
+  // Counted on each choosing thread: a wake is only a hint, and the end wakes every reader.
+  thread_local unsigned sinceWake = 0;
+  if (++sinceWake >= kPassedPerWake) {
+    sinceWake = 0;
+    Wake();
+  }
 }
 
 void NodeSelection::Wake() {
-  sinceWake_ = 0;
   // Taken so that a reader that found its node not passed is waiting before the notice.
   { const std::lock_guard<std::mutex> lock(mutex_); }
   passed_.notify_all();

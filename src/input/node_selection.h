@@ -11,16 +11,19 @@
 
 namespace tqs {
 
-// The choosing side is one thread (the traversal's): it holds a node while the node is one of
-// those whose records it keeps, releases it when it lets the node go, and says when the
-// traversal has passed a node (its offer over, everything it held and let go told). A node that
-// has been passed and is not held can never be held again, since the analysis takes only the
-// node in hand or one it let go in that offer, so its records are not needed: MayKeep answers
-// false from then on. A node not yet passed may still be chosen: MayKeep waits for the
-// traversal to pass it, or to end. Once it has ended (End, or the selection destroyed with
-// readers waiting), a node is kept when it is held. A node passed twice (a mesh id the model
-// file repeats) could be chosen again after its lines were passed over: the selection is then
-// no longer sound, and the reader must read the files anew.
+// The choosing side holds a node while the node is one of those whose records it keeps, releases
+// it when it lets the node go, and says when the traversal has passed a node (its offer over,
+// everything it held and let go told). A node that has been passed and is not held can never be
+// held again, since the analysis takes only the node in hand or one it let go in that offer, so
+// its records are not needed: MayKeep answers false from then on. A node not yet passed may
+// still be chosen: MayKeep waits for the traversal to pass it, or to end. Once it has ended (End,
+// or the selection destroyed with readers waiting), a node is kept when it is held. A node passed
+// twice (a mesh id the model file repeats) could be chosen again after its lines were passed
+// over: the selection is then no longer sound, and the reader must read the files anew.
+// The choosing side may be several threads at once, each offering its own share of the nodes
+// (each node's holds, releases and passing come from the thread that offers it, and the
+// traversal's); the states change by atomic steps, so a node told of on two threads (a repeated
+// id) still leaves the selection unsound.
 class NodeSelection {
  public:
   NodeSelection();
@@ -28,10 +31,13 @@ class NodeSelection {
   NodeSelection(const NodeSelection&) = delete;
   NodeSelection& operator=(const NodeSelection&) = delete;
 
-  // ---- The choosing thread ----
+  // ---- The choosing threads ----
   void Hold(int id);
   void Release(int id);
   void Passed(int id);
+  // The readers waiting learn of the nodes passed so far; a choosing thread that is about to wait
+  // for more nodes tells them, as Passed does every so many nodes on its own.
+  void Wake();
   // The traversal is over (or abandoned): every wait ends.
   void End();
   // False once a node was passed twice.
@@ -55,13 +61,10 @@ class NodeSelection {
   // needs it; null from a reader before that.
   State* StateOf(int id) const;
   State& MadeStateOf(int id);
-  void Wake();
 
   std::unique_ptr<std::atomic<State*>[]> pages_;
   std::atomic<bool> sound_{true};
   std::atomic<bool> ended_{false};
-  // How many nodes were passed since the readers were last woken.
-  unsigned sinceWake_ = 0;
   mutable std::mutex mutex_;
   mutable std::condition_variable passed_;
 };

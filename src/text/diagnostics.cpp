@@ -1,6 +1,9 @@
 // The library's findings as diagnostics, handed to the process's diagnostic handler.
 #include "text/diagnostics.h"
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <sstream>
 #include <utility>
 
@@ -10,10 +13,47 @@ namespace {
 
 thread_local DiagnosticCapture* tCapture = nullptr;
 
+// The preludes that live, of any thread: a few at most, and looked at only when one lives.
+std::mutex gPreludesMutex;
+std::vector<DiagnosticPrelude*> gPreludes;
+std::atomic<bool> gAnyPrelude{false};
+
 }  // namespace
 
-// To the capture of this thread, if one lives, else to the host.
+DiagnosticPrelude::DiagnosticPrelude(std::function<void()> before)
+    : before_(std::move(before)), thread_(std::this_thread::get_id()) {
+  const std::lock_guard<std::mutex> lock(gPreludesMutex);
+  gPreludes.push_back(this);
+  gAnyPrelude.store(true, std::memory_order_release);
+}
+
+DiagnosticPrelude::~DiagnosticPrelude() {
+  const std::lock_guard<std::mutex> lock(gPreludesMutex);
+  std::erase(gPreludes, this);
+  gAnyPrelude.store(!gPreludes.empty(), std::memory_order_release);
+}
+
+// To the capture of this thread, if one lives, else to the host; after this thread's prelude.
 void Dispatch(const TQS_Diagnostic& d) {
+  if (gAnyPrelude.load(std::memory_order_acquire)) {
+    DiagnosticPrelude* prelude = nullptr;
+    {
+      const std::lock_guard<std::mutex> lock(gPreludesMutex);
+      const auto mine = std::find_if(gPreludes.begin(), gPreludes.end(), [](const auto* p) {
+        return p->thread_ == std::this_thread::get_id() && !p->running_;
+      });
+      if (mine != gPreludes.end()) prelude = *mine;
+    }
+    if (prelude != nullptr) {
+      struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+      };
+      prelude->running_ = true;
+      const Running running{prelude->running_};
+      prelude->before_();
+    }
+  }
   if (tCapture != nullptr) {
     tCapture->held_.push_back(d);
   } else {

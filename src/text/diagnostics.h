@@ -1,8 +1,10 @@
 // The diagnostics channel: findings about input files that the library worked around.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tqsolver/host.h"
@@ -32,6 +34,25 @@ class DiagnosticCapture {
   friend void Dispatch(const TQS_Diagnostic& d);
   std::vector<TQS_Diagnostic> held_;
   DiagnosticCapture* outer_;
+};
+
+// While it lives, a finding reported on the thread that made it first runs `before` (once, not
+// again for findings `before` itself reports), so that work handed on to other threads can hand
+// on, at that place, the findings it made for earlier steps of the same thread's work: they reach
+// the host where the same work done on the thread would have reported them. It may be destroyed
+// on another thread.
+class DiagnosticPrelude {
+ public:
+  explicit DiagnosticPrelude(std::function<void()> before);
+  ~DiagnosticPrelude();
+  DiagnosticPrelude(const DiagnosticPrelude&) = delete;
+  DiagnosticPrelude& operator=(const DiagnosticPrelude&) = delete;
+
+ private:
+  friend void Dispatch(const TQS_Diagnostic& d);
+  std::function<void()> before_;
+  std::thread::id thread_;
+  bool running_ = false;
 };
 
 // Hands findings held back by a capture on, in order, as if they were reported now.

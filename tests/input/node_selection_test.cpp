@@ -90,3 +90,37 @@ TEST(NodeSelection, NegativeIdsAreKeptAndARepeatedIdMakesItUnsound) {
   selection.Passed(8);
   EXPECT_FALSE(selection.Sound());
 }
+
+// Each side of the board chooses its own nodes on a thread of its own, all on the same pages: every
+// node ends as one thread would leave it, and an id that both pass still makes the selection
+// unsound.
+TEST(NodeSelection, SeveralChoosingThreadsEachLeaveTheirNodesAsOneWould) {
+  tqs::NodeSelection selection;
+  constexpr int kNodes = 200000;
+  // Thread k chooses the ids congruent to k modulo 3: it holds every fifth, takes and lets go
+  // every seventh, and passes every one; id 0 comes to all three.
+  const auto choose = [&](int k) {
+    for (int id = k; id < kNodes; id += 3) {
+      if (id % 5 == 0) selection.Hold(id);
+      if (id % 7 == 0) {
+        selection.Hold(id);
+        selection.Release(id);
+      }
+      selection.Passed(id);
+    }
+    selection.Passed(0);
+    // Done with its share: the readers learn of its last nodes, as a lane that runs dry tells them.
+    selection.Wake();
+  };
+  std::vector<std::future<void>> threads;
+  for (int k = 0; k < 3; ++k) threads.push_back(std::async(std::launch::async, choose, k));
+  auto reader = std::async(std::launch::async, [&] {
+    int kept = 0;
+    for (int id = 1; id < kNodes; ++id) kept += selection.MayKeep(id) ? 1 : 0;
+    return kept;
+  });
+  for (auto& t : threads) t.get();
+  EXPECT_EQ(reader.get(), (kNodes - 1) / 5);
+  EXPECT_FALSE(selection.Sound());
+  selection.End();
+}

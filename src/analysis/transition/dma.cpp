@@ -1,6 +1,33 @@
 // TQS_DMA: hands the mesh nodes to the components, then builds, evaluates and grades their
 // transitions and writes the transition logs.
 //
+// The dispatch is split by board side, and with reader threads each side's share runs on a
+// thread of its own (tqs::FaceLane, tqs::NodeLane), fed in traversal order by the traversal's
+// thread. Why every part ends with the slots one walk over every node would leave it:
+// - A part's slots change only in an offer made to it: phase 1 (slots 0 to 2 and the scratch
+//   slot 6) for a node of its side's face, phase 2 (slots 3 to 5 and slot 6) for a body node it
+//   owns. Both read nothing of any other part, and slot 6 is written by every check before it is
+//   read, so the two phases of one part share no state that outlives a check.
+// - Which parts a node is offered to depends on the node and on those parts alone. A node in the
+//   board's core goes nowhere. A node of a face (FaceOf, the bottom face tested first) is offered
+//   only to the parts of that face's side (the index's walk, offer_index.cpp); the node a take
+//   displaces goes round again, and it lay on the same face when that side's part took it, so
+//   every round of the offer stays on the side. A body node goes to one part, its owner (the
+//   first whose COB box holds it, from boxes no offer changes; or the mesh's), found on the
+//   traversal's thread before the node is handed on.
+// - So each node goes to the lane of exactly one side, or to none: its face's, or its owner's,
+//   and each part is in the lane of its side. A lane works through its nodes in traversal order,
+//   so each part is offered the same nodes in the same order, from the same state, as in the one
+//   walk; its slots, the lane's index and the offer cycle guard (which reads the side's parts
+//   alone) go through the same states. The COE boxes are brought up to date on the traversal's
+//   thread before the first node is handed on, and fitted planes' nodes are collected there
+//   (they change no slot).
+// - What an offer reports (a node going round for ever) is held back on the lane's thread with
+//   the node's place; before the traversal's thread reports anything itself, and at the end, the
+//   lanes are settled and their findings handed on in the order of their places
+//   (tqs::DiagnosticPrelude): every finding reaches the host in the order of the one walk. The
+//   trace of a part's checks is written by one walk on the traversal's thread.
+//
 // With reader threads the displacement files are read while the nodes are still being chosen,
 // and give the records a read after the traversal would. Why that is exact:
 // - The records a run uses are those of the nodes in the parts' result slots (0 to 5) at the end
@@ -16,14 +43,21 @@
 //   the files anew.
 // - Each take puts the node in hand into a slot and leaves the one it displaced in the scratch
 //   slot 6; the selection learns both at the end of the offer, the takes first, so that a node let
-//   go and taken again within the offer is never seen free.
+//   go and taken again within the offer is never seen free. A node's offer, its takes and the
+//   releases of the nodes it took are all made in its lane, and its fit holds on the traversal's
+//   thread before it is handed on, so it is passed after everything that holds it.
 #include "analysis/transition/dma.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "analysis/common/deciding_figure.h"
@@ -44,13 +78,6 @@
 #include "tqsolver/failed_part.h"
 #include "tqsolver/frequency.h"
 
-namespace {
-
-// Rounds of one node's offer after which the offer starts watching for a state seen before.
-constexpr int kRoundsBeforeCycleCheck = 64;
-
-}  // namespace
-
 TQS_DMA::TQS_DMA(const tqs::AnalysisContext& context)
     : mConfig(&context.parameters),
       mModeReader(&context.modeReader),
@@ -59,9 +86,16 @@ TQS_DMA::TQS_DMA(const tqs::AnalysisContext& context)
       mFrequency(&context.frequency),
       mComponents(&context.components),
       mFit(context.settings.GetTiltPlane() == ETQS_TiltPlane_Fit),
-      mMeshOwner(context.settings.GetNodeOwner() == ETQS_NodeOwner_Mesh) {}
+      mMeshOwner(context.settings.GetNodeOwner() == ETQS_NodeOwner_Mesh),
+      mLanes{tqs::FaceLane(tqs::BoardSide::Top, mParts, tqs::JoinPath(mFEADir, tqs::files::kModel)),
+             tqs::FaceLane(tqs::BoardSide::Bottom, mParts,
+                           tqs::JoinPath(mFEADir, tqs::files::kModel))} {}
 
 TQS_DMA::~TQS_DMA() {
+  // A traversal abandoned (the model file could not be read to its end): its nodes handed on are
+  // done, and what the lanes report goes nowhere.
+  mLanesFirst.reset();
+  for (auto& lane : mLaneThreads) lane.reset();
   // The files read ahead wait for the traversal: it is over.
   if (mSelection) mSelection->End();
   mAhead.reset();
@@ -77,46 +111,97 @@ void TQS_DMA::Prepare(ZNS_Ordered& /*components*/) {
 }
 
 int TQS_DMA::BodyOwner(const TQS_Vertex& node) {
-  if (!mMeshOwner) return mOffers.BodyTaker(node);
+  if (!mMeshOwner) return mBodies.Taker(node);
   const int owner = mOwners ? mOwners->OwnerOf(node.GetID()) : -1;
   return static_cast<std::size_t>(owner) < mParts.size() ? owner : -1;
 }
 
 void TQS_DMA::TakeNode(TQS_Vertex& node) {
-  if (!mTraversing) {
-    mTraversing = true;
-    TrackParts();
-    if (const auto request = tqs::TakeTraceRequest()) mTrace.Start(*request);
-    StartReadingAhead();
-  }
+  if (!mTraversing) StartTraversal();
   if (mFit) CollectFitNode(node);
-  OfferRounds(node);
-  if (mSelection) Passed(node);
+  int owner = -1;
+  const int lane = Route(node, owner);
+  if (lane < 0) {
+    if (mSelection) mSelection->Passed(node.GetID());
+    return;
+  }
+  const auto at = static_cast<std::size_t>(lane);
+  if (mLaneThreads[at]) {
+    mLaneThreads[at]->Push(node, owner, mPlace++);
+  } else {
+    mLanes[at].Offer(node, owner);
+  }
 }
 
-void TQS_DMA::OfferRounds(const TQS_Vertex& node) {
-  TQS_Vertex current;
-  current.Set(&node);
-  // A board node that a component drops for a better one goes round again, offered to all.
-  // Nodes that lie together at the middle of a part without extent rank equal and would displace
-  // one another for ever; once a state comes round again the offer ends, dropping the node in hand.
-  std::optional<tqs::OfferCycleGuard> guard;
-  for (int round = 1;; ++round) {
-    TQS_Vertex recheck;
-    const int taker = OfferNode(current, recheck);
-    if (recheck.GetID() == 0) return;
-    current.Set(&recheck);
-    if (round < kRoundsBeforeCycleCheck) continue;
-    if (!guard) {
-      guard.emplace(mParts, current.GetID());
-    } else if (!guard->IsNew(current.GetID(), taker)) {
-      tqs::ReportWarning(tqs::JoinPath(mFEADir, tqs::files::kModel), 0,
-                         "mesh node " + std::to_string(current.GetID()) +
-                             " keeps displacing nodes at the same place under a part without "
-                             "extent; it is left out");
-      return;
+void TQS_DMA::StartTraversal() {
+  mTraversing = true;
+  TrackParts();
+  if (const auto request = tqs::TakeTraceRequest()) mTrace.Start(*request);
+  StartReadingAhead();
+  for (tqs::FaceLane& lane : mLanes) lane.Follow(mSelection.get());
+  // The trace follows one walk; one thread cannot use the lanes' threads.
+  if (mThreads <= 1 || !mTrace.Refdes().empty()) return;
+  tqs::NodeSelection* selection = mSelection.get();
+  const auto idle = [selection] {
+    if (selection != nullptr) selection->Wake();
+  };
+  try {
+    for (std::size_t i = 0; i < mLanes.size(); ++i) {
+      tqs::FaceLane* lane = &mLanes[i];
+      mLaneThreads[i] = std::make_unique<tqs::NodeLane>(
+          [lane](const tqs::NodeLane::Node& n) { lane->Offer(n.vertex, n.tag); }, idle);
     }
+  } catch (const std::system_error&) {
+    // Without a thread for each side both go on the traversal's thread.
+    for (auto& thread : mLaneThreads) thread.reset();
+    return;
   }
+  mPlace = 0;
+  mLanesFirst = std::make_unique<tqs::DiagnosticPrelude>([this] { SettleLanes(); });
+}
+
+int TQS_DMA::Route(const TQS_Vertex& node, int& owner) {
+  owner = -1;
+  const double h = mConfig->get_BoardHieght();
+  // The core test has no tolerance, the face test has: a node just inside a face still counts.
+  if (node.IsInBoardCore(h, 0.0)) return -1;
+  if (!mBodies.IsBuiltFor(mParts.size())) {
+    // Every COE box is brought up to date once, before the indexes read them; the check of each
+    // offer then finds it current.
+    const auto com = static_cast<double>(mConfig->get_COM());
+    for (const auto& part : mParts) part->Part().CalculateCOE(com);
+    mBodies.Build(mParts);
+  }
+  if (const std::optional<tqs::BoardSide> face = node.FaceOf(h, 0.0))
+    return tqs::SideNumber(*face) - 1;
+  // A body node belongs to the first part it lies under, whichever side that part is on (or, by
+  // the mesh, to the part whose body it is in).
+  owner = BodyOwner(node);
+  if (owner < 0) return -1;
+  return tqs::SideNumber(mParts[static_cast<std::size_t>(owner)]->Part().GetBoardSide()) - 1;
+}
+
+void TQS_DMA::SettleLanes() {
+  std::vector<tqs::NodeLane::Findings> found;
+  for (auto& thread : mLaneThreads) {
+    if (!thread) continue;
+    for (tqs::NodeLane::Findings& f : thread->Settle()) found.push_back(std::move(f));
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.place < b.place; });
+  for (const tqs::NodeLane::Findings& f : found) tqs::Replay(f.findings);
+}
+
+void TQS_DMA::StopLanes() {
+  if (!mLaneThreads[0] && !mLaneThreads[1]) return;
+  SettleLanes();
+  mLanesFirst.reset();
+  std::exception_ptr error;
+  for (auto& thread : mLaneThreads) {
+    if (thread && !error) error = thread->TakeError();
+    thread.reset();
+  }
+  if (error) std::rethrow_exception(error);
 }
 
 void TQS_DMA::StartReadingAhead() {
@@ -135,58 +220,6 @@ void TQS_DMA::StartReadingAhead() {
   if (!mAhead) mSelection.reset();
 }
 
-void TQS_DMA::Took(const TQS_Vertex& node, const tqs::PartTransition& part) {
-  if (!mSelection) return;
-  mTaken.push_back(node.GetID());
-  // Slot 6 holds the node the take displaced; an empty slot gave none.
-  if (const int out = part.GetVert(tqs::PartTransition::kCandidate).GetID(); out != 0)
-    mLetGo.push_back(out);
-}
-
-void TQS_DMA::Passed(const TQS_Vertex& node) {
-  // Holds first, so that a node let go and taken again in one offer is never seen free.
-  for (const int id : mTaken) mSelection->Hold(id);
-  for (const int id : mLetGo) mSelection->Release(id);
-  mTaken.clear();
-  mLetGo.clear();
-  mSelection->Passed(node.GetID());
-}
-
-int TQS_DMA::OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
-  const double h = mConfig->get_BoardHieght();
-  // The core test has no tolerance, the face test has: a node just inside a face still counts.
-  if (node.IsInBoardCore(h, 0.0)) return -1;
-  const std::optional<tqs::BoardSide> face = node.FaceOf(h, 0.0);
-  if (!mOffers.IsBuiltFor(mParts.size())) {
-    // Every COE box is brought up to date once, before the index reads them; the check of each
-    // offer then finds it current.
-    const auto com = static_cast<double>(mConfig->get_COM());
-    for (const auto& part : mParts) part->Part().CalculateCOE(com);
-    mOffers.Build(mParts);
-  }
-  if (face) {
-    // The parts of the node's side in collection order until one takes it; the index leaves out
-    // only those that would refuse it untouched (offer_index.cpp says why), and hands on where
-    // the node stands with each part, which phase 1 would otherwise find again.
-    // The boxes are current (above), so the offer goes straight to phase 1, past its first test.
-    const int taker =
-        mOffers.OfferBoardNode(node, *face, [&](int i, const tqs::BoardStanding& standing) {
-          return mParts[static_cast<std::size_t>(i)]->DMA_Phase1Passed(node, standing, &recheck) ==
-                 tqs::Offer::Taken;
-        });
-    if (taker >= 0) Took(node, *mParts[static_cast<std::size_t>(taker)]);
-    return taker;
-  }
-  // A body node belongs to the first part it lies under, whichever side that part is on (or, by
-  // the mesh, to the part whose body it is in).
-  const int taker = BodyOwner(node);
-  if (taker >= 0) {
-    tqs::PartTransition& part = *mParts[static_cast<std::size_t>(taker)];
-    if (part.DMA_Phase2(&node) == tqs::Offer::Taken) Took(node, part);
-  }
-  return -1;
-}
-
 void TQS_DMA::CollectFitNode(const TQS_Vertex& node) {
   const double h = mConfig->get_BoardHieght();
   if (node.IsInBoardCore(h, 0.0)) return;
@@ -201,7 +234,7 @@ void TQS_DMA::CollectFitNode(const TQS_Vertex& node) {
   if (!face && mMeshOwner) {
     if (const int owner = BodyOwner(node); owner >= 0) {
       mParts[static_cast<std::size_t>(owner)]->AddFitNode(node, false);
-      if (mSelection) mTaken.push_back(node.GetID());
+      if (mSelection) mSelection->Hold(node.GetID());
     }
     return;
   }
@@ -211,7 +244,7 @@ void TQS_DMA::CollectFitNode(const TQS_Vertex& node) {
     tqs::PartTransition& part = *mParts[static_cast<std::size_t>(i)];
     if (part.Part().GetBoardSide() != side) continue;
     part.AddFitNode(node, face.has_value());
-    if (mSelection) mTaken.push_back(node.GetID());
+    if (mSelection) mSelection->Hold(node.GetID());
     if (!face) return;
   }
 }
@@ -269,17 +302,21 @@ TQS_DecidingFigures TQS_DMA::Figures(const ZNS_Ordered& components) {
 }
 
 const std::vector<std::unique_ptr<tqs::PartTransition>>& TQS_DMA::Parts() {
+  // The lanes read the parts: they are settled before a part is added or a slot read.
+  SettleLanes();
   TrackParts();
   return mParts;
 }
 
 void TQS_DMA::EndTraversal() {
+  StopLanes();
   // The checks are over, so the trace is complete.
   mTraversing = false;
   mTrace.Commit();
   if (mSelection) mSelection->End();
   // A later traversal starts from the parts' state as it will be then.
-  mOffers = tqs::OfferIndex();
+  for (tqs::FaceLane& lane : mLanes) lane.Reset();
+  mBodies = tqs::BodyIndex();
   mFootprints = tqs::FootprintIndex();
 }
 

@@ -1,6 +1,7 @@
 // TQS_DMA: the transition analysis, which fails parts that tilt against the board.
 #pragma once
 
+#include <array>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -10,7 +11,9 @@
 
 #include "analysis/common/analysis.h"
 #include "analysis/common/node_owners.h"
-#include "analysis/transition/offer_index.h"
+#include "analysis/transition/body_index.h"
+#include "analysis/transition/face_lane.h"
+#include "analysis/transition/node_lane.h"
 #include "analysis/transition/part_transition.h"
 #include "analysis/transition/trace.h"
 #include "geometry/footprint.h"
@@ -20,6 +23,7 @@
 #include "input/node_selection.h"
 #include "input/pre_read.h"
 #include "text/analysis_files.h"
+#include "text/diagnostics.h"
 #include "tqsolver/collections.h"
 #include "tqsolver/host.h"
 #include "tqsolver/types.h"
@@ -82,20 +86,21 @@ class TQS_DMA : public tqs::Analysis, public tqs::DisplacementRecordSink {
   void WriteLogs(ZNS_List& failedParts);
   // With fitted planes: hands a node of a footprint to the parts whose planes it spans.
   void CollectFitNode(const TQS_Vertex& node);
-  // Offers the node in hand round after round until none is left.
-  void OfferRounds(const TQS_Vertex& node);
-  // Offers one node to the components, once: which part took a board node (its position, or -1
-  // when none did), and in `recheck` the node it dropped for it.
-  int OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck);
-  // The part took the node: it holds it now, and lets go the node its scratch slot got.
-  void Took(const TQS_Vertex& node, const tqs::PartTransition& part);
+  // At the first node of a traversal: the parts, the trace, the files read ahead and the lanes.
+  void StartTraversal();
   // At the first node of a traversal, with reader threads: the displacement files start to be
   // read, with the lines of every node the traversal may still choose.
   void StartReadingAhead();
-  // The node's offer is over: what it held and let go, then that it passed, to the selection.
-  void Passed(const TQS_Vertex& node);
+  // Which side's lane the node goes to (0 top, 1 bottom), or -1 for none; `owner` the part of a
+  // body node, -1 for a node of a face.
+  int Route(const TQS_Vertex& node, int& owner);
   // The part a body node belongs to, or -1.
   int BodyOwner(const TQS_Vertex& node);
+  // Waits for the lanes' threads to offer every node handed on, and hands on what they reported,
+  // in the traversal's order.
+  void SettleLanes();
+  // Settles the lanes and stops their threads; what a lane's work threw is thrown here.
+  void StopLanes();
 
   TQS_Config* mConfig;
   TQS_ModeReader* mModeReader;
@@ -121,13 +126,18 @@ class TQS_DMA : public tqs::Analysis, public tqs::DisplacementRecordSink {
   std::unordered_map<int, std::vector<tqs::PartTransition*>> mFitParts;
   tqs::TransitionTrace mTrace;
   bool mTraversing = false;
-  // Which parts each node of the traversal is offered to; built at the first node.
-  tqs::OfferIndex mOffers;
+  // The dispatch of each side (top, bottom): its parts' face and body nodes, with its own index
+  // of the parts; with reader threads each on a thread of its own, fed by the traversal.
+  std::array<tqs::FaceLane, 2> mLanes;
+  std::array<std::unique_ptr<tqs::NodeLane>, 2> mLaneThreads;
+  // The place of the next node handed on to a lane's thread, and, while they work, what the
+  // traversal's thread reports waits for what they reported before.
+  long long mPlace = 0;
+  std::unique_ptr<tqs::DiagnosticPrelude> mLanesFirst;
+  // The owner of each body node by the COB boxes; built at the first node off the board's core.
+  tqs::BodyIndex mBodies;
   // While the traversal chooses the nodes, the displacement files are read on the reader threads
-  // (with more than one), keeping the lines of the nodes that may still be chosen; the nodes
-  // taken and let go in the offer in hand are told at its end, those taken first.
+  // (with more than one), keeping the lines of the nodes that may still be chosen.
   std::unique_ptr<tqs::NodeSelection> mSelection;
   std::unique_ptr<tqs::DisplacementsAhead> mAhead;
-  std::vector<int> mTaken;
-  std::vector<int> mLetGo;
 };

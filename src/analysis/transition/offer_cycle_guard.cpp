@@ -3,15 +3,17 @@
 #include "analysis/transition/offer_cycle_guard.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace tqs {
 
 OfferCycleGuard::OfferCycleGuard(const std::vector<std::unique_ptr<PartTransition>>& parts,
-                                 int node)
-    : parts_(parts) {
-  baseline_.reserve(parts.size());
-  for (const auto& part : parts) baseline_.push_back(SlotsOf(*part));
+                                 int node, BoardSide side)
+    : parts_(parts), baseline_(parts.size()) {
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i]->Part().GetBoardSide() == side) baseline_[i] = SlotsOf(*parts[i]);
+  }
   seen_.insert({node});
 }
 

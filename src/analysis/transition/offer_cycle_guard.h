@@ -9,19 +9,23 @@
 #include <vector>
 
 #include "analysis/transition/part_transition.h"
+#include "geometry/board_side.h"
 
 namespace tqs {
 
 // The state of an offer after a round is the node in hand and the board vertices (slots 0 to 2)
-// of every part: everything the next round depends on. A round changes the slots of one part
+// of every part of the side whose face the node lies on: everything the next round depends on
+// (the other side's parts are never offered the node). A round changes the slots of one part
 // only, the one that took the node. So the guard keeps the slots of every part once, when it
 // starts, and each state as the node in hand and the parts taken since whose slots differ from
 // that baseline; two states are equal exactly when those records are.
 class OfferCycleGuard {
  public:
-  // Starts watching from the state the parts are in now, with `node` in hand; that state counts
-  // as seen. The parts must outlive the guard and keep their number.
-  OfferCycleGuard(const std::vector<std::unique_ptr<PartTransition>>& parts, int node);
+  // Starts watching from the state the parts of `side` are in now, with `node` in hand; that
+  // state counts as seen. Only those parts are read. The parts must outlive the guard and keep
+  // their number.
+  OfferCycleGuard(const std::vector<std::unique_ptr<PartTransition>>& parts, int node,
+                  BoardSide side);
 
   // The state after the next round: `node` in hand, and `taker` (a position in the parts, or -1
   // when none) the part that took the last one. False when the offer was in this state before.
@@ -33,7 +37,7 @@ class OfferCycleGuard {
 
   const std::vector<std::unique_ptr<PartTransition>>& parts_;
   std::vector<Slots> baseline_;
-  // The parts taken since the guard started, ascending.
+  // The parts taken since the guard started, ascending (all of the side).
   std::vector<int> taken_;
   std::set<std::vector<int>> seen_;
 };

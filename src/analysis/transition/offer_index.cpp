@@ -1,16 +1,10 @@
-// OfferIndex: layered grids over the parts' boxes and board regions, kept current as the parts
+// OfferIndex: layered grids over the board regions of one side's parts, kept current as the parts
 // take nodes.
 //
-// What the index relies on, phase by phase:
+// What the index relies on:
 //
-// Body nodes (on neither face). The node goes to the first component in collection order whose
-// COB box holds it strictly (IsInCOB), and the walk ends there. Every COB box is listed in the
-// cells of one layer that it reaches (one that cannot be placed, in the single cell of the
-// coarsest layer); a component left out of the node's cell in every layer has a COB box that
-// misses the node, so it is neither the first to hold it nor ever offered it. The first holder
-// in each layer's cell is found, and the first of those is the taker.
-//
-// Board nodes (on the face of a component's side). Phase 1 begins by putting the node into the
+// A node of a face is offered to the components of that face's side alone (a body node goes to
+// the first part whose COB box holds it: BodyIndex). Phase 1 begins by putting the node into the
 // scratch slot 6 with its status s (1 in the COB box, 2 in the COE box only, 9 outside both) and
 // its distance d (DistToMid), and refuses it at once, with no trace, unless IsBetterVert(6, 2):
 //   slot 2 is empty (status 0), or s < status[2], or s == status[2] and (dist[2] == 0 or
@@ -26,8 +20,8 @@
 // widened by far more than any rounding of the distance).
 //
 // Where the regions are kept, so that upkeep and memory are linear in the parts however they lie:
-// - "Everywhere" (every part at first, while its slot 2 is empty) is one ascending list per side,
-//   merged into every walk; such a part is listed in no cell.
+// - "Everywhere" (every part at first, while its slot 2 is empty) is one ascending list, merged
+//   into every walk; such a part is listed in no cell.
 // - The union of the two boxes never changes once the COE boxes are current: it is listed once,
 //   when the index is built, in the cells of the finest layer where it spans at most
 //   LayeredGrid::kSpan cells along each axis, and stays there.
@@ -44,16 +38,18 @@
 // layer gathers, when a node first comes to it, the parts whose regions touch it, from the cells
 // of every layer that it reaches (every point it maps lies in its box, and so in one of those
 // cells in each layer, where any region holding the point is listed). A gathered list is brought
-// up to date with the regions placed or grown since (each side records them in order); a region
+// up to date with the regions placed or grown since (the index records them in order); a region
 // that shrank out of the cell is dropped when a walk finds it refusing the node. When the lists
-// of a side hold more than kGatheredPerCell entries per part and cell, all are dropped and
-// gathered anew as nodes come.
+// hold more than kGatheredPerCell entries per part and cell, all are dropped and gathered anew as
+// nodes come.
 // A component whose region misses the node is in neither run of the node's walk, or fails the
 // first test, which the index applies itself; so the walk hands on exactly the components that
 // pass it, in collection order, as the walk over every component of the side would.
 //
 // A component's slots 0 to 2 change only when it takes a board node, so its entries are brought
-// up to date after every take (Place).
+// up to date after every take (Place). The index reads and writes the entries of its side's parts
+// alone, whose slots 0 to 2 change only through nodes of their side's face: the index of each side
+// can work on a thread of its own (dma.cpp says why that is exact).
 #include "analysis/transition/offer_index.h"
 
 #include <algorithm>
@@ -96,47 +92,34 @@ constexpr auto kEveryCell = [](const TQS_BBox&) { return true; };
 
 }  // namespace
 
-void OfferIndex::Build(const std::vector<std::unique_ptr<PartTransition>>& parts) {
-  parts_.clear();
-  probes_.clear();
-  std::vector<TQS_BBox> cobs;
-  std::vector<TQS_BBox> sideBoxes[2];
-  for (const auto& part : parts) {
-    const TQS_Component& c = part->Part();
-    Part p;
-    p.part = part.get();
-    p.side = c.GetBoardSide();
-    p.boxes = Union(c.GetCOB_BB(), c.GetCOE_BB());
-    parts_.push_back(p);
-    probes_.push_back(ProbeOf(*part));
-    cobs.push_back(c.GetCOB_BB());
-    sideBoxes[SideNumber(p.side) - 1].push_back(p.boxes);
-  }
-  for (Side* side : {&top_, &bottom_}) {
-    const std::vector<TQS_BBox>& boxes = sideBoxes[side == &top_ ? 0 : 1];
-    *side = Side();
-    side->grid = LayeredGrid(ExtentOf(boxes), boxes.size());
-    side->cells.assign(side->grid.Layer(0).Cols() * side->grid.Layer(0).Rows(), {});
-  }
-  bodies_ = LayeredGrid(ExtentOf(cobs), cobs.size());
-  for (std::size_t i = 0; i < parts_.size(); ++i) {
-    const int id = static_cast<int>(i);
+void OfferIndex::Build(const std::vector<std::unique_ptr<PartTransition>>& parts, BoardSide side) {
+  parts_.assign(parts.size(), Part());
+  probes_.assign(parts.size(), Probe());
+  std::vector<TQS_BBox> boxes;
+  std::vector<int> ids;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const TQS_Component& c = parts[i]->Part();
+    if (c.GetBoardSide() != side) continue;
     Part& p = parts_[i];
-    const Probe& probe = probes_[i];
-    // A COB box that cannot be placed may still hold nodes (an infinite bound does): it is looked
-    // at for every body node.
-    const LayeredGrid::Placement body = BoxGrid::IsPlaceable(probe.cob)
-                                            ? bodies_.PlacementOf(probe.cob)
-                                            : LayeredGrid::Placement{bodies_.Layers() - 1, {}};
-    bodies_.Insert(id, body, kEveryCell);
-    Side& side = SideFor(p.side);
+    p.part = parts[i].get();
+    p.boxes = Union(c.GetCOB_BB(), c.GetCOE_BB());
+    probes_[i] = ProbeOf(*p.part);
+    boxes.push_back(p.boxes);
+    ids.push_back(static_cast<int>(i));
+  }
+  side_ = Side();
+  side_.parts = ids.size();
+  side_.grid = LayeredGrid(ExtentOf(boxes), boxes.size());
+  side_.cells.assign(side_.grid.Layer(0).Cols() * side_.grid.Layer(0).Rows(), {});
+  for (const int id : ids) {
+    Part& p = parts_[static_cast<std::size_t>(id)];
     if (BoxGrid::IsPlaceable(p.boxes)) {
-      side.grid.Insert(id, side.grid.PlacementOf(p.boxes), kEveryCell);
+      side_.grid.Insert(id, side_.grid.PlacementOf(p.boxes), kEveryCell);
       p.boxesPlaced = true;
     }
     // Placed as if it had just left "everywhere", so that Place enters it where it belongs.
     p.everywhere = true;
-    side.everywhere.push_back(id);
+    side_.everywhere.push_back(id);
     Place(id);
   }
   built_ = true;
@@ -173,8 +156,8 @@ void OfferIndex::DropDiamond(int i) {
   Part& p = parts_[static_cast<std::size_t>(i)];
   if (p.listedReach >= 0) {
     const double reach = p.listedReach;
-    SideFor(p.side).grid.Erase(
-        i, p.diamond, [&](const TQS_BBox& cell) { return DiamondTouches(i, reach, cell); });
+    side_.grid.Erase(i, p.diamond,
+                     [&](const TQS_BBox& cell) { return DiamondTouches(i, reach, cell); });
   }
   p.listedReach = -1;
   p.reach = -1;
@@ -184,7 +167,7 @@ void OfferIndex::Place(int i) {
   Part& p = parts_[static_cast<std::size_t>(i)];
   const Probe& probe = probes_[static_cast<std::size_t>(i)] = ProbeOf(*p.part);
   const double reach = ReachOf(probe);
-  Side& side = SideFor(p.side);
+  Side& side = side_;
   if (std::isnan(reach) || !p.boxesPlaced) {
     if (!p.everywhere) InsertSorted(side.everywhere, i);
     p.everywhere = true;
@@ -217,11 +200,12 @@ void OfferIndex::Place(int i) {
   p.reach = reach;
 }
 
-std::vector<int>& OfferIndex::GatheredAt(Side& side, std::size_t cell, const TQS_BBox& box) {
+std::vector<int>& OfferIndex::GatheredAt(std::size_t cell, const TQS_BBox& box) {
+  Side& side = side_;
   // Gathered lists only ever gain entries; when they hold more than a few per part and cell, all
   // are dropped and gathered anew from the regions as they are by then, so that memory stays
   // linear in the parts.
-  const std::size_t budget = gatheredPerCell_ * (parts_.size() + side.cells.size());
+  const std::size_t budget = gatheredPerCell_ * (side.parts + side.cells.size());
   if (side.gathered > budget) {
     for (Gathered& g : side.cells) g = Gathered();
     side.placed.clear();
@@ -260,23 +244,6 @@ std::vector<int>& OfferIndex::GatheredAt(Side& side, std::size_t cell, const TQS
     ++side.gathered;
   }
   return g.ids;
-}
-
-int OfferIndex::BodyTaker(const TQS_Vertex& node) const {
-  const double x = node.GetX();
-  const double y = node.GetY();
-  int taker = -1;
-  for (std::size_t layer = 0; layer < bodies_.Layers(); ++layer) {
-    if (bodies_.LayerEmpty(layer)) continue;
-    for (const int id : bodies_.IdsAt(layer, x, y)) {
-      if (taker >= 0 && id >= taker) break;
-      if (StrictlyInside(probes_[static_cast<std::size_t>(id)].cob, x, y)) {
-        taker = id;
-        break;
-      }
-    }
-  }
-  return taker;
 }
 
 }  // namespace tqs

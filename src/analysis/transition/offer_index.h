@@ -1,6 +1,6 @@
-// OfferIndex: which components a mesh node of the transition traversal needs to be offered to,
-// so that the traversal costs little more per node than reading it, however many parts the board
-// has.
+// OfferIndex: which components of one board side a node of that side's face needs to be offered
+// to, so that the traversal costs little more per node than reading it, however many parts the
+// board has.
 #pragma once
 
 #include <climits>
@@ -24,21 +24,21 @@ class OfferIndex {
   explicit OfferIndex(std::size_t gatheredPerCell = kGatheredPerCell)
       : gatheredPerCell_(gatheredPerCell) {}
 
-  // Indexes the parts in collection order. Their boxes are taken as they are: the caller has
-  // brought every COE box up to date first. The parts must outlive the index.
-  void Build(const std::vector<std::unique_ptr<PartTransition>>& parts);
+  // Indexes the parts of board side `side`, by their positions in the collection. Their boxes
+  // are taken as they are: the caller has brought every COE box up to date first. Only the
+  // parts of that side are read, then and later, so that the index of each side can be used on
+  // a thread of its own. The parts must outlive the index.
+  void Build(const std::vector<std::unique_ptr<PartTransition>>& parts, BoardSide side);
   // Whether the index was built over this many parts.
   bool IsBuiltFor(std::size_t parts) const { return built_ && parts_.size() == parts; }
 
-  // Offers the board node to the components of side `face` in collection order, calling
+  // Offers a node of the side's face to the components of the side in collection order, calling
   // tryOffer(position, standing) for each whose first test of phase 1 the node passes, with
   // where the node stands with it, until one returns true (it took the node); returns the
-  // position of that one, or -1. Every other component of that side would refuse the node at
+  // position of that one, or -1. Every other component of the side would refuse the node at
   // that first test, without a trace.
   template <typename TryOffer>
-  int OfferBoardNode(const TQS_Vertex& node, BoardSide face, TryOffer&& tryOffer);
-  // The position of the first component whose COB box holds the body node, or -1.
-  int BodyTaker(const TQS_Vertex& node) const;
+  int OfferBoardNode(const TQS_Vertex& node, TryOffer&& tryOffer);
 
  private:
   // What the first test of phase 1 reads of a component, copied together: the components
@@ -51,7 +51,6 @@ class OfferIndex {
   };
   struct Part {
     PartTransition* part = nullptr;
-    BoardSide side = BoardSide::Top;
     // Its region reaches everywhere: it is in the side's everywhere list, not in the grid.
     bool everywhere = false;
     // The union of its two boxes, listed in the grid for good, unless it cannot be placed.
@@ -63,7 +62,7 @@ class OfferIndex {
     double listedReach = -1;
     double reach = -1;
   };
-  // The components whose regions touch one cell of a side's finest layer, ascending, as they
+  // The components whose regions touch one cell of the side's finest layer, ascending, as they
   // stood when they were gathered and brought up to date with the diamonds placed since: those
   // of the side's placement record up to `seen`.
   struct Gathered {
@@ -78,6 +77,8 @@ class OfferIndex {
     // The components whose diamond was placed or grew, in the order it happened.
     std::vector<int> placed;
     std::size_t gathered = 0;
+    // The components of the side.
+    std::size_t parts = 0;
   };
   static Probe ProbeOf(const PartTransition& p);
   BoardStanding StandingOf(int i, double x, double y) const {
@@ -103,22 +104,21 @@ class OfferIndex {
   // Brings part i's entries up to the state of its slots.
   void Place(int i);
   void DropDiamond(int i);
-  Side& SideFor(BoardSide side) { return side == BoardSide::Top ? top_ : bottom_; }
   // The components that may be concerned by a node in this cell of the side's finest layer,
   // whose box this is.
-  std::vector<int>& GatheredAt(Side& side, std::size_t cell, const TQS_BBox& box);
+  std::vector<int>& GatheredAt(std::size_t cell, const TQS_BBox& box);
 
   std::size_t gatheredPerCell_;
   bool built_ = false;
+  // By position in the collection; only the entries of the side's parts are used.
   std::vector<Part> parts_;
   std::vector<Probe> probes_;
-  Side top_, bottom_;
-  LayeredGrid bodies_;
+  Side side_;
 };
 
 template <typename TryOffer>
-int OfferIndex::OfferBoardNode(const TQS_Vertex& node, BoardSide face, TryOffer&& tryOffer) {
-  Side& side = SideFor(face);
+int OfferIndex::OfferBoardNode(const TQS_Vertex& node, TryOffer&& tryOffer) {
+  Side& side = side_;
   const double x = node.GetX();
   const double y = node.GetY();
   // Two ascending runs merged, each id once: the components gathered for the node's cell, and
@@ -127,7 +127,7 @@ int OfferIndex::OfferBoardNode(const TQS_Vertex& node, BoardSide face, TryOffer&
   const BoxGrid& finest = side.grid.Layer(0);
   const std::size_t cell = finest.CellOf(x, y);
   const TQS_BBox cellBox = finest.CellBox(finest.Col(cell), finest.Row(cell));
-  std::vector<int>& gathered = GatheredAt(side, cell, cellBox);
+  std::vector<int>& gathered = GatheredAt(cell, cellBox);
   const std::vector<int>& everywhere = side.everywhere;
   std::size_t read = 0;
   std::size_t kept = 0;

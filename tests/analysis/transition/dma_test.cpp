@@ -142,6 +142,43 @@ TEST(DMANodes, NodesThatDisplaceOneAnotherForEverAreLeftOut) {
   TQS_SetDiagnosticHandler(nullptr);
 }
 
+// The offers of each side run on a thread of their own with reader threads, and a node going
+// round for ever is reported there; the findings still reach the host in the order one walk
+// reports them, among those the traversal's own thread reports between the nodes.
+TEST(DMANodes, FindingsOfBothSidesComeInTheOrderOfTheNodes) {
+  for (const unsigned threads : {1u, 2u, 8u}) {
+    SCOPED_TRACE(threads);
+    TempDir dir;
+    DmaRig rig(dir, 1.6, ETQS_TiltPlane_ThreeNodes, threads);
+    CollectFindings();
+    rig.Add("Z1 F V 0 Top 1");     // no corners: a COB of no extent at the origin
+    rig.Add("Z2 F V 0 Bottom 1");  // and one on the bottom side
+    tqs::ReportWarning("before", 1, "first");
+    for (int id = 1; id <= 3; ++id) rig.Node(id, 0, 0, 0);
+    tqs::ReportWarning("between", 2, "top cycled");
+    for (int id = 11; id <= 13; ++id) rig.Node(id, 0, 0, -1.6);
+    for (int id = 4; id <= 6; ++id) rig.Node(id, 0, 0, 0);
+    rig.dma.EndTraversal();
+    tqs::ReportWarning("after", 3, "last");
+    TQS_SetDiagnosticHandler(nullptr);
+    std::vector<std::string> lines;
+    for (const TQS_Diagnostic& d : Findings()) {
+      const std::string file = std::filesystem::path(d.file).filename().string();
+      // The node named is the one in hand when the state came round again.
+      lines.push_back(file + ":" + std::to_string(d.line) + ": " + d.message);
+    }
+    // From the third node at the place on, each offer ends leaving out the node held longest.
+    const auto cycle = [](int id) {
+      return "model.qmod:0: mesh node " + std::to_string(id) +
+             " keeps displacing nodes at the same place under a part without extent; it is left "
+             "out";
+    };
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"before:1: first", cycle(1), "between:2: top cycled",
+                                        cycle(11), cycle(2), cycle(3), cycle(4), "after:3: last"}));
+  }
+}
+
 TEST(DMALogNames, TransitionLogNameStaysInTheAnalysisDirectory) {
   struct Case {
     const char* refdes;

@@ -27,7 +27,7 @@ TEST(OfferCycleGuard, AStateIsTheNodeInHandAndTheSlotsOfEveryPart) {
   tqs::PartTransition& a = *rig.Add(CentredLine("A"));
   tqs::PartTransition& b = *rig.Add(CentredLine("B"));
   Take(a, 1, 2, 1);
-  tqs::OfferCycleGuard guard(rig.dma.Parts(), 5);
+  tqs::OfferCycleGuard guard(rig.dma.Parts(), 5, tqs::BoardSide::Top);
 
   // The state it starts in counts as seen, even after a round that left the taker as it was.
   EXPECT_FALSE(guard.IsNew(5, 0));

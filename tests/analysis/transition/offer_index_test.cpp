@@ -1,6 +1,7 @@
 // The indexed node dispatch of the transition analysis against the straightforward walk over
-// every component, on random boards: overlapping parts, shared edges, parts without extent,
-// nodes on the box edges and on the faces within epsilon.
+// every component, on random boards: parts on both sides, overlapping parts, shared edges, parts
+// without extent, nodes on the box edges and on the faces within epsilon; with one thread, and
+// with each side's share on a thread of its own.
 #include "analysis/transition/offer_index.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,9 @@ void OfferToBoth(DmaRig& rig, ReferenceParts& reference, TQS_Vertex node) {
   ReferenceOffer(reference.parts, node, 110);
 }
 
+// The traversal ends first: with threads, the sides' lanes finish their nodes.
 void ExpectSameParts(DmaRig& rig, const ReferenceParts& reference) {
+  rig.dma.EndTraversal();
   for (std::size_t k = 0; k < reference.parts.size(); ++k) {
     ExpectSameSlots(*rig.dma.Parts()[k], *reference.parts[k]);
   }
@@ -93,55 +96,64 @@ void ExpectSameParts(DmaRig& rig, const ReferenceParts& reference) {
 
 }  // namespace
 
+constexpr unsigned kThreadCounts[] = {1, 2, 8};
+
 TEST(OfferIndex, DispatchesEveryNodeAsTheWalkOverEveryComponent) {
-  std::mt19937 random(7);
-  for (int board = 0; board < 80; ++board) {
-    SCOPED_TRACE("board " + std::to_string(board));
-    TempDir dir;
-    DmaRig rig(dir, kBoard);
-    ReferenceParts reference;
-    const int parts = 1 + static_cast<int>(random() % 40);
-    for (int k = 0; k < parts; ++k) {
-      const std::string line = RandomPart(random, k);
-      rig.Add(line);
-      reference.Add(line);
+  for (const unsigned threads : kThreadCounts) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    std::mt19937 random(7);
+    for (int board = 0; board < 80; ++board) {
+      SCOPED_TRACE("board " + std::to_string(board));
+      TempDir dir;
+      DmaRig rig(dir, kBoard, ETQS_TiltPlane_ThreeNodes, threads);
+      ReferenceParts reference;
+      const int parts = 1 + static_cast<int>(random() % 40);
+      for (int k = 0; k < parts; ++k) {
+        const std::string line = RandomPart(random, k);
+        rig.Add(line);
+        reference.Add(line);
+      }
+      const int nodes = 50 + static_cast<int>(random() % 1500);
+      for (int id = 1; id <= nodes; ++id) OfferToBoth(rig, reference, RandomNode(random, id));
+      ExpectSameParts(rig, reference);
+      if (HasFailure()) return;
     }
-    const int nodes = 50 + static_cast<int>(random() % 1500);
-    for (int id = 1; id <= nodes; ++id) OfferToBoth(rig, reference, RandomNode(random, id));
-    ExpectSameParts(rig, reference);
-    if (HasFailure()) return;
   }
 }
 
 // Hundreds of parts piled over one another and nodes that sweep the board row by row, as a
 // mesher numbers them: far parts keep large regions while the sweep comes near, the cells hold
 // many parts at once, and regions shrink, move to finer layers and leave "everywhere"
-// throughout.
+// throughout. The sweep goes over both faces together, as a mesh's numbering does, and through
+// the bodies above and below.
 TEST(OfferIndex, APileOfPartsSweptRowByRowGoesWhereTheWalkSendsIt) {
-  std::mt19937 random(11);
-  for (int board = 0; board < 3; ++board) {
-    SCOPED_TRACE("board " + std::to_string(board));
-    TempDir dir;
-    DmaRig rig(dir, kBoard);
-    ReferenceParts reference;
-    for (int k = 0; k < 300; ++k) {
-      const std::string line = RandomPart(random, k);
-      rig.Add(line);
-      reference.Add(line);
-    }
-    int id = 0;
-    for (const double z : {0.0, -kBoard}) {
+  for (const unsigned threads : kThreadCounts) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    std::mt19937 random(11);
+    for (int board = 0; board < 3; ++board) {
+      SCOPED_TRACE("board " + std::to_string(board));
+      TempDir dir;
+      DmaRig rig(dir, kBoard, ETQS_TiltPlane_ThreeNodes, threads);
+      ReferenceParts reference;
+      for (int k = 0; k < 300; ++k) {
+        const std::string line = RandomPart(random, k);
+        rig.Add(line);
+        reference.Add(line);
+      }
+      int id = 0;
       for (int row = 0; row <= 52; ++row) {
         for (int col = 0; col <= 52; ++col) {
-          // The second board a little off the lattice, so that nodes fall beside box edges.
-          const double shift = board == 1 ? 0.0001 * (col % 3) : 0.0;
-          OfferToBoth(rig, reference,
-                      TQS_Vertex(++id, -0.5 + 0.25 * col + shift, -0.5 + 0.25 * row, z));
+          for (const double z : {0.0, -kBoard, 0.7, -2.1}) {
+            // The second board a little off the lattice, so that nodes fall beside box edges.
+            const double shift = board == 1 ? 0.0001 * (col % 3) : 0.0;
+            OfferToBoth(rig, reference,
+                        TQS_Vertex(++id, -0.5 + 0.25 * col + shift, -0.5 + 0.25 * row, z));
+          }
         }
       }
+      ExpectSameParts(rig, reference);
+      if (HasFailure()) return;
     }
-    ExpectSameParts(rig, reference);
-    if (HasFailure()) return;
   }
 }
 
@@ -159,8 +171,11 @@ TEST(OfferIndex, CellsGatheredAnewForEveryNodeHandOnWhatTheWalkDoes) {
     indexed.push_back(std::make_unique<tqs::PartTransition>(*components.back(), nullptr));
     reference.Add(line);
   }
-  tqs::OfferIndex index(0);
-  index.Build(indexed);
+  // One index for each side, as each side's lane keeps.
+  tqs::OfferIndex top(0);
+  tqs::OfferIndex bottom(0);
+  top.Build(indexed, tqs::BoardSide::Top);
+  bottom.Build(indexed, tqs::BoardSide::Bottom);
   for (int id = 1; id <= 3000; ++id) {
     const TQS_Vertex node = RandomNode(random, id);
     const int face = node.GetBoardFace(-kBoard, 0.0);
@@ -172,11 +187,11 @@ TEST(OfferIndex, CellsGatheredAnewForEveryNodeHandOnWhatTheWalkDoes) {
     // A bounded number of rounds on both sides: enough for these boards, short of any cycle.
     for (int round = 0; round < 32 && current.GetID() != 0; ++round) {
       TQS_Vertex recheck;
-      index.OfferBoardNode(current, face == 1 ? tqs::BoardSide::Top : tqs::BoardSide::Bottom,
-                           [&](int i, const tqs::BoardStanding& standing) {
-                             return indexed[static_cast<std::size_t>(i)]->DMA_Phase1Passed(
-                                        current, standing, &recheck) == tqs::Offer::Taken;
-                           });
+      (face == 1 ? top : bottom)
+          .OfferBoardNode(current, [&](int i, const tqs::BoardStanding& standing) {
+            return indexed[static_cast<std::size_t>(i)]->DMA_Phase1Passed(
+                       current, standing, &recheck) == tqs::Offer::Taken;
+          });
       TQS_Vertex referenceRecheck;
       for (TransitionPart* c : reference.parts) {
         if (c->GetSide() != face) continue;
