@@ -149,7 +149,7 @@ void TQS_DMA::StartTraversal() {
     for (std::size_t i = 0; i < mLanes.size(); ++i) {
       tqs::FaceLane* lane = &mLanes[i];
       mLaneThreads[i] = std::make_unique<tqs::NodeLane>(
-          [lane](const tqs::NodeLane::Node& n) { lane->Offer(n.vertex, n.tag); }, idle);
+          [lane](const tqs::NodeLane::Node& n) { lane->Offer(n.Vertex(), n.tag); }, idle);
     }
   } catch (const std::system_error&) {
     // Without a thread for each side both go on the traversal's thread.

@@ -1,5 +1,5 @@
-// NodeLane: batches of nodes through a queue of a few batches, so that the traversal's thread
-// takes the lock once per batch and never runs far ahead of the lane.
+// NodeLane: batches of nodes through a queue, so that the traversal's thread takes the lock once
+// per batch.
 #include "analysis/transition/node_lane.h"
 
 #include "text/diagnostics.h"
@@ -7,10 +7,11 @@
 namespace tqs {
 namespace {
 
-// Nodes per batch, and batches waiting at most: enough to keep both threads busy, little
-// memory.
-constexpr std::size_t kBatch = 2048;
-constexpr std::size_t kBatchesAhead = 32;
+// Nodes per batch, and batches waiting at most. The traversal runs far ahead of a lane that has
+// much to do: a mesh lists one face's nodes before the other's, and the lane of the second face
+// can only start once the traversal reaches them. A million nodes take 40 MB.
+constexpr std::size_t kBatch = 4096;
+constexpr std::size_t kBatchesAhead = (std::size_t{1} << 20) / kBatch;
 
 }  // namespace
 
@@ -31,7 +32,7 @@ NodeLane::~NodeLane() {
 }
 
 void NodeLane::Push(const TQS_Vertex& vertex, int tag, long long place) {
-  filling_.push_back({vertex, tag, place});
+  filling_.push_back({vertex.GetX(), vertex.GetY(), vertex.GetZ(), vertex.GetID(), tag, place});
   if (filling_.size() >= kBatch) Hand();
 }
 

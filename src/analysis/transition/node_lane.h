@@ -20,11 +20,15 @@ namespace tqs {
 
 class NodeLane {
  public:
-  // One node handed on, with a number for the work (`tag`) and its place in the traversal.
+  // One node handed on, with a number for the work (`tag`) and its place in the traversal: its
+  // id and coordinates alone, so that a lane far behind holds little.
   struct Node {
-    TQS_Vertex vertex;
+    double x = 0, y = 0, z = 0;
+    int id = 0;
     int tag = -1;
     long long place = 0;
+
+    TQS_Vertex Vertex() const { return TQS_Vertex(id, x, y, z); }
   };
   // The findings reported on the lane's thread by the work of one node, and that node's place.
   struct Findings {
@@ -40,7 +44,7 @@ class NodeLane {
   NodeLane(const NodeLane&) = delete;
   NodeLane& operator=(const NodeLane&) = delete;
 
-  // Hands a node on; the caller waits only when the lane is far behind.
+  // Hands a node on; the caller waits only when the lane is a million nodes behind.
   void Push(const TQS_Vertex& vertex, int tag, long long place);
   // Waits until the work of every node handed on is done, and takes the findings it made.
   std::vector<Findings> Settle();
