@@ -9,6 +9,7 @@
 #include "tqsolver/failed_parts_file.h"
 #include "tqsolver/life.h"
 #include "tqsolver/modal_participation.h"
+#include "tqsolver/mode_files.h"
 #include "tqsolver/model_file.h"
 #include "tqsolver/node_parts.h"
 #include "tqsolver/parameters.h"
@@ -74,64 +75,45 @@ inline constexpr std::string_view kDefaultReport = "report.html";
 // directory itself).
 inline constexpr std::string_view kLockFile = ".tqs-lock";
 
-// The per-mode files: "result-" n ".qstr" (stress), "result-" n ".qdis" (the preflight's mark of
-// a transition mode) and ".d" n with at least two digits (its displacements).
-inline constexpr std::string_view kModeFilePrefix = "result-";
-inline constexpr std::string_view kStressFileSuffix = ".qstr";
-inline constexpr std::string_view kDisplacementMarkerSuffix = ".qdis";
-inline constexpr std::string_view kDisplacementFilePrefix = ".d";
+// The per-mode files (their names' home is tqsolver/mode_files.h): "result-" n ".qstr" (stress),
+// "result-" n ".qdis" (the preflight's mark of a transition mode) and ".d" n with at least two
+// digits (its displacements).
+inline constexpr std::string_view kModeFilePrefix = TQS_ModeFilePrefix;
+inline constexpr std::string_view kStressFileSuffix = TQS_StressFileSuffix;
+inline constexpr std::string_view kDisplacementMarkerSuffix = TQS_DisplacementMarkerSuffix;
+inline constexpr std::string_view kDisplacementFilePrefix = TQS_DisplacementFilePrefix;
 
 // "result-" n ".qstr": the stress analysis's file of mode n.
 inline std::string StressFileName(int mode) {
-  return std::string(kModeFilePrefix) + std::to_string(mode) + std::string(kStressFileSuffix);
+  return TQS_ModeFileName({TQS_ModeFileKind::Stress, mode});
 }
 
 // "result-" n ".qdis": the file the preflight requires for mode n of the transition analysis.
 inline std::string DisplacementMarkerFileName(int mode) {
-  return std::string(kModeFilePrefix) + std::to_string(mode) +
-         std::string(kDisplacementMarkerSuffix);
+  return TQS_ModeFileName({TQS_ModeFileKind::DisplacementMarker, mode});
 }
 
 // ".d" and the mode number with at least two digits (.d01, .d09, .d10, .d123): the file the
 // transition analysis reads the displacements of mode n from.
 inline std::string DisplacementFileName(int mode) {
-  return std::string(kDisplacementFilePrefix) + (mode < 10 ? "0" : "") + std::to_string(mode);
+  return TQS_ModeFileName({TQS_ModeFileKind::Displacement, mode});
 }
 
 // The end of the name of an output's temporary while it is written:
 // "<name>.tqs-<12 letters and digits>.partial" (AtomicOutputFile).
 inline constexpr std::string_view kTemporarySuffix = ".partial";
 
-namespace detail {
-inline bool AllDigits(std::string_view s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
-}  // namespace detail
-
 // Recognisers, for whoever clears a directory of a kind of file (the importer).
 
-// A per-mode file of either analysis, for any mode number.
-inline bool IsModeFileName(std::string_view name) {
-  if (name.starts_with(kDisplacementFilePrefix)) {
-    return detail::AllDigits(name.substr(kDisplacementFilePrefix.size()));
-  }
-  for (const std::string_view suffix : {kStressFileSuffix, kDisplacementMarkerSuffix}) {
-    if (name.starts_with(kModeFilePrefix) && name.ends_with(suffix) &&
-        name.size() > kModeFilePrefix.size() + suffix.size() &&
-        detail::AllDigits(name.substr(kModeFilePrefix.size(),
-                                      name.size() - kModeFilePrefix.size() - suffix.size()))) {
-      return true;
-    }
-  }
-  return false;
-}
+// A per-mode file of either analysis, by the name a run reads for its mode.
+inline bool IsModeFileName(std::string_view name) { return TQS_IsModeFileName(name); }
 
 // What an import of a modal analysis writes: the results, the mesh, the modal data, the parts of
 // the mesh's nodes, the mode files. A new file an import writes is added here.
 inline bool IsImportResultName(std::string_view name) {
   return TQS_IsResultsFileName(name) || TQS_IsModelFileName(name) ||
          TQS_IsModalParticipationFileName(name) || TQS_IsNodePartsFileName(name) ||
-         IsModeFileName(name);
+         TQS_IsModeFileName(name);
 }
 
 // What a run (the life analysis's included) computes from the results and leaves in the

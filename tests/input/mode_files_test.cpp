@@ -162,3 +162,38 @@ TEST_F(ModeFiles, AToolsModeShapeHasEveryNodeOnceWithItsLastLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModeFileNames, EachModesFilesAreNamedAndTheNamesRecognisedBack) {
+  using Kind = TQS_ModeFileKind;
+  struct Case {
+    Kind kind;
+    int mode;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{Kind::Stress, 1, "result-1.qstr"}, Case{Kind::Stress, 149, "result-149.qstr"},
+        Case{Kind::DisplacementMarker, 10, "result-10.qdis"}, Case{Kind::Displacement, 1, ".d01"},
+        Case{Kind::Displacement, 12, ".d12"}, Case{Kind::Displacement, 123, ".d123"},
+        Case{Kind::Stress, 999999999, "result-999999999.qstr"}}) {
+    EXPECT_EQ(TQS_ModeFileName({c.kind, c.mode}), c.name);
+    const auto file = TQS_RecogniseModeFileName(c.name);
+    ASSERT_TRUE(file.has_value()) << c.name;
+    EXPECT_EQ(file->kind, c.kind) << c.name;
+    EXPECT_EQ(file->mode, c.mode) << c.name;
+  }
+}
+
+// Only the very name a run reads for a mode is that mode's file: a name it never reads, as one
+// with a leading zero, is no mode's, so nothing takes it for one.
+TEST(ModeFileNames, NoOtherNameIsAModesFile) {
+  for (const char* name :
+       {"result-01.qstr", "result-0.qstr", ".d1", ".d001", ".d00", ".d", ".dat", ".d1x", ".d-1",
+        "result-.qstr", "result-1a.qstr", "result-+1.qdis", "result-1.qstr.bak", "RESULT-1.QSTR",
+        "result-2.txt", "board.d01x", "result-1234567890.qstr", "result-1.qdis.tqs-a1.partial"}) {
+    EXPECT_FALSE(TQS_RecogniseModeFileName(name).has_value()) << name;
+  }
+}
+
+}  // namespace
