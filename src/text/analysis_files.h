@@ -105,9 +105,6 @@ inline constexpr std::string_view kTemporarySuffix = ".partial";
 
 // Recognisers, for whoever clears a directory of a kind of file (the importer).
 
-// A per-mode file of either analysis, by the name a run reads for its mode.
-inline bool IsModeFileName(std::string_view name) { return TQS_IsModeFileName(name); }
-
 // What an import of a modal analysis writes: the results, the mesh, the modal data, the parts of
 // the mesh's nodes, the mode files. A new file an import writes is added here.
 inline bool IsImportResultName(std::string_view name) {

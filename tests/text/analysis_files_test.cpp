@@ -12,15 +12,15 @@ using namespace tqs::files;
 
 TEST(AnalysisFiles, ModeFileNamesAreRecognisedForEveryModeNumber) {
   for (int mode : {1, 9, 10, 149}) {
-    EXPECT_TRUE(IsModeFileName(StressFileName(mode))) << mode;
-    EXPECT_TRUE(IsModeFileName(DisplacementMarkerFileName(mode))) << mode;
-    EXPECT_TRUE(IsModeFileName(DisplacementFileName(mode))) << mode;
+    EXPECT_TRUE(TQS_IsModeFileName(StressFileName(mode))) << mode;
+    EXPECT_TRUE(TQS_IsModeFileName(DisplacementMarkerFileName(mode))) << mode;
+    EXPECT_TRUE(TQS_IsModeFileName(DisplacementFileName(mode))) << mode;
   }
   EXPECT_EQ(DisplacementFileName(7), ".d07");
   EXPECT_EQ(DisplacementFileName(12), ".d12");
   for (std::string_view name : {"result-.qstr", "result-1a.qstr", "result-1.qstr.bak", ".d", ".dat",
                                 "result-2.txt", "board.d01x"}) {
-    EXPECT_FALSE(IsModeFileName(name)) << name;
+    EXPECT_FALSE(TQS_IsModeFileName(name)) << name;
   }
 }
 

@@ -47,7 +47,7 @@ std::optional<std::pair<Time, std::string>> ModelTime(const MapSources& s) {
   }
   std::error_code ec;
   for (fs::directory_iterator it(s.dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (files::IsModeFileName(it->path().filename().string())) consider(it->path().string());
+    if (TQS_IsModeFileName(it->path().filename().string())) consider(it->path().string());
   }
   return newest;
 }
