@@ -56,4 +56,4 @@ struct TQS_DecidingFigures {
 inline constexpr double TQS_kCloseToBand = 0.10;
 
 // A copy of the figures the last TQS_Solver2::Calculate of this process left.
-TQS_API TQS_DecidingFigures TQS_GetDecidingFigures();
+[[nodiscard]] TQS_API TQS_DecidingFigures TQS_GetDecidingFigures();

@@ -24,7 +24,7 @@ inline bool TQS_IsFailedPartsFileName(std::string_view name) {
 // diagnostics channel. The caller owns the records (parts.clearAndDestroy()). False, with nothing
 // appended, when the file cannot be opened or read to its end: unless it is missing, with an error
 // on the diagnostics channel giving the system's reason.
-TQS_API bool TQS_ReadFailedPartsFile(const std::string& path, ZNS_List& parts);
+[[nodiscard]] TQS_API bool TQS_ReadFailedPartsFile(const std::string& path, ZNS_List& parts);
 
 // The same for blocks held in `text`, such as TQS_SummaryRun::partRecords; `file` names where the
 // text comes from in the warnings, which give no line.
@@ -34,4 +34,4 @@ TQS_API void TQS_ReadFailedPartsText(std::string_view text, const std::string& f
 // Writes the TQS_FailedPart records of `parts` as a run does, complete, then in place of the file
 // at `path`. False when it could not be written: the failure is reported on the diagnostics channel
 // and an earlier file survives.
-TQS_API bool TQS_WriteFailedPartsFile(const std::string& path, const ZNS_List& parts);
+[[nodiscard]] TQS_API bool TQS_WriteFailedPartsFile(const std::string& path, const ZNS_List& parts);

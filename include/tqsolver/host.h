@@ -146,4 +146,4 @@ struct TQS_PartStatuses {
 };
 
 // A copy of the statuses the last TQS_Solver2::Calculate of this process left.
-TQS_API TQS_PartStatuses TQS_GetPartStatuses();
+[[nodiscard]] TQS_API TQS_PartStatuses TQS_GetPartStatuses();

@@ -100,7 +100,7 @@ struct LifeResults {
 // The life of every part of request.analysisDir. Every fault of the inputs is an error on the
 // diagnostics channel naming the file and the line, and gives nothing; warnings about the
 // figures' validity go to the channel too and into the results.
-TQS_API std::optional<LifeResults> ComputeLife(const LifeRequest& request);
+[[nodiscard]] TQS_API std::optional<LifeResults> ComputeLife(const LifeRequest& request);
 
 // "life_results.txt", the file ComputeLife's results are kept in inside the analysis directory.
 inline constexpr std::string_view kLifeResultsFileName = "life_results.txt";
@@ -109,11 +109,12 @@ TQS_API std::string LifeResultsFileName();
 // Writes the results to the file at `path`, complete, then replacing an earlier file; false
 // (reported as an output failure) when it could not. Inside an analysis directory the caller
 // holds the directory's run lock.
-TQS_API bool WriteLifeResultsFile(const std::string& path, const LifeResults& results);
+[[nodiscard]] TQS_API bool WriteLifeResultsFile(const std::string& path,
+                                                const LifeResults& results);
 // The results in the file at `path`, read without process settings and without writing: nothing
 // when there is no file, or (with an error on the channel naming the line) when it cannot be
 // opened or read to its end or is not a complete life results file.
-TQS_API std::optional<LifeResults> ReadLifeResultsFile(const std::string& path);
+[[nodiscard]] TQS_API std::optional<LifeResults> ReadLifeResultsFile(const std::string& path);
 
 // The names of the built-in profiles, and one's breakpoints, overall level and source.
 TQS_API std::vector<std::string> LifeProfileNames();
@@ -124,14 +125,14 @@ struct LifeProfileInfo {
   double grms = 0.0;
   std::vector<std::pair<double, double>> points;
 };
-TQS_API std::optional<LifeProfileInfo> LifeProfile(const std::string& name);
+[[nodiscard]] TQS_API std::optional<LifeProfileInfo> LifeProfile(const std::string& name);
 
 // Steinberg's c of a package class word (bga 1.75; leadless, lccc, qfn, dfn 2.25; leaded, dip,
 // qfp, soic 1.0; axial, fine-pitch 0.75; any case), nothing for another word; and those words.
-TQS_API std::optional<double> LifePackageConstant(const std::string& packageClass);
+[[nodiscard]] TQS_API std::optional<double> LifePackageConstant(const std::string& packageClass);
 TQS_API std::string LifePackageClassWords();
 
 // "30min", "2h", "1h30min", "90s", "2d": the seconds; nothing when it cannot be read.
-TQS_API std::optional<double> ParseLifeDuration(const std::string& text);
+[[nodiscard]] TQS_API std::optional<double> ParseLifeDuration(const std::string& text);
 
 }  // namespace tqs

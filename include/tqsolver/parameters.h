@@ -118,9 +118,9 @@ inline bool TQS_IsParametersFileName(std::string_view name) {
 // that is not a number sets nothing and is reported as a warning. Later lines of a key win. The
 // file is only read. Empty when it is missing, or when it cannot be opened or read to its end
 // (reported as an error with the system's reason).
-TQS_API std::optional<std::vector<TQS_ParameterSetting>> TQS_ReadParametersFile(
+[[nodiscard]] TQS_API std::optional<std::vector<TQS_ParameterSetting>> TQS_ReadParametersFile(
     const std::string& path);
 
 // The parameters file of a run on the analysis directory `dir` when none is named: its
 // parameters.txt when that is a file, otherwise none (empty), so that a run never creates one.
-TQS_API std::string TQS_DirectoryParametersFile(const std::string& dir);
+[[nodiscard]] TQS_API std::string TQS_DirectoryParametersFile(const std::string& dir);

@@ -39,8 +39,9 @@ struct TQS_SummaryRun {
 // not finish, and then the last finished one; the unfinished last section when none finished.
 // Pure: nothing is written or reported. Empty when the file cannot be opened or read to its end,
 // or holds no section.
-TQS_API std::optional<TQS_SummaryRun> TQS_ReadSummaryLog(const std::string& path);
+[[nodiscard]] TQS_API std::optional<TQS_SummaryRun> TQS_ReadSummaryLog(const std::string& path);
 
 // Every run's section of the log, in the log's order, finished or not. Pure, as above. Empty when
 // the file cannot be opened or read to its end.
-TQS_API std::optional<std::vector<TQS_SummaryRun>> TQS_ReadSummaryLogRuns(const std::string& path);
+[[nodiscard]] TQS_API std::optional<std::vector<TQS_SummaryRun>> TQS_ReadSummaryLogRuns(
+    const std::string& path);

@@ -16,7 +16,8 @@ namespace tqs {
 // Every line of the file at `path` that sets a parameter, in line order (see
 // TQS_ReadParametersFile). Nothing when the file is missing, or when it is there but cannot be
 // opened or read to its end, which is reported as an error with the system's reason.
-std::optional<std::vector<TQS_ParameterSetting>> ReadParametersFile(const std::string& path);
+[[nodiscard]] std::optional<std::vector<TQS_ParameterSetting>> ReadParametersFile(
+    const std::string& path);
 
 // The parameter lines of a parameters file, in the written layout, with the value of each keyed
 // row of TQS_kParameters that `value` gives (by row); the settings block follows them.

@@ -23,7 +23,7 @@ namespace tqs {
 // line without the "Part:" word is a part line too. False, with nothing appended, when the file
 // cannot be opened or read to its end; unless it is missing, the system's reason is reported as
 // an error on the diagnostics channel.
-bool ReadFailedPartsFile(const std::string& path, ZNS_List& parts);
+[[nodiscard]] bool ReadFailedPartsFile(const std::string& path, ZNS_List& parts);
 
 // The same for the blocks in `text` (such as the verdict lines a run keeps in its summary log
 // section); `file` names where the text comes from in the warnings, which give no line.
@@ -35,6 +35,6 @@ void WritePartLine(std::ostream& out, std::string_view refdes, int severity);
 // Writes every TQS_FailedPart of `parts` as its block followed by an empty line, complete, then in
 // place of the file at `path`. False when it could not be written: the failure is reported on the
 // diagnostics channel and an earlier file survives.
-bool WriteFailedPartsFile(const std::string& path, const ZNS_List& parts);
+[[nodiscard]] bool WriteFailedPartsFile(const std::string& path, const ZNS_List& parts);
 
 }  // namespace tqs
