@@ -119,7 +119,7 @@ class Reader {
       file.block = Block::Density;
     } else if (keyword == kSolidSection) {
       deck_.sections.push_back(
-          {OptionValue(line, kElementSetOption), OptionValue(line, kMaterialOption)});
+          {OptionValue(line, kElementSetOption), OptionValue(line, kMaterialOption), file.number});
     } else if (keyword == kBoundary) {
       file.block = Block::Boundary;
     } else if (keyword == kNode) {

@@ -149,6 +149,7 @@ struct Set {
 };
 struct SolidSection {
   std::string elementSet, material;
+  long line = 0;  // of the keyword line
 };
 // A *BOUNDARY line: a node set (or a node number, as written) held in freedoms first to last.
 struct Boundary {

@@ -129,15 +129,16 @@ bool ParticipationFromMesh(const std::string& meshInp, const std::string& deckIn
   }
   // The sets in the order of their names (the last section of a set holds), so that every node's
   // mass is summed in one order whatever the deck's.
-  deck::NoCaseMap<std::string> sectionMaterial;
+  deck::NoCaseMap<const deck::SolidSection*> sections;
   for (const deck::SolidSection& section : model->sections) {
-    sectionMaterial.insert_or_assign(section.elementSet, section.material);
+    sections.insert_or_assign(section.elementSet, &section);
   }
   std::unordered_map<long, double> mass;
-  for (const auto& [setName, material] : sectionMaterial) {
-    const auto rho = model->densities.find(material);
+  for (const auto& [setName, section] : sections) {
+    const auto rho = model->densities.find(section->material);
     if (rho == model->densities.end()) {
-      error = deckInp + ": material " + material + " of " + setName + " has no density";
+      error = deckInp + ":" + std::to_string(section->line) + ": material " + section->material +
+              " of " + setName + " has no density";
       return false;
     }
     const auto set = mesh->elementSets.find(setName);

@@ -122,6 +122,18 @@ TEST(ParticipationFromMesh, NamesTheLineOfAnElementItCannotIntegrate) {
   }
 }
 
+// A section's material without a density is named with the section's line in the deck.
+TEST(ParticipationFromMesh, NamesTheSectionWhoseMaterialHasNoDensity) {
+  TempDir dir;
+  std::string deck = kDeck;
+  deck.replace(deck.find("*DENSITY\n1\n"), 11, "");
+  TQS_ModalParticipation data;
+  std::string error;
+  EXPECT_FALSE(tqs::layout::ParticipationFromMesh(
+      dir.write("mesh.inp", kMesh), dir.write("board.inp", deck), dir.str(), data, error));
+  EXPECT_EQ(error, dir.file("board.inp") + ":15: material MOLD of U1 has no density");
+}
+
 // A right wedge (a triangle of legs 1 extruded by 2, volume 1, density 6) and a tetrahedron
 // (legs 1, 2, 3, volume 1, density 4): each node of the wedge stands for a sixth, each of the
 // tetrahedron for a quarter.
