@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tqsolver/export.h"
+#include "tqsolver/file_error.h"
 
 struct TQS_NodePosition {
   int id = 0;
@@ -28,6 +29,6 @@ struct TQS_NodeDisplacement {
 // same text) by the rules of a run's reading: every node once, in the order of its first line,
 // with the values of its last, as the analyses take them; lines a run skips (a header, a line that
 // does not read as an id and three finite numbers) are skipped, unreported. Empty when the file
-// cannot be opened or read to its end.
+// cannot be opened or read to its end; `error`, when given, then receives why.
 TQS_API std::optional<std::vector<TQS_NodeDisplacement>> TQS_ReadModeShape(
-    const std::string& displacementFile);
+    const std::string& displacementFile, TQS_FileError* error = nullptr);

@@ -87,12 +87,20 @@ StressFile ReadStressFile(const std::string& path, const NodeIdSet* used) {
 }  // namespace tqs
 
 std::optional<std::vector<TQS_NodeDisplacement>> TQS_ReadModeShape(
-    const std::string& displacementFile) {
+    const std::string& displacementFile, TQS_FileError* error) {
   // Its findings are not reported: a run on the directory reports them.
   tqs::DiagnosticCapture silent;
   const tqs::DisplacementFile file =
       tqs::ReadDisplacementFile(displacementFile, tqs::KeepUsed(nullptr));
-  if (!file.failure.empty()) return std::nullopt;
+  if (!file.failure.empty()) {
+    if (error != nullptr) {
+      *error = {displacementFile, 0,
+                (file.opened ? "cannot read the displacement file to its end: "
+                             : "cannot open the displacement file: ") +
+                    file.failure};
+    }
+    return std::nullopt;
+  }
   std::vector<TQS_NodeDisplacement> shape;
   shape.reserve(file.lines.size());
   // A node given a second line takes its values where the first stood, as a run's analyses take

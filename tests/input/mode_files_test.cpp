@@ -158,7 +158,10 @@ TEST_F(ModeFiles, AToolsModeShapeHasEveryNodeOnceWithItsLastLine) {
             "2 0 2 0\n"
             "7 0 0 1\n");
   EXPECT_TRUE(diagnostics.empty());
-  EXPECT_FALSE(TQS_ReadModeShape(dir.file(".d09")).has_value());
+  TQS_FileError why;
+  EXPECT_FALSE(TQS_ReadModeShape(dir.file(".d09"), &why).has_value());
+  EXPECT_EQ(why.file, dir.file(".d09"));
+  EXPECT_EQ(why.message, "cannot open the displacement file: No such file or directory");
 }
 
 }  // namespace

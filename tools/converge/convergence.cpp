@@ -82,9 +82,10 @@ std::optional<std::vector<Shape>> ModeShapes(const std::string& dir, int modes,
   std::vector<Shape> shapes;
   for (int sfid = 1; sfid <= modes; ++sfid) {
     const std::string file = JoinPath(dir, files::DisplacementMarkerFileName(sfid));
-    const auto mode = TQS_ReadModeShape(file);
+    TQS_FileError why;
+    const auto mode = TQS_ReadModeShape(file, &why);
     if (!mode) {
-      error = file + ": cannot be read, so the mode shapes cannot be compared";
+      error = file + ": " + why.message + ", so the mode shapes cannot be compared";
       return std::nullopt;
     }
     shapes.push_back(sample(*mode));

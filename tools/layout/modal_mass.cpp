@@ -181,9 +181,10 @@ bool ParticipationFromMesh(const std::string& meshInp, const std::string& deckIn
 
   for (TQS_ModeParticipation& m : modes.modes) {
     const std::string path = JoinPath(analysisDir, files::DisplacementFileName(m.mode));
-    const auto shape = TQS_ReadModeShape(path);
+    TQS_FileError why;
+    const auto shape = TQS_ReadModeShape(path, &why);
     if (!shape) {
-      error = path + ": cannot be read";
+      error = path + ": " + why.message;
       return false;
     }
     std::array<double, 3> gamma{};
