@@ -414,7 +414,8 @@ void TQS_DMA::WriteLogs(ZNS_List& failedParts) {
 
   // A log that cannot be written loses its text, and ZN_OpenFile/ZN_CloseFile and the batch
   // report it; the verdicts do not depend on the logs. The part logs, one per part, are put in
-  // place together, after one sync.
+  // place in rounds of one sync each while the next are written, and their old files removed
+  // meanwhile.
   tqs::AtomicOutputFile partData;
   static_cast<void>(ZN_OpenFile(PartDataLogPath().c_str(), EZN_Write, partData));
   tqs::OutputBatch transLogs(mFEADir);
