@@ -14,6 +14,7 @@ void AddHelpCommand(CLI::App& app, Context& ctx) {
   auto command = std::make_shared<std::string>();
   auto* cmd = app.add_subcommand("help", "Print the help of tqs, or of one command");
   cmd->add_option("COMMAND", *command, "The command to explain")->type_name("");
+  cmd->footer(ExitStatusFooter({{kSuccess}, {kUsageError, "COMMAND is no command of tqs"}}));
   cmd->callback([&app, command, &ctx] {
     if (command->empty()) {
       // app.help() would explain the command running now, this one.

@@ -71,6 +71,11 @@ void AddMapCommand(CLI::App& app, Context& ctx) {
          WithFileNames("Run summary log, for the mode frequencies (default DIR/{summary_log})"))
       ->type_name("FILE");
   AddNoWaitFlag(*cmd, o->noWait);
+  cmd->footer(ExitStatusFooter({{kSuccess},
+                                {kUsageError},
+                                {kNoInput, "an input of the map cannot be read"},
+                                {kCannotCreate, "the SVG file was not written"},
+                                {kBusy}}));
   cmd->callback([o, &ctx] { ctx.status = Map(*o, ctx); });
 }
 

@@ -1,5 +1,6 @@
 // tqs params: the analysis parameters a run on a directory would use, and where each comes from.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -46,7 +47,13 @@ int Params(const ParamsOptions& o, Context& ctx) {
     if (row.key.empty()) fixed.push_back({row.name, row.value, row.analysis});
   }
   WriteColumns(ctx.out, fixed, {Align::Left, Align::Right, Align::Left});
-  return ReportMapOutcome(outcome, ctx.err);
+  const int status = ReportMapOutcome(outcome, ctx.err);
+  // A parameters file that is there but cannot be read stops a run (its parameters are not
+  // known): the defaults printed are then not what a run would use.
+  const bool unread =
+      std::any_of(outcome.messages.begin(), outcome.messages.end(),
+                  [](const MapMessage& m) { return m.kind == MapMessage::Kind::Error; });
+  return status == kSuccess && unread ? kNoInput : status;
 }
 
 }  // namespace
@@ -63,7 +70,10 @@ void AddParamsCommand(CLI::App& app, Context& ctx) {
       ->type_name("FILE");
   cmd->footer(
       "A parameter the file does not set has its default. The file is only read: a run rewrites "
-      "it in full with the values in effect.");
+      "it in full with the values in effect.\n" +
+      ExitStatusFooter({{kSuccess},
+                        {kUsageError},
+                        {kNoInput, "the parameters file cannot be read (a run would stop)"}}));
   cmd->callback([o, &ctx] { ctx.status = Params(*o, ctx); });
 }
 

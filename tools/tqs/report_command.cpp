@@ -54,8 +54,11 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
       "The page is self-contained (inline SVG and style, no script, nothing fetched) and prints\n"
       "to PDF from a browser. Written after the fact, it cannot list the warnings the run gave;\n"
       "'tqs run DIR --report FILE' writes a report that does.\n" +
-      ExitStatusFooter(
-          {{kSuccess}, {kNoInput}, {kCannotCreate, "the report cannot be written"}, {kBusy}}));
+      ExitStatusFooter({{kSuccess},
+                        {kUsageError},
+                        {kNoInput},
+                        {kCannotCreate, "the report cannot be written"},
+                        {kBusy}}));
   AddDirArgument(*cmd, o->dir, "Analysis directory");
   cmd->add_option("-o,--output", o->output,
                   WithFileNames("HTML file to write (default DIR/{default_report})"))

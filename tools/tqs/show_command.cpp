@@ -89,6 +89,10 @@ void AddShowCommand(CLI::App& app, Context& ctx) {
              "Run summary log, for --all: which analysis ran last (default DIR/{summary_log})"))
       ->type_name("FILE");
   AddOutputFlags(*cmd, o->output);
+  cmd->footer(ExitStatusFooter(
+      {{kSuccess},
+       {kUsageError},
+       {kNoInput, "the failed-parts file is missing or cannot be read (no run yet)"}}));
   cmd->callback([o, &ctx] { ctx.status = Show(*o, ctx); });
 }
 

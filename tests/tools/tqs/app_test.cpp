@@ -45,6 +45,42 @@ TEST(TqsCommand, HelpOfEachSubcommandGoesToStandardOutput) {
   for (const char* sub : {"run", "show", "static"}) EXPECT_NE(top.out.find(sub), std::string::npos);
 }
 
+// Every command's help ends with the statuses it can end with, in the words of the one table or
+// its own; every command can be given a wrong command line.
+TEST(TqsCommand, EveryCommandsHelpEndsWithItsExitStatuses) {
+  for (const char* command : {"run", "show", "static", "map", "params", "import-ccx", "placement",
+                              "report", "model", "solve", "life", "converge", "help"}) {
+    SCOPED_TRACE(command);
+    const std::string help = RunTqs({command, "--help"}).out;
+    const std::size_t last = help.rfind("\nExit status: 0 success; ");
+    ASSERT_NE(last, std::string::npos) << help;
+    const std::string line = help.substr(last + 1);
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+    EXPECT_NE(line.find("; 64 "), std::string::npos) << line;
+  }
+  struct Case {
+    const char* command;
+    const char* footer;
+  };
+  const Case cases[] = {
+      {"show",
+       "Exit status: 0 success; 64 usage error; 66 the failed-parts file is missing or cannot be "
+       "read (no run yet).\n"},
+      {"map",
+       "Exit status: 0 success; 64 usage error; 66 an input of the map cannot be read; 73 the SVG "
+       "file was not written; 75 --no-wait and another run is using DIR.\n"},
+      {"params",
+       "Exit status: 0 success; 64 usage error; 66 the parameters file cannot be read (a run would "
+       "stop).\n"},
+      {"help", "Exit status: 0 success; 64 COMMAND is no command of tqs.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string help = RunTqs({c.command, "--help"}).out;
+    EXPECT_EQ(help.substr(help.rfind("Exit status:")), c.footer);
+  }
+}
+
 TEST(TqsCommand, HelpCommandPrintsWhatHelpOptionsPrint) {
   EXPECT_EQ(RunTqs({"help"}).out, RunTqs({"--help"}).out);
   // Not run and show: the parser lists an option's exclusions in an order of its own.

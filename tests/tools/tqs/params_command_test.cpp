@@ -59,3 +59,19 @@ TEST(ParamsCommand, WithoutAFileEveryParameterHasItsDefault) {
   EXPECT_EQ(r.out.find(".txt:"), std::string::npos);
   EXPECT_FALSE(tqs_test::FileExists(dir.file("parameters.txt")));
 }
+
+#if defined(__linux__)
+// A parameters file that is there but cannot be read stops a run, so the defaults printed are not
+// what a run would use: the command says why and does not end as a success. Reading the process's
+// own memory file from its start fails with an I/O error.
+TEST(ParamsCommand, AFileThatCannotBeReadIsAnInputErrorNotTheDefaults) {
+  TempDir dir;
+  const auto r = RunTqs({"params", dir.str(), "--params", "/proc/self/mem"});
+  EXPECT_EQ(r.status, 66);
+  EXPECT_EQ(r.err,
+            "tqs: error: /proc/self/mem: cannot read the parameters file to its end: Input/output "
+            "error; a run stops, as its parameters are not known\n"
+            "tqs: warning: /proc/self/mem: cannot read the parameters file; the defaults are "
+            "shown\n");
+}
+#endif
