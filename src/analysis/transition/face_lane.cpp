@@ -28,6 +28,7 @@ void FaceLane::Offer(const TQS_Vertex& node, int owner) {
     PartTransition& part = *parts_[static_cast<std::size_t>(owner)];
     if (part.DMA_Phase2(&node) == Offer::Taken) Took(node, part);
   } else {
+    if (!offers_.IsBuiltFor(parts_.size())) offers_.Build(parts_, side_);
     OfferRounds(node);
   }
   if (selection_ != nullptr) Passed(node);
@@ -60,7 +61,6 @@ void FaceLane::OfferRounds(const TQS_Vertex& node) {
 }
 
 int FaceLane::OfferNode(const TQS_Vertex& node, TQS_Vertex& recheck) {
-  if (!offers_.IsBuiltFor(parts_.size())) offers_.Build(parts_, side_);
   // The parts of the side in collection order until one takes the node; the index leaves out
   // only those that would refuse it untouched (offer_index.cpp says why), and hands on where the
   // node stands with each part, which phase 1 would otherwise find again. The boxes are current

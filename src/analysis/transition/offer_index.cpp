@@ -31,7 +31,9 @@
 //   shrank is still listed wherever it reaches. Its old entries go then, so a part holds at most
 //   2 kSpan^2 entries. Slot 2 only ever gets better, so the diamond only shrinks (but for nodes
 //   exactly at the middle of a part without extent, which rank above every other and can send
-//   the part back to "everywhere"), and it moves a few times in all.
+//   the part back to "everywhere"), and it moves a few times in all. Whether the finer layer
+//   would take it is asked once it has shrunk by a tenth since the last time: the listing is a
+//   cover of the region either way.
 // The layers are coarse where regions are large, and nodes come where regions end (a part keeps
 // the nodes nearest to it, so a far part's diamond reaches just to the nodes arriving): a walk
 // over a coarse cell would meet many parts that its node misses. So each cell of the finest
@@ -39,7 +41,9 @@
 // of every layer that it reaches (every point it maps lies in its box, and so in one of those
 // cells in each layer, where any region holding the point is listed). A gathered list is brought
 // up to date with the regions placed or grown since (the index records them in order); a region
-// that shrank out of the cell is dropped when a walk finds it refusing the node. When the lists
+// that shrank out of the cell is dropped when a walk finds it refusing the node (a region found
+// touching the cell is not looked at again until the part's slots change: which parts that fail
+// the first test stay listed decides the walk's cost alone, never what it hands on). When the lists
 // hold more than kGatheredPerCell entries per part and cell, all are dropped and gathered anew as
 // nodes come.
 // A component whose region misses the node is in neither run of the node's walk, or fails the
@@ -108,9 +112,9 @@ void OfferIndex::Build(const std::vector<std::unique_ptr<PartTransition>>& parts
     ids.push_back(static_cast<int>(i));
   }
   side_ = Side();
-  side_.parts = ids.size();
   side_.grid = LayeredGrid(ExtentOf(boxes), boxes.size());
   side_.cells.assign(side_.grid.Layer(0).Cols() * side_.grid.Layer(0).Rows(), {});
+  side_.budget = gatheredPerCell_ * (ids.size() + side_.cells.size());
   for (const int id : ids) {
     Part& p = parts_[static_cast<std::size_t>(id)];
     if (BoxGrid::IsPlaceable(p.boxes)) {
@@ -165,6 +169,7 @@ void OfferIndex::DropDiamond(int i) {
 
 void OfferIndex::Place(int i) {
   Part& p = parts_[static_cast<std::size_t>(i)];
+  ++p.placements;
   const Probe& probe = probes_[static_cast<std::size_t>(i)] = ProbeOf(*p.part);
   const double reach = ReachOf(probe);
   Side& side = side_;
@@ -189,30 +194,38 @@ void OfferIndex::Place(int i) {
                         probe.midY + reach};
   // A diamond that shrank is still listed wherever it reaches: it moves only when the next finer
   // layer takes it, so a few times in all.
+  // The finer layer is asked again only once the diamond has shrunk by a tenth since it was last
+  // asked: a diamond listed coarser than it could be is still listed wherever it reaches, and a
+  // take shrinks it a little at a time.
   const bool shrank = p.listedReach >= 0 && reach <= p.listedReach;
-  if (!shrank || (p.diamond.layer > 0 && side.grid.Fits(p.diamond.layer - 1, square))) {
+  const bool askFiner = p.diamond.layer > 0 && reach <= 0.9 * p.finerAsked;
+  if (askFiner) p.finerAsked = reach;
+  if (!shrank || (askFiner && side.grid.Fits(p.diamond.layer - 1, square))) {
     const LayeredGrid::Placement at = side.grid.PlacementOf(square);
     DropDiamond(i);
     side.grid.Insert(i, at, [&](const TQS_BBox& cell) { return DiamondTouches(i, reach, cell); });
     p.diamond = at;
     p.listedReach = reach;
+    p.finerAsked = reach;
   }
   p.reach = reach;
 }
 
-std::vector<int>& OfferIndex::GatheredAt(std::size_t cell, const TQS_BBox& box) {
+OfferIndex::Gathered& OfferIndex::GatheredAt(std::size_t cell) {
   Side& side = side_;
   // Gathered lists only ever gain entries; when they hold more than a few per part and cell, all
   // are dropped and gathered anew from the regions as they are by then, so that memory stays
   // linear in the parts.
-  const std::size_t budget = gatheredPerCell_ * (side.parts + side.cells.size());
-  if (side.gathered > budget) {
+  if (side.gathered > side.budget) {
     for (Gathered& g : side.cells) g = Gathered();
     side.placed.clear();
     side.gathered = 0;
   }
   Gathered& g = side.cells[cell];
+  const BoxGrid& finest = side.grid.Layer(0);
   if (!g.valid) {
+    g.box = finest.CellBox(finest.Col(cell), finest.Row(cell));
+    const TQS_BBox& box = g.box;
     // Every point the finest layer maps to this cell lies in its box, and so in a cell of each
     // layer that the box reaches, where any region holding the point is listed.
     for (std::size_t layer = 0; layer < side.grid.Layers(); ++layer) {
@@ -222,28 +235,32 @@ std::vector<int>& OfferIndex::GatheredAt(std::size_t cell, const TQS_BBox& box) 
       for (std::size_t row = range.row0; row <= range.row1; ++row) {
         for (std::size_t col = range.col0; col <= range.col1; ++col) {
           for (const int id : grid.Ids(row * grid.Cols() + col)) {
-            if (!parts_[static_cast<std::size_t>(id)].everywhere && RegionTouches(id, box)) {
-              g.ids.push_back(id);
-            }
+            const Part& p = parts_[static_cast<std::size_t>(id)];
+            if (!p.everywhere && RegionTouches(id, box)) g.ids.push_back({id, p.placements});
           }
         }
       }
     }
-    std::sort(g.ids.begin(), g.ids.end());
-    g.ids.erase(std::unique(g.ids.begin(), g.ids.end()), g.ids.end());
+    const auto byId = [](const Entry& a, const Entry& b) { return a.id < b.id; };
+    std::sort(g.ids.begin(), g.ids.end(), byId);
+    g.ids.erase(std::unique(g.ids.begin(), g.ids.end(),
+                            [](const Entry& a, const Entry& b) { return a.id == b.id; }),
+                g.ids.end());
     g.valid = true;
     g.seen = side.placed.size();
     side.gathered += g.ids.size();
   }
   for (; g.seen < side.placed.size(); ++g.seen) {
     const int id = side.placed[g.seen];
-    if (parts_[static_cast<std::size_t>(id)].everywhere || !RegionTouches(id, box)) continue;
-    const auto at = std::lower_bound(g.ids.begin(), g.ids.end(), id);
-    if (at != g.ids.end() && *at == id) continue;
-    g.ids.insert(at, id);
+    const Part& p = parts_[static_cast<std::size_t>(id)];
+    if (p.everywhere || !RegionTouches(id, g.box)) continue;
+    const auto at = std::lower_bound(g.ids.begin(), g.ids.end(), id,
+                                     [](const Entry& a, int b) { return a.id < b; });
+    if (at != g.ids.end() && at->id == id) continue;
+    g.ids.insert(at, {id, p.placements});
     ++side.gathered;
   }
-  return g.ids;
+  return g;
 }
 
 }  // namespace tqs

@@ -53,6 +53,9 @@ class OfferIndex {
     PartTransition* part = nullptr;
     // Its region reaches everywhere: it is in the side's everywhere list, not in the grid.
     bool everywhere = false;
+    // How many times its region was brought up to date (Place): an entry found touching a cell
+    // at this count touches it as long as the count stays.
+    unsigned placements = 0;
     // The union of its two boxes, listed in the grid for good, unless it cannot be placed.
     bool boxesPlaced = false;
     TQS_BBox boxes;
@@ -61,14 +64,24 @@ class OfferIndex {
     LayeredGrid::Placement diamond;
     double listedReach = -1;
     double reach = -1;
+    // The reach at which the next finer layer was last asked to take the diamond.
+    double finerAsked = -1;
   };
   // The components whose regions touch one cell of the side's finest layer, ascending, as they
   // stood when they were gathered and brought up to date with the diamonds placed since: those
   // of the side's placement record up to `seen`.
+  struct Entry {
+    int id = 0;
+    // The part's placements when its region was last found touching the cell.
+    unsigned touching = 0;
+  };
   struct Gathered {
     bool valid = false;
     std::size_t seen = 0;
-    std::vector<int> ids;
+    // Ascending by id.
+    std::vector<Entry> ids;
+    // The cell's box, found when it was gathered.
+    TQS_BBox box;
   };
   struct Side {
     LayeredGrid grid;
@@ -77,8 +90,9 @@ class OfferIndex {
     // The components whose diamond was placed or grew, in the order it happened.
     std::vector<int> placed;
     std::size_t gathered = 0;
-    // The components of the side.
-    std::size_t parts = 0;
+    // The gathered entries past which every cell gathers anew: kGatheredPerCell per part of the
+    // side and per cell.
+    std::size_t budget = 0;
   };
   static Probe ProbeOf(const PartTransition& p);
   BoardStanding StandingOf(int i, double x, double y) const {
@@ -104,9 +118,9 @@ class OfferIndex {
   // Brings part i's entries up to the state of its slots.
   void Place(int i);
   void DropDiamond(int i);
-  // The components that may be concerned by a node in this cell of the side's finest layer,
-  // whose box this is.
-  std::vector<int>& GatheredAt(std::size_t cell, const TQS_BBox& box);
+  // The components that may be concerned by a node in this cell of the side's finest layer, and
+  // the cell's box.
+  Gathered& GatheredAt(std::size_t cell);
 
   std::size_t gatheredPerCell_;
   bool built_ = false;
@@ -125,9 +139,9 @@ int OfferIndex::OfferBoardNode(const TQS_Vertex& node, TryOffer&& tryOffer) {
   // those that reach everywhere (whose boxes may be among the first as well). A gathered one
   // that fails the first test and whose region has since left the cell is dropped on the way.
   const BoxGrid& finest = side.grid.Layer(0);
-  const std::size_t cell = finest.CellOf(x, y);
-  const TQS_BBox cellBox = finest.CellBox(finest.Col(cell), finest.Row(cell));
-  std::vector<int>& gathered = GatheredAt(cell, cellBox);
+  Gathered& cellParts = GatheredAt(finest.CellOf(x, y));
+  std::vector<Entry>& gathered = cellParts.ids;
+  const TQS_BBox& cellBox = cellParts.box;
   const std::vector<int>& everywhere = side.everywhere;
   std::size_t read = 0;
   std::size_t kept = 0;
@@ -136,23 +150,30 @@ int OfferIndex::OfferBoardNode(const TQS_Vertex& node, TryOffer&& tryOffer) {
   while (read < gathered.size() || e < everywhere.size()) {
     int id = 0;
     bool fromCell = false;
-    if (e == everywhere.size() || (read < gathered.size() && gathered[read] < everywhere[e])) {
-      id = gathered[read++];
+    Entry entry;
+    if (e == everywhere.size() || (read < gathered.size() && gathered[read].id < everywhere[e])) {
+      entry = gathered[read++];
+      id = entry.id;
       fromCell = true;
     } else {
       id = everywhere[e++];
-      if (read < gathered.size() && gathered[read] == id) {
+      if (read < gathered.size() && gathered[read].id == id) {
         gathered[kept++] = gathered[read++];
       }
     }
     const BoardStanding standing = StandingOf(id, x, y);
     const bool passes = PassesFirstTest(id, standing);
     if (fromCell) {
-      if (!passes && !RegionTouches(id, cellBox)) {
-        --side.gathered;
-        continue;
+      // A region found touching the cell since its last change still does.
+      const unsigned placements = parts_[static_cast<std::size_t>(id)].placements;
+      if (!passes && entry.touching != placements) {
+        if (!RegionTouches(id, cellBox)) {
+          --side.gathered;
+          continue;
+        }
+        entry.touching = placements;
       }
-      gathered[kept++] = id;
+      gathered[kept++] = entry;
     }
     if (passes && tryOffer(id, standing)) {
       taker = id;
