@@ -51,7 +51,8 @@ bench: build
 # BENCH_BOARDS, generated on first use), then a transition rerun on that disk against one on a RAM
 # disk; not part of `make test`. Every output of a run is synced to its disk, which on a slow disk
 # outweighs the rest: BENCH_BOARDS=/dev/shm/tqs-boards measures the computation alone.
-# BENCH_ARGS passes options on: --threads 1,8 --parts 1000,4000 --runs 5 --no-large.
+# BENCH_ARGS passes options on: --threads 1,8 --parts 1000,4000 --runs 5 (at least 5) --no-large,
+# --disk DIR (the rerun on a copy in a disk directory, when the boards are on a RAM disk).
 BENCH_BOARDS ?= $(PRESET_DIR)/bench-boards
 BENCH_ARGS ?=
 bench-compare: build

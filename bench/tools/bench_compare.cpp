@@ -6,17 +6,20 @@
 // directory and on a copy in a RAM disk, since replacing files costs a real disk more.
 //
 //   tqs_bench_compare --boards DIR [--runs N] [--threads LIST] [--parts LIST] [--no-large]
-//                     [--ram DIR] [--tqs PATH --bare PATH --make-board PATH]
+//                     [--disk DIR] [--ram DIR] [--tqs PATH --bare PATH --make-board PATH]
 //
 // LIST is comma-separated: --threads 1,8 (default 1 and every usable processor), --parts
 // 1000,4000 (the part counts of the 200k-node boards, default both). The 1M x 1000 x 20 board is
-// measured unless --no-large. The rerun comparison copies the 200k-node board with the fewest
-// parts into --ram (default /dev/shm, skipped when it is missing). The three programs default to
-// the ones built beside it. Every figure comes from N runs (5 by default) after one warm-up run
-// that is not counted, the bare parse and the run alternating so that both see the same machine.
-// A board missing from DIR is generated first.
+// measured unless --no-large. The rerun comparison runs on the 200k-node board with the fewest
+// parts where the boards are, or on a copy in --disk, and on a copy in --ram (default /dev/shm,
+// skipped when it is missing); it warns when the disk directory is a RAM disk or the RAM disk is
+// none. The three programs default to the ones built beside it. Every figure comes from N runs
+// (5 by default, at least 5) after one warm-up run that is not counted, the bare parse and the
+// run alternating so that both see the same machine; each is given as the smallest, the median
+// and the largest. A board missing from DIR is generated first.
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,10 +30,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "run_spread.h"
 
 namespace {
 
@@ -84,29 +88,20 @@ Measure RunProcess(const std::vector<std::string>& command) {
   return m;
 }
 
-// The smallest, the median and the largest of a set of timings.
-struct Spread {
-  double low = 0;
-  double median = 0;
-  double high = 0;
-};
+using tqs_bench::ParseList;
+using tqs_bench::Spread;
+using tqs_bench::SpreadOf;
 
-Spread SpreadOf(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v.front(), v[v.size() / 2], v.back()};
-}
+// Fewer runs give no meaningful median on a shared machine.
+constexpr int kLeastRuns = 5;
 
-// "1,8,16" as numbers; nothing when a word is not a positive number.
-std::vector<int> ParseList(const std::string& text) {
-  std::vector<int> values;
-  std::stringstream in(text);
-  std::string word;
-  while (std::getline(in, word, ',')) {
-    const int value = std::atoi(word.c_str());
-    if (value <= 0) return {};
-    values.push_back(value);
-  }
-  return values;
+// Whether `dir` is on a file system held in memory.
+bool IsRamDisk(const fs::path& dir) {
+  struct statfs info {};
+  constexpr long kTmpfs = 0x01021994;
+  constexpr long kRamfs = 0x858458f6;
+  return ::statfs(dir.c_str(), &info) == 0 &&
+         (static_cast<long>(info.f_type) == kTmpfs || static_cast<long>(info.f_type) == kRamfs);
 }
 
 // The processors this process may run on, as the solver counts them for --threads 0.
@@ -124,6 +119,7 @@ struct Tools {
   std::string bare = TQS_BARE_PARSE_PATH;
   std::string makeBoard = TQS_MAKE_BOARD_PATH;
   fs::path boards;
+  fs::path disk;  // empty: the rerun on the board where it is
   fs::path ram = "/dev/shm";
   int runs = 5;
 };
@@ -169,8 +165,8 @@ bool CompareCommand(const Tools& tools, const std::string& board, const fs::path
   }
   const Spread b = SpreadOf(bare);
   const Spread t = SpreadOf(run);
-  std::printf("%-18s %-10s %7d %9.3f %9.3f %9.3f %9.3f %6.2fx %9.1f\n", board.c_str(), label,
-              threads, b.median, t.low, t.median, t.high, t.median / b.median,
+  std::printf("%-18s %-10s %7d %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %6.2fx %8.1f\n", board.c_str(),
+              label, threads, b.low, b.median, b.high, t.low, t.median, t.high, t.median / b.median,
               static_cast<double>(peak) / 1024.0);
   std::fflush(stdout);
   return ok;
@@ -194,7 +190,7 @@ bool CompareLife(const Tools& tools, const std::string& board, const fs::path& d
                         "life", 1);
 }
 
-// The median time of a transition rerun on `dir`, whose part logs an earlier run left there.
+// The times of a transition rerun on `dir`, whose part logs the warm-up run leaves there.
 Spread TimeRerun(const Tools& tools, const fs::path& dir) {
   const std::vector<std::string> command{tools.tqs,    "run",     dir.string(), "--analysis",
                                          "transition", "--quiet", "--threads",  std::to_string(1)};
@@ -233,8 +229,12 @@ int main(int argc, char** argv) {
       tools.boards = value;
     } else if (key == "--ram") {
       tools.ram = value;
+    } else if (key == "--disk") {
+      tools.disk = value;
     } else if (key == "--runs") {
-      tools.runs = std::max(1, std::atoi(value.c_str()));
+      const std::vector<int> runs = ParseList(value);
+      usage = usage || runs.size() != 1 || runs.front() < kLeastRuns;
+      if (!usage) tools.runs = runs.front();
     } else if (key == "--threads") {
       threadCounts = ParseList(value);
       usage = usage || threadCounts.empty();
@@ -246,8 +246,10 @@ int main(int argc, char** argv) {
     }
   }
   if (usage || tools.boards.empty()) {
-    std::cerr << "usage: tqs_bench_compare --boards DIR [--runs N] [--threads LIST] [--parts LIST] "
-                 "[--no-large] [--ram DIR] [--tqs PATH --bare PATH --make-board PATH]\n";
+    std::cerr
+        << "usage: tqs_bench_compare --boards DIR [--runs N] [--threads LIST] [--parts LIST] "
+           "[--no-large] [--disk DIR] [--ram DIR] [--tqs PATH --bare PATH --make-board PATH]\n"
+           "  --runs N: at least 5\n";
     return 64;
   }
   if (threadCounts.empty()) {
@@ -258,8 +260,9 @@ int main(int argc, char** argv) {
   for (const int parts : partCounts) boards.push_back({200000, parts, 10});
   if (large) boards.push_back({1000000, 1000, 20});
 
-  std::printf("%-18s %-10s %7s %9s %9s %9s %9s %7s %9s\n", "board", "analysis", "threads", "bare s",
-              "tqs min", "tqs med", "tqs max", "ratio", "peak MB");
+  std::printf("%-18s %-10s %7s %8s %8s %8s %8s %8s %8s %7s %8s\n", "board", "analysis", "threads",
+              "bare min", "bare med", "bare max", "tqs min", "tqs med", "tqs max", "ratio",
+              "peak MB");
   bool failed = false;
   for (const Board& board : boards) {
     const fs::path dir = EnsureBoard(tools, board);
@@ -275,11 +278,25 @@ int main(int argc, char** argv) {
   // RAM disk does at no cost.
   const Board rerun{200000, *std::min_element(partCounts.begin(), partCounts.end()), 10};
   if (fs::is_directory(tools.ram)) {
-    const fs::path disk = EnsureBoard(tools, rerun);
-    const fs::path copy = tools.ram / ("tqs-bench-rerun-" + std::to_string(::getpid()));
-    fs::copy(disk, copy, fs::copy_options::recursive);
+    const fs::path board = EnsureBoard(tools, rerun);
+    const std::string copyName = "tqs-bench-rerun-" + std::to_string(::getpid());
+    const fs::path disk = tools.disk.empty() ? board : tools.disk / copyName;
+    const fs::path copy = tools.ram / copyName;
+    if (disk != board) {
+      fs::create_directories(tools.disk);
+      fs::copy(board, disk, fs::copy_options::recursive);
+    }
+    fs::copy(board, copy, fs::copy_options::recursive);
+    if (IsRamDisk(disk)) {
+      std::cerr << "tqs_bench_compare: warning: the rerun's disk directory " << disk.string()
+                << " is on a RAM disk; give --disk DIR on the disk in question\n";
+    }
+    if (!IsRamDisk(copy)) {
+      std::cerr << "tqs_bench_compare: warning: " << tools.ram.string() << " is not a RAM disk\n";
+    }
     const Spread onDisk = TimeRerun(tools, disk);
     const Spread inRam = TimeRerun(tools, copy);
+    if (disk != board) fs::remove_all(disk);
     fs::remove_all(copy);
     std::printf(
         "\ntransition rerun, 1 thread, %s: disk %.3f s (%.3f-%.3f), RAM disk %.3f s "
