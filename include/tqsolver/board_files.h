@@ -43,7 +43,7 @@ struct TQS_PartOutline {
 // designators cut to the 49 characters a run keeps. Empty when the file cannot be opened or read
 // to its end (a run stops on either, and a file read in part would leave parts out in silence);
 // `error`, when given, then receives why, as a run says it. Nothing is reported.
-TQS_API std::optional<std::vector<TQS_PartOutline>> TQS_ReadPartOutlines(
+[[nodiscard]] TQS_API std::optional<std::vector<TQS_PartOutline>> TQS_ReadPartOutlines(
     const std::string& bboxFile, TQS_FileError* error = nullptr);
 
 struct TQS_MeshExtent {
@@ -72,7 +72,8 @@ struct TQS_BoardLine {
 // The first line of `simplifiedFile` that begins with "board". Empty when the file cannot be
 // opened or holds no such line. Nothing is reported: each reader says what a missing or
 // unreadable field means for what it draws or computes.
-TQS_API std::optional<TQS_BoardLine> TQS_ReadBoardLine(const std::string& simplifiedFile);
+[[nodiscard]] TQS_API std::optional<TQS_BoardLine> TQS_ReadBoardLine(
+    const std::string& simplifiedFile);
 
 // The board line as it is written, end of line included: "board_outline", the name, two "-", the
 // extent (zeros without one), the thickness (0 without one) and "-", numbers in the stream's
@@ -82,4 +83,5 @@ TQS_API std::string TQS_BoardLineText(const TQS_BoardLine& board);
 // The x-y extent of the mesh nodes of `modelFile`, read by the rules of a run's node traversal;
 // nodes whose coordinates are not finite are left out. Empty when the file cannot be opened or
 // holds no such node. Nothing is reported: a run reports the file's faults.
-TQS_API std::optional<TQS_MeshExtent> TQS_ReadMeshExtent(const std::string& modelFile);
+[[nodiscard]] TQS_API std::optional<TQS_MeshExtent> TQS_ReadMeshExtent(
+    const std::string& modelFile);

@@ -53,18 +53,17 @@ TQS_API bool TQS_IsModalParticipationText(std::string_view text);
 // modes numbered from 1 in order with nine fields each, finite numbers, frequencies above zero and
 // not decreasing, masses not negative, then the total mass above zero and nothing after it but
 // empty lines. Empty, with `error` set, at the first fault.
-TQS_API std::optional<TQS_ModalParticipation> TQS_ParseModalParticipation(std::string_view text,
-                                                                          std::string_view file,
-                                                                          TQS_FileError& error);
+[[nodiscard]] TQS_API std::optional<TQS_ModalParticipation> TQS_ParseModalParticipation(
+    std::string_view text, std::string_view file, TQS_FileError& error);
 
 // Reads the file at `path`; a missing or unreadable file is an error of line 0.
-TQS_API std::optional<TQS_ModalParticipation> TQS_ReadModalParticipation(const std::string& path,
-                                                                         TQS_FileError& error);
+[[nodiscard]] TQS_API std::optional<TQS_ModalParticipation> TQS_ReadModalParticipation(
+    const std::string& path, TQS_FileError& error);
 
 // The file's text, numbers in the shortest form that reads back as the same double.
 TQS_API std::string TQS_FormatModalParticipation(const TQS_ModalParticipation& data);
 
 // Writes the file at `path`, complete-then-replace. False when it could not be written; the
 // failure is reported on the diagnostics channel (subject Output) and an earlier file survives.
-TQS_API bool TQS_WriteModalParticipation(const std::string& path,
-                                         const TQS_ModalParticipation& data);
+[[nodiscard]] TQS_API bool TQS_WriteModalParticipation(const std::string& path,
+                                                       const TQS_ModalParticipation& data);

@@ -17,7 +17,7 @@ struct TQS_NodePosition {
 // Every node of `modelFile` by the rules of a run's node traversal, in file order, in the board
 // frame the file holds. Empty when the file cannot be opened. Nothing is reported: a run reports
 // the file's faults.
-TQS_API std::optional<std::vector<TQS_NodePosition>> TQS_ReadMeshNodes(
+[[nodiscard]] TQS_API std::optional<std::vector<TQS_NodePosition>> TQS_ReadMeshNodes(
     const std::string& modelFile);
 
 struct TQS_NodeDisplacement {
@@ -30,5 +30,5 @@ struct TQS_NodeDisplacement {
 // with the values of its last, as the analyses take them; lines a run skips (a header, a line that
 // does not read as an id and three finite numbers) are skipped, unreported. Empty when the file
 // cannot be opened or read to its end; `error`, when given, then receives why.
-TQS_API std::optional<std::vector<TQS_NodeDisplacement>> TQS_ReadModeShape(
+[[nodiscard]] TQS_API std::optional<std::vector<TQS_NodeDisplacement>> TQS_ReadModeShape(
     const std::string& displacementFile, TQS_FileError* error = nullptr);

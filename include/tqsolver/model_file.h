@@ -26,4 +26,4 @@ TQS_API void TQS_AppendModelNode(std::string& out, int id, double x, double y, d
 // The number of nodes on line 1 of `modelFile`, as a run reads it. Empty when the file cannot be
 // opened or line 1 does not begin with a number of nodes that is not negative. Nothing is reported:
 // a run reports the file's faults.
-TQS_API std::optional<long long> TQS_ReadModelNodeCount(const std::string& modelFile);
+[[nodiscard]] TQS_API std::optional<long long> TQS_ReadModelNodeCount(const std::string& modelFile);

@@ -28,9 +28,10 @@ struct TQS_NodePart {
 // skipped, and a node listed again keeps its first part; both are reported as warnings on the
 // diagnostics channel with their line. Empty when the file cannot be opened or does not begin with
 // the header (reported as an error).
-TQS_API std::optional<std::vector<TQS_NodePart>> TQS_ReadNodePartsFile(const std::string& path);
+[[nodiscard]] TQS_API std::optional<std::vector<TQS_NodePart>> TQS_ReadNodePartsFile(
+    const std::string& path);
 
 // Writes the file complete, then puts it in place; false, with the failure reported on the
 // diagnostics channel, when it could not be written.
-TQS_API bool TQS_WriteNodePartsFile(const std::string& path,
-                                    const std::vector<TQS_NodePart>& nodes);
+[[nodiscard]] TQS_API bool TQS_WriteNodePartsFile(const std::string& path,
+                                                  const std::vector<TQS_NodePart>& nodes);

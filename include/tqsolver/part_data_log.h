@@ -66,4 +66,5 @@ struct TQS_PartDataBlock {
 // 0 and its line is reported as a warning on the diagnostics channel. Empty when the file cannot be
 // opened or read to its end: unless it is missing, with a warning on the diagnostics channel that
 // gives the system's reason (a log read in part would tell some parts' findings as all of them).
-TQS_API std::optional<std::vector<TQS_PartDataBlock>> TQS_ReadPartDataLog(const std::string& path);
+[[nodiscard]] TQS_API std::optional<std::vector<TQS_PartDataBlock>> TQS_ReadPartDataLog(
+    const std::string& path);
