@@ -59,31 +59,6 @@ std::string UnreadableField(std::string_view line, std::initializer_list<const c
 
 }  // namespace mode_files_detail
 
-StressFile ReadStressFile(const std::string& path, const NodeIdSet* used) {
-  StressFile file;
-  LineReader reader;
-  if (!mode_files_detail::OpenModeFile(reader, path, file)) return file;
-  std::string_view line;
-  // The header; a file that fails already there fails below.
-  if (reader.Next(line) == LineReader::Status::Failed) file.failure = reader.Failure();
-  while (reader.Next(line) == LineReader::Status::Line) {
-    if (line.empty()) continue;
-    TextScanner in(line);
-    int nodeId = 0;
-    double stress = 0;
-    if (!in.Read(nodeId) || !in.Read(stress)) {
-      const std::string field = mode_files_detail::UnreadableField(line, {"stress"});
-      ReportWarning(reader.Path(), reader.LineNumber(),
-                    field.empty() ? "the line holds no node id and stress; line skipped" : field);
-      continue;
-    }
-    if (used != nullptr && !used->Contains(nodeId)) continue;
-    file.lines.push_back({reader.LineNumber(), nodeId, stress});
-  }
-  if (reader.Failed()) file.failure = reader.Failure();
-  return file;
-}
-
 }  // namespace tqs
 
 std::optional<std::vector<TQS_NodeDisplacement>> TQS_ReadModeShape(

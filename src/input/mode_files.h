@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
@@ -64,10 +65,6 @@ struct DisplacementFile {
   std::vector<TQS_Diagnostic> findings;
 };
 
-// The stress file at `path`: after its header, the lines of the nodes in `used` (every line when
-// it is null).
-StressFile ReadStressFile(const std::string& path, const NodeIdSet* used);
-
 // Keeps the lines of the nodes in `used`, or every line when it is null.
 inline auto KeepUsed(const NodeIdSet* used) {
   return [used](int id) { return used == nullptr || used->Contains(id); };
@@ -96,6 +93,39 @@ bool OpenModeFile(LineReader& reader, const std::string& path, File& file) {
 }
 
 }  // namespace mode_files_detail
+
+// The stress file at `path`: after its header, the lines of the nodes `keep(id)` keeps.
+// A template, so that the question asked of every line is not a call through a pointer.
+template <std::predicate<int> Keep>
+StressFile ReadStressFile(const std::string& path, Keep keep) {
+  StressFile file;
+  LineReader reader;
+  if (!mode_files_detail::OpenModeFile(reader, path, file)) return file;
+  std::string_view line;
+  // The header; a file that fails already there fails below.
+  if (reader.Next(line) == LineReader::Status::Failed) file.failure = reader.Failure();
+  while (reader.Next(line) == LineReader::Status::Line) {
+    if (line.empty()) continue;
+    TextScanner in(line);
+    int nodeId = 0;
+    double stress = 0;
+    if (!in.Read(nodeId) || !in.Read(stress)) {
+      const std::string field = mode_files_detail::UnreadableField(line, {"stress"});
+      ReportWarning(reader.Path(), reader.LineNumber(),
+                    field.empty() ? "the line holds no node id and stress; line skipped" : field);
+      continue;
+    }
+    if (!keep(nodeId)) continue;
+    file.lines.push_back({reader.LineNumber(), nodeId, stress});
+  }
+  if (reader.Failed()) file.failure = reader.Failure();
+  return file;
+}
+
+// The lines of the nodes in `used` (every line when it is null).
+inline StressFile ReadStressFile(const std::string& path, const NodeIdSet* used) {
+  return ReadStressFile(path, KeepUsed(used));
+}
 
 // The displacement file at `path`: the factor of its headers, its largest component over every
 // node line, and the lines of the nodes `keep(id)` keeps. When `lapses` is true, a node kept may

@@ -70,8 +70,9 @@ constexpr std::string_view kRepeatedConsequence =
 
 // The mode's records to the sink, on the caller's thread, with the findings in file order first:
 // the sink reports nothing before the end of the mode, so the order is that of reading in place.
+// `used` names the nodes the sink keeps when the file was read with more lines than those.
 void ApplyStressFile(int sfid, const StressFile& file, tqs::StressRecordSink* sink,
-                     TQS_Frequency& frequency) {
+                     TQS_Frequency& frequency, const tqs::NodeIdSet* used = nullptr) {
   tqs::Replay(file.findings);
   double max = 0.0;
   int maxNode = 0;
@@ -82,6 +83,7 @@ void ApplyStressFile(int sfid, const StressFile& file, tqs::StressRecordSink* si
   long firstNegativeLine = 0;
   tqs::RepeatedNodes repeated;
   for (const StressLine& l : file.lines) {
+    if (used != nullptr && !used->Contains(l.node)) continue;
     // The mode's peak is taken before the part's, over the nodes of examined parts only.
     if (!sink->TakeStress(sfid, l.node, l.stress)) continue;
     repeated.Line(l.node, l.line);
@@ -184,6 +186,15 @@ ETQS_RetVal ReadModeFiles(int modes, unsigned threads, std::string_view kind, Pa
 
 namespace tqs {
 
+struct StressesAhead::Work {
+  int modes = 0;
+  std::unique_ptr<OrderedWork<StressFile>> files;
+};
+
+StressesAhead::StressesAhead(std::unique_ptr<Work> work) : work_(std::move(work)) {}
+
+StressesAhead::~StressesAhead() = default;
+
 struct DisplacementsAhead::Work {
   int modes = 0;
   std::unique_ptr<OrderedWork<DisplacementFile>> files;
@@ -204,19 +215,46 @@ TQS_ModeReader::TQS_ModeReader(TQS_Frequency* freq, TQS_Config* config)
 
 TQS_ModeReader::~TQS_ModeReader() = default;
 
-ETQS_RetVal TQS_ModeReader::ReadStresses(tqs::StressRecordSink* sink) {
+std::string TQS_ModeReader::StressPath(int sfid) const {
+  return tqs::JoinPath(mFEADir, tqs::files::StressFileName(sfid));
+}
+
+std::unique_ptr<tqs::StressesAhead> TQS_ModeReader::ReadStressesAhead(
+    const tqs::NodeSelection& selection) {
+  if (mThreads <= 1) return nullptr;
+  auto work = std::make_unique<tqs::StressesAhead::Work>();
+  work->modes = mFrequency->get_NumSF();
+  const tqs::NodeSelection* chosen = &selection;
+  work->files = ParseModeFiles<StressFile>(
+      work->modes, mThreads, [this](int sfid) { return StressPath(sfid); },
+      [chosen](const std::string& path) {
+        return tqs::ReadStressFile(path, [chosen](int id) { return chosen->MayKeep(id); });
+      });
+  return std::make_unique<tqs::StressesAhead>(std::move(work));
+}
+
+ETQS_RetVal TQS_ModeReader::ReadStresses(tqs::StressRecordSink* sink,
+                                         std::unique_ptr<tqs::StressesAhead> ahead) {
   // Taken afresh: a settings record constructed since this reader was may have destroyed the
   // logger taken at construction.
   mLogger = ZNLogger::Init(nullptr);
   const auto used = UsedNodesOf(*sink);
+  const auto pathOf = [this](int sfid) { return StressPath(sfid); };
+  const auto taking = [this](const std::string& path) {
+    mLogger->Log("Read stress data from :", EZN_Log_Level1);
+    mLogger->Log(path.c_str(), EZN_Log_Level1);
+  };
+  if (ahead) {
+    // The files were read with the lines of every node the sink might have been given: only
+    // those it was given go on, as if the files had been read now.
+    return TakeModeFiles(*ahead->work_->files, ahead->work_->modes, "stress", pathOf, taking,
+                         [&](int sfid, const StressFile& file) {
+                           ApplyStressFile(sfid, file, sink, *mFrequency, used.get());
+                         });
+  }
   return ReadModeFiles<StressFile>(
-      mFrequency->get_NumSF(), mThreads, "stress",
-      [this](int sfid) { return tqs::JoinPath(mFEADir, tqs::files::StressFileName(sfid)); },
-      [&](const std::string& path) { return tqs::ReadStressFile(path, used.get()); },
-      [this](const std::string& path) {
-        mLogger->Log("Read stress data from :", EZN_Log_Level1);
-        mLogger->Log(path.c_str(), EZN_Log_Level1);
-      },
+      mFrequency->get_NumSF(), mThreads, "stress", pathOf,
+      [&](const std::string& path) { return tqs::ReadStressFile(path, used.get()); }, taking,
       [&](int sfid, const StressFile& file) { ApplyStressFile(sfid, file, sink, *mFrequency); });
 }
 

@@ -18,6 +18,22 @@ namespace tqs {
 
 class NodeSelection;
 
+// The stress files of every mode being read ahead while an analysis still assigns its nodes
+// (TQS_ModeReader::ReadStressesAhead); destroyed unread, it stops the reading once the files in
+// hand are done.
+class StressesAhead {
+ public:
+  struct Work;
+  explicit StressesAhead(std::unique_ptr<Work> work);
+  ~StressesAhead();
+  StressesAhead(const StressesAhead&) = delete;
+  StressesAhead& operator=(const StressesAhead&) = delete;
+
+ private:
+  friend class ::TQS_ModeReader;
+  std::unique_ptr<Work> work_;
+};
+
 // The displacement files of every mode being read ahead while an analysis still chooses its
 // nodes (TQS_ModeReader::ReadDisplacementsAhead); destroyed unread, it stops the reading once
 // the files in hand are done.
@@ -43,9 +59,16 @@ class TQS_ModeReader {
   TQS_ModeReader(const TQS_ModeReader&) = delete;
   TQS_ModeReader& operator=(const TQS_ModeReader&) = delete;
 
-  // Every mode's file, in mode order. 0, or 4 when a file cannot be opened or read to its end
-  // for any reason but that it is not there (which leaves its mode without data).
-  ETQS_RetVal ReadStresses(tqs::StressRecordSink* sink);
+  // Starts reading the stress files on the reader threads while the traversal still assigns the
+  // nodes, keeping the lines of the nodes `selection` may keep (which must outlive the reading,
+  // and end before it is destroyed); null with one thread, where nothing runs ahead.
+  std::unique_ptr<tqs::StressesAhead> ReadStressesAhead(const tqs::NodeSelection& selection);
+  // Every mode's file, in mode order, from the files read ahead when `ahead` is given (the
+  // sink's UsedNodes then name the lines that go on, a part of those read). 0, or 4 when a file
+  // cannot be opened or read to its end for any reason but that it is not there (which leaves
+  // its mode without data).
+  ETQS_RetVal ReadStresses(tqs::StressRecordSink* sink,
+                           std::unique_ptr<tqs::StressesAhead> ahead = nullptr);
   ETQS_RetVal ReadStressFile(int sfid, const char* path, tqs::StressRecordSink* sink);
   // Starts reading the displacement files on the reader threads while the traversal still
   // chooses the nodes, keeping the lines of the nodes `selection` may keep (which must outlive
@@ -59,6 +82,7 @@ class TQS_ModeReader {
   ETQS_RetVal ReadDisplacementFile(int sfid, const char* path, tqs::DisplacementRecordSink* sink);
 
  private:
+  std::string StressPath(int sfid) const;
   std::string DisplacementPath(int sfid) const;
 
   TQS_Config* mConfig;

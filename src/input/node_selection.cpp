@@ -4,9 +4,11 @@
 namespace tqs {
 namespace {
 
-// Readers waiting for a node are woken after this many passed nodes, and at the end: a reader
-// follows the traversal closely enough, and the traversal rarely takes the lock.
-constexpr unsigned kPassedPerWake = 1024;
+// Readers waiting for a node are woken after this many passed nodes, and at the end. Every wake
+// rouses every reader waiting, and each costs the traversal's thread the call and, on a busy
+// machine, its core to the readers woken: a few dozen wakes over a large mesh are enough, and a
+// reader left that far behind reads the rest of its file in a moment once the traversal is over.
+constexpr unsigned kPassedPerWake = 16384;
 
 }  // namespace
 

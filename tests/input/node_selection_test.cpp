@@ -72,7 +72,7 @@ TEST(NodeSelection, AReaderFollowsTheTraversal) {
   tqs::NodeSelection selection;
   auto last = std::async(std::launch::async, [&] { return selection.MayKeep(3000); });
   // Readers are woken every so many passed nodes: 3000 is passed long before the last wake.
-  for (int id = 1; id <= 8192; ++id) {
+  for (int id = 1; id <= 65536; ++id) {
     if (id == 3000) selection.Hold(id);
     selection.Passed(id);
   }

@@ -1,4 +1,24 @@
 // TQS_SMA: selects the tall parts, assigns mesh nodes to them, grades them from the mode stresses.
+//
+// With reader threads the stress files are read while the nodes are still being assigned, and
+// give the records a read after the traversal would. Why that is exact:
+// - The records a run takes are those of the nodes assigned to examined parts at the end of the
+//   traversal (by the box rule, the mesh's owners or the footprints); the files are read keeping
+//   a line while its node may still be one of them (tqs::NodeSelection), and the lines go on only
+//   for the nodes assigned in the end (UsedNodes), in file order, exactly the lines a read after
+//   the traversal keeps. Everything else a read makes of a file (its findings) comes from every
+//   line whatever is kept.
+// - A node is assigned only in its own TakeNode, and an assigned node keeps its part for good. So
+//   a node whose TakeNode is over and which was not assigned can never be assigned, unless the
+//   model file names its id once more (a node in the board's core at its first line may lie under
+//   a part at its second): the selection then tells the reader to read the files anew.
+// - TakeNode holds the node before it passes it, so a reader never sees an assigned node free.
+//
+// The parts are graded and their log blocks made on the reader threads, a part at a time: each
+// part's grade reads only its own records and the parameters, and writes only its own record
+// and its component's failure status, and its block reads only those. The verdicts and the
+// blocks are taken in the parts' order on the caller's thread, so the list, the log and every
+// report are those of one thread doing it all.
 #include "analysis/stress/sma.h"
 
 #include <algorithm>
@@ -16,24 +36,38 @@
 #include "geometry/point.h"
 #include "geometry/tolerance.h"
 #include "input/mode_reader.h"
+#include "input/node_selection.h"
 #include "platform/process_settings.h"
 #include "text/analysis_files.h"
 #include "text/diagnostics.h"
 #include "text/files.h"
+#include "text/ordered_work.h"
 #include "text/text_buffer.h"
 #include "tqsolver/analysis_config.h"
 #include "tqsolver/failed_part.h"
 #include "tqsolver/frequency.h"
+
+namespace {
+
+// Parts graded and written by one job of the reader threads.
+constexpr std::size_t kPartsPerJob = 64;
+
+}  // namespace
 
 TQS_SMA::TQS_SMA(const tqs::AnalysisContext& context)
     : mConfig(&context.parameters),
       mModeReader(&context.modeReader),
       mFrequency(&context.frequency),
       mFEADir(context.settings.GetFEADirPath()),
+      mThreads(context.settings.GetReaderThreads()),
       mFootprintMean(context.settings.GetStressMeasure() == ETQS_StressMeasure_FootprintMean),
       mMeshOwner(context.settings.GetNodeOwner() == ETQS_NodeOwner_Mesh) {}
 
-TQS_SMA::~TQS_SMA() = default;
+TQS_SMA::~TQS_SMA() {
+  // The files read ahead wait for the traversal: it is over.
+  if (mSelection) mSelection->End();
+  mAhead.reset();
+}
 
 void TQS_SMA::Prepare(ZNS_Ordered& components) {
   if (-mConfig->get_BoardHieght() < 2 * mConfig->get_CIB()) {
@@ -79,17 +113,39 @@ void TQS_SMA::NoteAssignedNode(const TQS_Vertex& node, const tqs::PartStress& ow
 }
 
 void TQS_SMA::TakeNode(TQS_Vertex& node) {
-  if (mFootprintMean) {
-    TakeFootprintNode(node);
-    return;
+  if (!mTraversing) {
+    mTraversing = true;
+    StartReadingAhead();
   }
+  const bool used = mFootprintMean ? TakeFootprintNode(node) : AssignNode(node);
+  if (!mSelection) return;
+  if (used) mSelection->Hold(node.GetID());
+  mSelection->Passed(node.GetID());
+}
+
+void TQS_SMA::StartReadingAhead() {
+  mAhead.reset();
+  mSelection = std::make_unique<tqs::NodeSelection>();
+  // A later traversal starts from the nodes assigned already.
+  for (const auto& entry : mPartOfNode) mSelection->Hold(entry.first);
+  for (const auto& entry : mFootprintNodes) mSelection->Hold(entry.first);
+  mAhead = mModeReader->ReadStressesAhead(*mSelection);
+  if (!mAhead) mSelection.reset();
+}
+
+void TQS_SMA::EndTraversal() {
+  mTraversing = false;
+  if (mSelection) mSelection->End();
+}
+
+bool TQS_SMA::AssignNode(const TQS_Vertex& node) {
   const double h = mConfig->get_BoardHieght();
   const double m = mConfig->get_CIB();
-  if (node.IsInBoardCore(h, m)) return;
-  if (node.FaceOf(h, m)) return;
+  if (node.IsInBoardCore(h, m)) return false;
+  if (node.FaceOf(h, m)) return false;
 
   // A node id met a second time keeps the part it was first given.
-  if (mPartOfNode.contains(node.GetID())) return;
+  if (mPartOfNode.contains(node.GetID())) return false;
 
   if (mMeshOwner) {
     // The part whose body the node is in, when that part is examined.
@@ -97,8 +153,9 @@ void TQS_SMA::TakeNode(TQS_Vertex& node) {
     if (owner >= 0 && static_cast<std::size_t>(owner) < mRecordOf.size() && mRecordOf[owner]) {
       mPartOfNode.emplace(node.GetID(), mRecordOf[static_cast<std::size_t>(owner)]);
       NoteAssignedNode(node, *mRecordOf[static_cast<std::size_t>(owner)]);
+      return true;
     }
-    return;
+    return false;
   }
 
   if (!mIndexed || mIndexedParts != mParts.size()) {
@@ -122,13 +179,14 @@ void TQS_SMA::TakeNode(TQS_Vertex& node) {
     if (!part.IsInCOE(&node)) continue;
     mPartOfNode.emplace(node.GetID(), state.get());
     NoteAssignedNode(node, *state);
-    return;
+    return true;
   }
+  return false;
 }
 
-void TQS_SMA::TakeFootprintNode(const TQS_Vertex& node) {
+bool TQS_SMA::TakeFootprintNode(const TQS_Vertex& node) {
   const std::optional<tqs::BoardSide> face = node.FaceOf(mConfig->get_BoardHieght(), 0.0);
-  if (!face) return;
+  if (!face) return false;
   if (mFootprintOf.size() != mParts.size()) {
     std::vector<TQS_BBox> boxes;
     for (const auto& state : mParts) boxes.push_back(state->Part().GetCOB_BB());
@@ -136,7 +194,7 @@ void TQS_SMA::TakeFootprintNode(const TQS_Vertex& node) {
     mFootprintOf.resize(mParts.size());
   }
   // A node id met a second time keeps the footprints it was first given.
-  if (mFootprintNodes.contains(node.GetID())) return;
+  if (mFootprintNodes.contains(node.GetID())) return false;
   auto& holders = mFootprintNodes[node.GetID()];
   for (const int i : mFootprints.Holding(node.GetX(), node.GetY())) {
     const auto at = static_cast<std::size_t>(i);
@@ -144,7 +202,9 @@ void TQS_SMA::TakeFootprintNode(const TQS_Vertex& node) {
     holders.emplace_back(at, 0.0);
     mFootprintOf[at].nodes.push_back(node);
   }
-  if (holders.empty()) mFootprintNodes.erase(node.GetID());
+  if (!holders.empty()) return true;
+  mFootprintNodes.erase(node.GetID());
+  return false;
 }
 
 void TQS_SMA::WeighFootprints() {
@@ -227,11 +287,23 @@ std::string TQS_SMA::PartDataLogPath() const {
 }
 
 ETQS_RetVal TQS_SMA::Judge(ZNS_List& failedParts) {
+  EndTraversal();
   if (mFootprintMean) WeighFootprints();
   mCoverage.Use(*UsedNodes());
+  // The files read ahead kept the lines of every node the traversal might have assigned, unless
+  // a node id came twice: a node left out at its first line may be assigned at its second, so
+  // the files are read anew.
+  std::unique_ptr<tqs::StressesAhead> ahead = std::move(mAhead);
+  if (ahead && !mSelection->Sound()) ahead.reset();
   // A mode read in part would grade the parts on what was read: nothing is judged or written.
-  if (const ETQS_RetVal rc = mModeReader->ReadStresses(this); rc != ETQS_No_Error) return rc;
+  const ETQS_RetVal read = mModeReader->ReadStresses(this, std::move(ahead));
+  mSelection.reset();
+  if (read != ETQS_No_Error) return read;
+  GradeAndLog(failedParts);
+  return ETQS_No_Error;
+}
 
+void TQS_SMA::GradeAndLog(ZNS_List& failedParts) {
   const double mol = mConfig->get_MOL();
   const double t1 = mConfig->get_STHT(0);
   const double t2 = mConfig->get_STHT(1);
@@ -239,33 +311,44 @@ ETQS_RetVal TQS_SMA::Judge(ZNS_List& failedParts) {
   const auto l1 = static_cast<double>(mConfig->get_STHL(0));
   const auto l2 = static_cast<double>(mConfig->get_STHL(1));
   const auto l3 = static_cast<double>(mConfig->get_STHL(2));
-  for (const auto& state : mParts) {
-    state->SetSTHSFlags(t1, t2, t3);
-    state->SumSTHS(mol);
-    state->SetStressFailure(l1, l2, l3);
-  }
+  // Each part graded and its block made on the reader threads (the top of this file says why
+  // that is exact), a run of parts per job, since one part is too little work to hand over;
+  // taken here in the parts' order.
+  const std::size_t runs = (mParts.size() + kPartsPerJob - 1) / kPartsPerJob;
+  tqs::OrderedWork<std::string> blocks(runs, mThreads, [&](std::size_t run) {
+    tqs::TextBuffer text;
+    const std::size_t end = std::min(mParts.size(), (run + 1) * kPartsPerJob);
+    for (std::size_t i = run * kPartsPerJob; i < end; ++i) {
+      tqs::PartStress& state = *mParts[i];
+      state.SetSTHSFlags(t1, t2, t3);
+      state.SumSTHS(mol);
+      state.SetStressFailure(l1, l2, l3);
+      state.WriteSMAPartData(text);
+    }
+    return text.Text();
+  });
 
   // A log that cannot be opened loses its blocks; the verdicts do not depend on it.
   tqs::AtomicOutputFile partLog;
   static_cast<void>(ZN_OpenFile(PartDataLogPath().c_str(), EZN_Write, partLog));
 
   failedParts.clearAndDestroy();
-  tqs::TextBuffer text;
-  for (const auto& state : mParts) {
-    const TQS_Component& part = state->Part();
-    if (part.GetFP() != 0) {
+  for (std::size_t run = 0; run < runs; ++run) {
+    const std::string text = blocks.Take(run);
+    const std::size_t end = std::min(mParts.size(), (run + 1) * kPartsPerJob);
+    for (std::size_t i = run * kPartsPerJob; i < end; ++i) {
+      const tqs::PartStress& state = *mParts[i];
+      const TQS_Component& part = state.Part();
+      if (part.GetFP() == 0) continue;
       auto record = std::make_unique<TQS_FailedPart>(part.GetRefdes(),
                                                      static_cast<ETQS_PartFailure>(part.GetFP()));
-      state->AddFailureDetails(record.get());
+      state.AddFailureDetails(record.get());
       failedParts.insert(record.release());
     }
-    text.Clear();
-    state->WriteSMAPartData(text);
-    partLog.write(text.Text().data(), static_cast<std::streamsize>(text.Text().size()));
+    partLog.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
 
   ZN_CloseFile(partLog);
-  return ETQS_No_Error;
 }
 
 namespace {

@@ -30,6 +30,11 @@ class TQS_ModeReader;
 class TQS_PreRead;
 class TQS_Vertex;
 
+namespace tqs {
+class NodeSelection;
+class StressesAhead;
+}  // namespace tqs
+
 class TQS_SMA : public tqs::Analysis, public tqs::StressRecordSink {
  public:
   // What it reads of each mode: the stresses of "result-" n ".qstr".
@@ -45,7 +50,7 @@ class TQS_SMA : public tqs::Analysis, public tqs::StressRecordSink {
   void Prepare(ZNS_Ordered& components) override;
   // Assigns a mesh node to the first examined part under which it lies.
   void TakeNode(TQS_Vertex& node) override;
-  void EndTraversal() override {}
+  void EndTraversal() override;
   ETQS_RetVal Judge(ZNS_List& failedParts) override;
   // Warns of every examined part that no node under it gave a stress in any mode.
   void ReportFindings(const TQS_PreRead& preRead) override;
@@ -66,9 +71,18 @@ class TQS_SMA : public tqs::Analysis, public tqs::StressRecordSink {
   void EndStressMode(int sfid, const std::string& file) override;
 
  private:
+  // The node to the part it belongs to by the box rule or the mesh; true when this made it a
+  // node the analysis uses.
+  bool AssignNode(const TQS_Vertex& node);
+  // With reader threads: the stress files start to be read while the nodes are assigned.
+  void StartReadingAhead();
+  // Every examined part graded, its verdict added to `failedParts` and its block written to the
+  // part data log, in the parts' order.
+  void GradeAndLog(ZNS_List& failedParts);
+
   // The footprint mean: a node of a board face to every examined part of that side whose
   // closed footprint holds it.
-  void TakeFootprintNode(const TQS_Vertex& node);
+  bool TakeFootprintNode(const TQS_Vertex& node);
   // The weights of every part's footprint nodes, before the stress files are read.
   void WeighFootprints();
   // Each part's mean of the mode just read becomes its record, the largest the mode's peak.
@@ -79,6 +93,13 @@ class TQS_SMA : public tqs::Analysis, public tqs::StressRecordSink {
   TQS_Frequency* mFrequency;
   // The analysis directory, where the part data log goes.
   std::string mFEADir;
+  // Threads that read the mode files and make the parts' log blocks.
+  unsigned mThreads = 1;
+  // While the traversal runs, with reader threads: which nodes it has assigned and passed, and
+  // the stress files being read meanwhile.
+  bool mTraversing = false;
+  std::unique_ptr<tqs::NodeSelection> mSelection;
+  std::unique_ptr<tqs::StressesAhead> mAhead;
   std::vector<std::unique_ptr<tqs::PartStress>> mParts;
   // Node id to the part it is assigned to.
   std::unordered_map<int, tqs::PartStress*> mPartOfNode;

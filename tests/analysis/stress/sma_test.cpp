@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -449,5 +450,149 @@ TEST(SMA, MeshOwnerGivesEachPartTheNodesOfItsOwnBody) {
     for (int node : {3, 4, 5}) EXPECT_EQ(Owner(sma, node), nullptr) << node;
     EXPECT_EQ(tqs_test::DiagnosticLines(findings, s.dir.file("node_parts.txt")).size(),
               rule == ETQS_NodeOwner_Mesh ? 1u : 0u);
+  }
+}
+
+namespace {
+
+// What a run over a random board leaves: the verdicts, the part data log, each mode's peak and
+// the findings in the order they came, each with the name of its file in place of its path.
+struct RunOutputs {
+  std::string verdicts;
+  std::string partLog;
+  std::vector<std::string> peaks;
+  std::vector<std::string> findings;
+};
+
+// A stress file of `ids`, in that order: a few stress levels, so that nodes tie for a part's
+// peak and for the mode's, and some of them negative.
+std::string StressFile(int mode, const std::vector<int>& ids) {
+  std::string text = "Node Stress\n";
+  for (const int id : ids) {
+    const int level = (id * 37 + mode * 11) % 9 - 1;
+    text += std::to_string(id) + " " + std::to_string(level * 2.5) + "\n";
+  }
+  return text;
+}
+
+// A random board of overlapping parts on a lattice (shared edges, parts without extent, some too
+// low to be examined) and nodes above, below, in and on the faces of a 1.6 board, judged with
+// `threads` by the measure and owner rule given. Mode 1 lists every node in id order, mode 2
+// backwards; mode 3 leaves some out, names a node the model lacks, repeats some, has a blank
+// line and one that does not read; mode 4 has no file. With `repeatIds` some mesh ids come twice,
+// the second time long after the first, so that the readers, which follow the traversal some
+// ten thousand nodes behind, have passed over the line of a node left out at its first place.
+RunOutputs RunRandomBoard(unsigned seed, ETQS_StressMeasure measure, ETQS_NodeOwner owner,
+                          bool repeatIds, unsigned threads) {
+  AnalysisDir dir;
+  TQS_ProcessSettings settings = TQS_GetProcessSettings();
+  settings.threads = threads;
+  settings.stressMeasure = measure;
+  settings.nodeOwner = owner;
+  TQS_SetProcessSettings(settings);
+  RunOutputs out;
+  std::vector<TQS_Diagnostic> findings;
+  TQS_SetDiagnosticHandler([&](const TQS_Diagnostic& d) { findings.push_back(d); });
+  {
+    TQSSolverConfig solverSettings;
+    TQS_Config config(1.6, &solverSettings);
+    TQS_Frequency table;
+    TQS_ModeReader reader(&table, &config);
+    const ZNConfig chosen(nullptr);
+    std::mt19937 random(seed);
+    auto lattice = [&] { return 0.5 * static_cast<int>(random() % 25); };
+    Board board;
+    std::string owners = "node part\n";
+    for (int k = 1; k <= 16; ++k) {
+      const double x0 = lattice();
+      const double x1 = random() % 6 == 0 ? x0 : lattice();
+      const double y0 = lattice();
+      const double y1 = random() % 6 == 0 ? y0 : lattice();
+      const bool bottom = random() % 3 == 0;
+      const std::string z = bottom ? "-1.6" : "0";
+      auto corner = [&](double x, double y) {
+        return "(" + std::to_string(x) + "," + std::to_string(y) + "," + z + ")";
+      };
+      board.Add("U" + std::to_string(k) + " FP VP " + (random() % 5 == 0 ? "0" : "1") + " " +
+                (bottom ? "Bottom" : "Top") + " " + (random() % 4 == 0 ? "0.5" : "2") + " " +
+                corner(x0, y0) + " " + corner(x1, y0) + " " + corner(x1, y1) + " " +
+                corner(x0, y1));
+    }
+    std::vector<TQS_Vertex> nodes;
+    std::vector<int> ids;
+    static constexpr double kHeights[] = {1.0, 0.3, -1.9, -2.5, 0.0, -1.6, -0.8, 0.00005, 2.5};
+    for (int id = 1; id <= 40000; ++id) {
+      const int meshId = repeatIds && id > 24000 && id % 40 == 0 ? id - 20000 : id;
+      const double x = random() % 3 == 0 ? -3 + 0.01 * (random() % 1800) : 0.25 * (random() % 60);
+      const double y = random() % 3 == 0 ? -3 + 0.01 * (random() % 1800) : 0.25 * (random() % 60);
+      nodes.emplace_back(meshId, x, y, kHeights[random() % std::size(kHeights)]);
+      if (meshId == id) ids.push_back(id);
+      if (random() % 2 == 0)
+        owners += std::to_string(id) + " U" + std::to_string(1 + id % 16) + "\n";
+    }
+    table.set_NumSF(4);
+    dir.write("node_parts.txt", owners);
+    dir.write("result-1.qstr", StressFile(1, ids));
+    dir.write("result-2.qstr", StressFile(2, std::vector<int>(ids.rbegin(), ids.rend())));
+    std::vector<int> third{9999};
+    for (const int id : ids) {
+      if (id % 7 != 0) third.push_back(id);
+      if (id % 13 == 0) third.push_back(id);
+    }
+    dir.write("result-3.qstr", StressFile(3, third) + "\n12 x\n");
+
+    TQS_SMA sma({board.components, table, config, reader, chosen});
+    sma.Prepare(board.components);
+    for (TQS_Vertex& node : nodes) sma.TakeNode(node);
+    sma.EndTraversal();
+    ZNS_List failed;
+    EXPECT_EQ(sma.Judge(failed), ETQS_No_Error);
+    std::ostringstream verdicts;
+    for (ZNS_Obj* obj : failed) verdicts << *static_cast<TQS_FailedPart*>(obj);
+    failed.clearAndDestroy();
+    out.verdicts = verdicts.str();
+    out.partLog = ReadFile(dir.file("ZN_SMA_PartData.log"));
+    for (int mode = 1; mode <= 4; ++mode) {
+      out.peaks.push_back(std::to_string(table.get_NOF(mode)) + " at " +
+                          std::to_string(table.get_NOFID(mode)));
+    }
+  }
+  TQS_SetDiagnosticHandler(nullptr);
+  for (const TQS_Diagnostic& d : findings) {
+    out.findings.push_back(std::filesystem::path(d.file).filename().string() + ":" +
+                           std::to_string(d.line) + ": " + d.message);
+  }
+  return out;
+}
+
+}  // namespace
+
+// With reader threads the stress files are read while the traversal still assigns the nodes,
+// keeping the lines of those it may still assign, and the parts are graded and written on those
+// threads; one thread reads the files after the traversal. Every verdict, log and finding must
+// be the same either way.
+TEST(SMARun, ModesReadDuringTheTraversalGiveTheOutputsOfOneThread) {
+  const std::pair<ETQS_StressMeasure, ETQS_NodeOwner> rules[] = {
+      {ETQS_StressMeasure_Peak, ETQS_NodeOwner_Box},
+      {ETQS_StressMeasure_FootprintMean, ETQS_NodeOwner_Box},
+      {ETQS_StressMeasure_Peak, ETQS_NodeOwner_Mesh}};
+  for (const auto& [measure, owner] : rules) {
+    for (const bool repeatIds : {false, true}) {
+      for (unsigned seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(testing::Message() << "measure " << measure << " owner " << owner
+                                        << " repeated ids " << repeatIds << " seed " << seed);
+        const RunOutputs one = RunRandomBoard(seed, measure, owner, repeatIds, 1);
+        ASSERT_FALSE(one.verdicts.empty());
+        ASSERT_FALSE(one.findings.empty());
+        for (const unsigned threads : {2u, 8u}) {
+          SCOPED_TRACE(threads);
+          const RunOutputs many = RunRandomBoard(seed, measure, owner, repeatIds, threads);
+          EXPECT_EQ(many.verdicts, one.verdicts);
+          EXPECT_EQ(many.partLog, one.partLog);
+          EXPECT_EQ(many.peaks, one.peaks);
+          EXPECT_EQ(many.findings, one.findings);
+        }
+      }
+    }
   }
 }
