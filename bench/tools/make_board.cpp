@@ -114,7 +114,9 @@ class Output {
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
   Options o;
-  if (argc < 2) return std::nullopt;
+  // A directory is never spelled like an option: `--help` in its place asks for the usage rather
+  // than naming a directory to fill with a large board.
+  if (argc < 2 || argv[1][0] == '-') return std::nullopt;
   o.dir = argv[1];
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string_view key = argv[i];
