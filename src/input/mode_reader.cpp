@@ -182,27 +182,29 @@ ETQS_RetVal ReadModeFiles(int modes, unsigned threads, std::string_view kind, Pa
   return TakeModeFiles(*files, modes, kind, pathOf, taking, apply);
 }
 
+// The files of every mode parsed on the reader threads from now on, to be taken once the
+// analysis has chosen its nodes; null with one thread, where nothing runs ahead.
+template <typename File, typename PathOf, typename Parse>
+std::unique_ptr<tqs::ModeFilesAhead<File>> ReadAhead(int modes, unsigned threads, PathOf pathOf,
+                                                     Parse parse) {
+  if (threads <= 1) return nullptr;
+  return std::make_unique<tqs::ModeFilesAhead<File>>(
+      modes, ParseModeFiles<File>(modes, threads, pathOf, parse));
+}
+
 }  // namespace
 
 namespace tqs {
 
-struct StressesAhead::Work {
-  int modes = 0;
-  std::unique_ptr<OrderedWork<StressFile>> files;
-};
+template <typename File>
+ModeFilesAhead<File>::ModeFilesAhead(int modes, std::unique_ptr<OrderedWork<File>> files)
+    : modes_(modes), files_(std::move(files)) {}
 
-StressesAhead::StressesAhead(std::unique_ptr<Work> work) : work_(std::move(work)) {}
+template <typename File>
+ModeFilesAhead<File>::~ModeFilesAhead() = default;
 
-StressesAhead::~StressesAhead() = default;
-
-struct DisplacementsAhead::Work {
-  int modes = 0;
-  std::unique_ptr<OrderedWork<DisplacementFile>> files;
-};
-
-DisplacementsAhead::DisplacementsAhead(std::unique_ptr<Work> work) : work_(std::move(work)) {}
-
-DisplacementsAhead::~DisplacementsAhead() = default;
+template class ModeFilesAhead<StressFile>;
+template class ModeFilesAhead<DisplacementFile>;
 
 }  // namespace tqs
 
@@ -221,16 +223,11 @@ std::string TQS_ModeReader::StressPath(int sfid) const {
 
 std::unique_ptr<tqs::StressesAhead> TQS_ModeReader::ReadStressesAhead(
     const tqs::NodeSelection& selection) {
-  if (mThreads <= 1) return nullptr;
-  auto work = std::make_unique<tqs::StressesAhead::Work>();
-  work->modes = mFrequency->get_NumSF();
-  const tqs::NodeSelection* chosen = &selection;
-  work->files = ParseModeFiles<StressFile>(
-      work->modes, mThreads, [this](int sfid) { return StressPath(sfid); },
-      [chosen](const std::string& path) {
+  return ReadAhead<StressFile>(
+      mFrequency->get_NumSF(), mThreads, [this](int sfid) { return StressPath(sfid); },
+      [chosen = &selection](const std::string& path) {
         return tqs::ReadStressFile(path, [chosen](int id) { return chosen->MayKeep(id); });
       });
-  return std::make_unique<tqs::StressesAhead>(std::move(work));
 }
 
 ETQS_RetVal TQS_ModeReader::ReadStresses(tqs::StressRecordSink* sink,
@@ -247,7 +244,7 @@ ETQS_RetVal TQS_ModeReader::ReadStresses(tqs::StressRecordSink* sink,
   if (ahead) {
     // The files were read with the lines of every node the sink might have been given: only
     // those it was given go on, as if the files had been read now.
-    return TakeModeFiles(*ahead->work_->files, ahead->work_->modes, "stress", pathOf, taking,
+    return TakeModeFiles(*ahead->files_, ahead->modes_, "stress", pathOf, taking,
                          [&](int sfid, const StressFile& file) {
                            ApplyStressFile(sfid, file, sink, *mFrequency, used.get());
                          });
@@ -274,17 +271,12 @@ std::string TQS_ModeReader::DisplacementPath(int sfid) const {
 
 std::unique_ptr<tqs::DisplacementsAhead> TQS_ModeReader::ReadDisplacementsAhead(
     const tqs::NodeSelection& selection) {
-  if (mThreads <= 1) return nullptr;
-  auto work = std::make_unique<tqs::DisplacementsAhead::Work>();
-  work->modes = mFrequency->get_NumSF();
-  const tqs::NodeSelection* chosen = &selection;
-  work->files = ParseModeFiles<DisplacementFile>(
-      work->modes, mThreads, [this](int sfid) { return DisplacementPath(sfid); },
-      [chosen](const std::string& path) {
+  return ReadAhead<DisplacementFile>(
+      mFrequency->get_NumSF(), mThreads, [this](int sfid) { return DisplacementPath(sfid); },
+      [chosen = &selection](const std::string& path) {
         return tqs::ReadDisplacementFile(
             path, [chosen](int id) { return chosen->MayKeep(id); }, true);
       });
-  return std::make_unique<tqs::DisplacementsAhead>(std::move(work));
 }
 
 ETQS_RetVal TQS_ModeReader::ReadDisplacements(tqs::DisplacementRecordSink* sink,
@@ -295,8 +287,7 @@ ETQS_RetVal TQS_ModeReader::ReadDisplacements(tqs::DisplacementRecordSink* sink,
     // The files were read with the lines of every node the sink might have chosen: only those
     // it did choose go on, as if the files had been read now.
     return TakeModeFiles(
-        *ahead->work_->files, ahead->work_->modes, "displacement", pathOf,
-        [](const std::string&) {},
+        *ahead->files_, ahead->modes_, "displacement", pathOf, [](const std::string&) {},
         [&](int sfid, const DisplacementFile& file) {
           ApplyDisplacementFile(sfid, file, sink, *mFrequency, used.get());
         });

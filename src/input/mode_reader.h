@@ -18,37 +18,29 @@ namespace tqs {
 
 class NodeSelection;
 
-// The stress files of every mode being read ahead while an analysis still assigns its nodes
-// (TQS_ModeReader::ReadStressesAhead); destroyed unread, it stops the reading once the files in
-// hand are done.
-class StressesAhead {
+template <typename T>
+class OrderedWork;
+struct StressFile;
+struct DisplacementFile;
+
+// The files of one kind of every mode being read ahead while an analysis still chooses its nodes
+// (TQS_ModeReader::ReadStressesAhead, ReadDisplacementsAhead); destroyed unread, it stops the
+// reading once the files in hand are done.
+template <typename File>
+class ModeFilesAhead {
  public:
-  struct Work;
-  explicit StressesAhead(std::unique_ptr<Work> work);
-  ~StressesAhead();
-  StressesAhead(const StressesAhead&) = delete;
-  StressesAhead& operator=(const StressesAhead&) = delete;
+  ModeFilesAhead(int modes, std::unique_ptr<OrderedWork<File>> files);
+  ~ModeFilesAhead();
+  ModeFilesAhead(const ModeFilesAhead&) = delete;
+  ModeFilesAhead& operator=(const ModeFilesAhead&) = delete;
 
  private:
   friend class ::TQS_ModeReader;
-  std::unique_ptr<Work> work_;
+  int modes_;
+  std::unique_ptr<OrderedWork<File>> files_;
 };
-
-// The displacement files of every mode being read ahead while an analysis still chooses its
-// nodes (TQS_ModeReader::ReadDisplacementsAhead); destroyed unread, it stops the reading once
-// the files in hand are done.
-class DisplacementsAhead {
- public:
-  struct Work;
-  explicit DisplacementsAhead(std::unique_ptr<Work> work);
-  ~DisplacementsAhead();
-  DisplacementsAhead(const DisplacementsAhead&) = delete;
-  DisplacementsAhead& operator=(const DisplacementsAhead&) = delete;
-
- private:
-  friend class ::TQS_ModeReader;
-  std::unique_ptr<Work> work_;
-};
+using StressesAhead = ModeFilesAhead<StressFile>;
+using DisplacementsAhead = ModeFilesAhead<DisplacementFile>;
 
 }  // namespace tqs
 

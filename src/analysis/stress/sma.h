@@ -16,6 +16,7 @@
 #include "geometry/box_grid.h"
 #include "geometry/footprint.h"
 #include "input/mode_coverage.h"
+#include "input/mode_reader.h"
 #include "input/mode_records.h"
 #include "input/pre_read.h"
 #include "text/analysis_files.h"
@@ -32,7 +33,6 @@ class TQS_Vertex;
 
 namespace tqs {
 class NodeSelection;
-class StressesAhead;
 }  // namespace tqs
 
 class TQS_SMA : public tqs::Analysis, public tqs::StressRecordSink {
